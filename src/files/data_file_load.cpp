@@ -1,0 +1,7 @@
+#include "files/data_file_load.h"
+
+namespace files {
+
+void LoadDataFile(shell::Context&, double&, double&, double&, double&) {}
+
+}  // namespace files

@@ -1,0 +1,7 @@
+#include "graphs/graph_module.h"
+
+namespace graphs {
+
+void RunGraphModule(shell::Context&) {}
+
+}  // namespace graphs

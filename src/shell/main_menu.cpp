@@ -1,0 +1,190 @@
+#include "shell/main_menu.h"
+
+#include <array>
+#include <string>
+
+#include "dataset/data_set_screens.h"
+#include "files/data_file_load.h"
+#include "files/data_set_save.h"
+#include "graphs/graph_module.h"
+#include "response/table_command.h"
+#include "shell/circuit_menu.h"
+#include "shell/console_routines.h"
+#include "shell/doc_viewer.h"
+
+namespace shell {
+
+namespace {
+
+// The built-in display drivers, in the order of their registration.
+constexpr std::array<std::string_view, 5> kDisplayDrivers = {"CGA", "EGA/VGA", "Herc", "AT&T",
+                                                              "PC 3270"};
+
+std::uint8_t UpperCase(std::uint8_t key) {
+  return (key >= 'a' && key <= 'z') ? static_cast<std::uint8_t>(key - 'a' + 'A') : key;
+}
+
+void ShowBanner(Context& ctx) {
+  OpenWindow(ctx, 5, 14, 70, 9, 1, 7);
+  platform::Console& con = ctx.console;
+  con.writeLine();
+  con.writeLine("                  ZORVANE");
+  con.writeLine();
+  con.writeLine("                  Choose the option from the menu by");
+  con.writeLine("                  pressing the number of that option");
+  con.writeLine();
+  con.writeLine("             Press [PF1], [H] or [D] for more information");
+}
+
+bool ConfirmExit(Context& ctx) {
+  OpenWindow(ctx, 5, 1, 70, 2, 2, 7);
+  ctx.console.lineEnd();
+  ctx.console.write("                      ARE YOU SURE? (Y/N)");
+  const std::uint8_t key = ctx.console.readKey();
+  return key == 'y' || key == 'Y';
+}
+
+void ShowSummary(Context& ctx) {
+  const dataset::DataSet& ds = ctx.app.dataSet;
+  dataset::ShowDataSetSummary(ctx, ds.F_low1, ds.F_low2, ds.F_high, ds.Avs);
+}
+
+// Acts on one main-menu key. Returns the key that decides about leaving: the key
+// itself, or after the wrong-key hint the key read after it.
+std::uint8_t ActOnKey(Context& ctx, std::uint8_t key) {
+  AppState& app = ctx.app;
+  dataset::DataSet& ds = app.dataSet;
+  switch (key) {
+    case '1':
+      RunCircuitMenu(ctx);
+      app.dataValid = ds.F_low1 != 0 || ds.F_low2 != 0 || ds.F_high != 0;
+      ShowSummary(ctx);
+      break;
+    case '2':
+      dataset::EnterDataSet(ctx, ds.F_low1, ds.F_low2, ds.F_high, ds.Avs);
+      ShowSummary(ctx);
+      app.dataValid = true;
+      app.tableInMemory = false;
+      break;
+    case '3':
+    case 'T':
+      if (!app.dataValid) {
+        ShowNeedData(ctx);
+        break;
+      }
+      app.tableForGraph = false;
+      app.tableFromFile = false;
+      response::DrawResponseTable(ctx, ds.F_low1, ds.F_low2, ds.F_high, ds.Avs);
+      ShowSummary(ctx);
+      break;
+    case '4':
+    case 'G':
+      graphs::RunGraphModule(ctx);
+      ShowSummary(ctx);
+      break;
+    case '5':
+    case 'L':
+      files::LoadDataFile(ctx, ds.F_low1, ds.F_low2, ds.F_high, ds.Avs);
+      ShowSummary(ctx);
+      break;
+    case '6':
+    case 'S':
+      files::SaveDataSet(ctx, ds.F_low1, ds.F_low2, ds.F_high, ds.Avs);
+      ShowSummary(ctx);
+      break;
+    case 'C':
+      RunCircuitViewer(ctx);
+      break;
+    case '0':
+    case '8':
+    case '9':
+      ShowWrongKeyHint(ctx);
+      return ShowMainMenu(ctx);
+    case 'H':
+    case 'D':
+      ViewDocumentation(ctx, 0, false);
+      break;
+    case 0:
+      if (ctx.console.readKey() == platform::scan::kF1) ViewDocumentation(ctx, 0, false);
+      break;
+    default:
+      break;
+  }
+  return key;
+}
+
+}  // namespace
+
+std::uint8_t ShowMainMenu(Context& ctx) {
+  OpenWindow(ctx, 5, 1, 70, 10, 6, 0);
+  platform::Console& con = ctx.console;
+  con.writeLine();
+  con.writeLine("                  Select One of the following:");
+  con.writeLine();
+  con.writeLine("       1     Circuit Menu            5     Load Data from disk");
+  con.writeLine("       2     Enter Data Set          6     Save Data to disk");
+  con.writeLine("       3     Draw Table");
+  con.writeLine("       4     Draw Graph              ESC   QUIT");
+  con.writeLine();
+  con.writeLine();
+  con.write("         Your Choice? >");
+  return UpperCase(con.readKey());
+}
+
+void ShowNeedData(Context& ctx) {
+  OpenWindow(ctx, 6, 2, 68, 8, 5, 7);
+  ctx.console.lineEnd();
+  ctx.console.lineEnd();
+  ctx.console.lineEnd();
+  ctx.console.writeLine("                 **** YOU NEED DATA TO DO THIS ****");
+  WaitAnyKey(ctx);
+}
+
+void ShowWrongKeyHint(Context& ctx) {
+  OpenWindow(ctx, 5, 11, 70, 6, 5, 0);
+  platform::Console& con = ctx.console;
+  for (int i = 0; i < 5; ++i) con.lineEnd();
+  con.writeLine("                       Press the Key ");
+  con.writeLine("        Corresponding to the Desired type of Circuit");
+  con.lineEnd();
+}
+
+void ReportDriverFailure(Context& ctx, std::string_view name, std::string_view message) {
+  ctx.console.write(name);
+  ctx.console.write(": ");
+  ctx.console.writeLine(message);
+}
+
+int MainProgram(Context& ctx) {
+  platform::Console& con = ctx.console;
+  con.screen().clearWindow();
+  SaveStartupScreen(ctx);
+  for (std::string_view driver : kDisplayDrivers) {
+    const std::string failure = ctx.graphics.registerDriver(driver);
+    if (!failure.empty()) {
+      ReportDriverFailure(ctx, driver, failure);
+      return 1;
+    }
+  }
+  ShowBanner(ctx);
+
+  AppState& app = ctx.app;
+  const std::uint16_t mode = app.startupTextMode;
+  const std::uint16_t columns = app.screenColumns;
+  const std::uint16_t rows = app.screenRows;
+  app = AppState{};
+  app.startupTextMode = mode;
+  app.screenColumns = columns;
+  app.screenRows = rows;
+
+  for (;;) {
+    const std::uint8_t key = ActOnKey(ctx, ShowMainMenu(ctx));
+    if (key == platform::kEsc && ConfirmExit(ctx)) break;
+  }
+
+  con.setTextMode(app.startupTextMode);
+  con.writeLine("Program terminated");
+  return 0;
+}
+
+}  // namespace shell

@@ -1,0 +1,38 @@
+#include "support/test_context.h"
+
+namespace testing_support {
+
+std::string RecordingGraphics::registerDriver(std::string_view name) {
+  if (name == failDriver) return "Graphics hardware not detected";
+  registered.emplace_back(name);
+  return {};
+}
+
+void RecordingGraphics::enterGraphicsMode() {
+  inGraphics = true;
+  ++entered;
+  lines.clear();
+  texts.clear();
+}
+
+bool RecordingPrinter::print(std::string_view text, std::string& error) {
+  if (!failure.empty()) {
+    error = failure;
+    return false;
+  }
+  jobs.emplace_back(text);
+  return true;
+}
+
+TestContext::TestContext(std::uint16_t mode)
+    : console(mode), ctx{app, console, graphics, printer} {
+  app.startupTextMode = mode;
+}
+
+std::string TestContext::row(int number) const {
+  std::string text = screen().rowText(number);
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
+
+}  // namespace testing_support

@@ -1,0 +1,66 @@
+// The fixture for running any screen routine in-process: a fresh state, a scripted
+// console, a graphics screen that records what is drawn and a printer that keeps
+// what it is sent.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/scripted_console.h"
+#include "shell/app_state.h"
+
+namespace testing_support {
+
+class RecordingGraphics : public platform::Graphics {
+ public:
+  struct Line {
+    int x1, y1, x2, y2;
+  };
+  struct Text {
+    int x, y;
+    std::string text;
+  };
+
+  int maxXValue = 639;
+  int maxYValue = 479;
+  std::vector<std::string> registered;
+  std::string failDriver;  // registration of this driver fails
+  bool inGraphics = false;
+  int entered = 0;
+  std::vector<Line> lines;
+  std::vector<Text> texts;
+
+  std::string registerDriver(std::string_view name) override;
+  void enterGraphicsMode() override;
+  int maxX() const override { return maxXValue; }
+  int maxY() const override { return maxYValue; }
+  void line(int x1, int y1, int x2, int y2) override { lines.push_back({x1, y1, x2, y2}); }
+  void outTextXY(int x, int y, std::string_view text) override { texts.push_back({x, y, std::string(text)}); }
+  void leaveGraphicsMode() override { inGraphics = false; }
+};
+
+class RecordingPrinter : public platform::Printer {
+ public:
+  bool online = true;
+  std::string failure;  // when set, print() fails with this message
+  std::vector<std::string> jobs;
+
+  bool ready() override { return online; }
+  bool print(std::string_view text, std::string& error) override;
+};
+
+struct TestContext {
+  explicit TestContext(std::uint16_t mode = platform::kColourTextMode);
+
+  shell::AppState app;
+  platform::ScriptedConsole console;
+  RecordingGraphics graphics;
+  RecordingPrinter printer;
+  shell::Context ctx;
+
+  const platform::Screen& screen() const { return console.screen(); }
+  // The text of a screen row with trailing blanks removed.
+  std::string row(int number) const;
+};
+
+}  // namespace testing_support
