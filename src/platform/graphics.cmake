@@ -1,0 +1,1 @@
+# The graphics layer: display list, rasteriser, display backends.

@@ -1,0 +1,1 @@
+# The printer through the print spooler, and safe file writing.
