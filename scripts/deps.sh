@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Installs the Debian 12 packages the project needs, only those that are missing.
+#   scripts/deps.sh build   what building and running the program needs
+#   scripts/deps.sh test    that, plus what the tests need
+set -euo pipefail
+
+build_packages=(
+  g++ cmake ninja-build pkg-config
+  libpng-dev zlib1g-dev   # kitty graphics: 1-bit PNG images
+  libcups2-dev            # printing through the print spooler
+)
+test_packages=(
+  libgtest-dev libgmock-dev   # unit and end-to-end tests
+  libbenchmark-dev            # benchmarks
+  libvterm-dev                # end-to-end tests: the terminal emulator the binary runs in
+  libsixel-dev libsixel-bin   # decoding sixel output back into pixels in tests
+  cups cups-client cups-bsd   # a real print spooler for the printer test
+  clang libclang-rt-14-dev    # fuzzing (libFuzzer) and LeakSanitizer
+  xvfb xterm imagemagick      # screenshots of the graphs in a real terminal
+)
+
+wanted=("${build_packages[@]}")
+if [[ "${1:-build}" == test ]]; then
+  wanted+=("${test_packages[@]}")
+fi
+
+missing=()
+for pkg in "${wanted[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$pkg")
+  fi
+done
+[[ ${#missing[@]} -eq 0 ]] && exit 0
+
+echo "Installing: ${missing[*]}"
+sudo=()
+[[ $(id -u) -ne 0 ]] && sudo=(sudo)
+export DEBIAN_FRONTEND=noninteractive
+"${sudo[@]}" apt-get update -q
+"${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
