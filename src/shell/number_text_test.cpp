@@ -141,6 +141,19 @@ TEST(ScientificText, ReadsBackToElevenSignificantDigits) {
   }
 }
 
+TEST(FixedText, ReadsBackWithinHalfOfTheLastPlace) {
+  // Where the digits before the point and the decimals fit in eleven digits,
+  // the text is the value rounded to the last place, sign included.
+  for (double v : SpreadValues()) {
+    if (std::fabs(v) >= 1e6) continue;
+    const std::string text = FixedText(v, 0, 4);
+    const NumberResult back = NumberFromText(text);
+    ASSERT_TRUE(back.ok) << v << " -> " << text;
+    EXPECT_LE(std::fabs(back.value - v), 0.5e-4 * (1 + 1e-9)) << v << " -> " << text;
+    EXPECT_EQ(text[0] == '-', v < 0) << v << " -> " << text;
+  }
+}
+
 struct ParseCase {
   std::string text;
   bool ok;
