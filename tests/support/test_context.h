@@ -64,3 +64,8 @@ struct TestContext {
 };
 
 }  // namespace testing_support
+
+// Compares the screen's text from (column, row) on, as long as the expected text.
+#define EXPECT_TEXT_AT(screen, column, row, expected)                                      \
+  EXPECT_EQ((screen).text((column), (row), static_cast<int>(std::string_view(expected).size())), \
+            std::string_view(expected))
