@@ -1,0 +1,38 @@
+// Any file read line by line, as the documentation viewer and the loader read
+// them: lines never exceed their capacity, no line end or Ctrl-Z gets into a
+// line, and reading always reaches the end.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+
+#include "platform/text_file.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static const std::string path = [] {
+    char name[] = "/tmp/zorvane-reader-fuzz-XXXXXX";
+    const int fd = ::mkstemp(name);
+    if (fd < 0) std::abort();
+    ::close(fd);
+    return std::string(name);
+  }();
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (f == nullptr) std::abort();
+  if (size > 0 && std::fwrite(data, 1, size, f) != size) std::abort();
+  std::fclose(f);
+
+  for (std::size_t capacity : {std::size_t{80}, std::size_t{255}}) {
+    platform::TextReader reader;
+    if (!reader.open(path)) std::abort();
+    std::size_t lines = 0;
+    while (!reader.eof()) {
+      const std::string line = reader.readLine(capacity);
+      if (line.size() > capacity) std::abort();
+      if (line.find_first_of("\r\n\x1a") != std::string::npos) std::abort();
+      if (++lines > size + 1) std::abort();  // every line consumes at least one byte
+    }
+    if (!reader.readLine(capacity).empty()) std::abort();
+  }
+  return 0;
+}
