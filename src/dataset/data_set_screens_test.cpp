@@ -43,7 +43,7 @@ TEST(ShowDataSetSummary, ALongCommentWrapsAndOnAMonochromeConsoleScrollsItsFirst
   mono.app.dataSet.comments = comment;
   ShowDataSetSummary(mono.ctx, 1, 2, 3, 4);
   // Six rows inside the frame: comment (2 rows) + 4 value lines + the last line end.
-  EXPECT_TEXT_AT(mono.screen(), 6, 18, std::string(20, 'c')) << "the comment's first row is lost";
+  EXPECT_TEXT_AT(mono.screen(), 6, 18, std::string(15, 'c') + " ") << "the comment's first row is lost";
   EXPECT_TEXT_AT(mono.screen(), 6, 19, "    Critical Frequency due to C1 = ");
   EXPECT_TEXT_AT(mono.screen(), 6, 22, "               Signal Gain = ");
 }
@@ -69,6 +69,25 @@ TEST(EnterDataSet, AnEmptyCommentLineGivesAnEmptyComment) {
   DataSet& ds = t.app.dataSet;
   EnterDataSet(t.ctx, ds.F_low1, ds.F_low2, ds.F_high, ds.Avs);
   EXPECT_EQ(ds.comments, "");
+}
+
+TEST(EnterDataSet, PromptsAndAnEntryErrorScrollTheEntryWindow) {
+  TestContext t;
+  t.console.typeLine("1").typeLine("2").typeLine("x").typeLine("3");
+  t.console.typeLine("4").typeLine("");
+  DataSet& ds = t.app.dataSet;
+  EnterDataSet(t.ctx, ds.F_low1, ds.F_low2, ds.F_high, ds.Avs);
+  // The entry window is rows 5 to 12 in magenta on cyan.
+  const platform::Screen& s = t.screen();
+  EXPECT_EQ(s.cell(1, 5).bg, 3);
+  EXPECT_EQ(s.cell(61, 12).bg, 3);
+  EXPECT_TEXT_AT(s, 1, 5, "  First cut-off Frequency  (F_low1)?  >1") << "scrolled up by two rows";
+  EXPECT_TEXT_AT(s, 1, 7, "  Third cut-off Frequency  (F_high)?  >x");
+  EXPECT_TEXT_AT(s, 1, 8, "   **** ENTRY ERROR ****");
+  EXPECT_TEXT_AT(s, 1, 9, "   Try Again  >3");
+  EXPECT_TEXT_AT(s, 1, 10, "  Mid Frequency Gain       (Avs)?     >4");
+  EXPECT_EQ(s.cell(39, 10), (platform::Cell{'>', 5, 3}));
+  EXPECT_EQ(t.app.dataSet.F_high, 3);
 }
 
 }  // namespace

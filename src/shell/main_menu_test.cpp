@@ -95,31 +95,14 @@ TEST(MainProgram, DirectEntryStoresTheDataSetAndShowsItsSummary) {
   EXPECT_EQ(t.app.dataSet.Avs, -20);
   EXPECT_EQ(t.app.dataSet.comments, "my stage");
   EXPECT_TRUE(t.app.dataValid);
-  const Screen& after = t.console.waits()[1];  // the main menu drawn over the entry
+  // The main menu drawn over the entry, at the key wait before ESC.
+  const Screen& after = t.console.waits()[t.console.waits().size() - 2];
   EXPECT_TEXT_AT(after, 5, 17, "    my stage");
   EXPECT_TEXT_AT(after, 5, 18, "    Critical Frequency due to C1 =  1.0000000000E+02Hz");
   EXPECT_TEXT_AT(after, 5, 19, "    Critical Frequency due to C2 =  1.0000000000E+01Hz");
   EXPECT_TEXT_AT(after, 5, 20, "    Critical Frequency due to CL =  1.0000000000E+05Hz");
   EXPECT_TEXT_AT(after, 5, 21, "               Signal Gain = -2.0000000000E+01");
   EXPECT_EQ(after.cell(5, 18), (Cell{' ', 0, 3}));
-}
-
-TEST(MainProgram, DirectEntryPromptsAndAnEntryErrorScrollTheEntryWindow) {
-  TestContext t;
-  t.console.type("2").typeLine("1").typeLine("2").typeLine("x").typeLine("3");
-  t.console.typeLine("4").typeLine("");
-  EXPECT_THROW(RunProgram(t), platform::ScriptEnded);
-  // The entry window is rows 5 to 12 in magenta on cyan.
-  const Screen& s = t.screen();
-  EXPECT_EQ(s.cell(1, 5).bg, 3);
-  EXPECT_EQ(s.cell(61, 12).bg, 3);
-  EXPECT_TEXT_AT(s, 1, 5, "  First cut-off Frequency  (F_low1)?  >1") << "scrolled up by two rows";
-  EXPECT_TEXT_AT(s, 1, 7, "  Third cut-off Frequency  (F_high)?  >x");
-  EXPECT_TEXT_AT(s, 1, 8, "   **** ENTRY ERROR ****");
-  EXPECT_TEXT_AT(s, 1, 9, "   Try Again  >3");
-  EXPECT_TEXT_AT(s, 1, 10, "  Mid Frequency Gain       (Avs)?     >4");
-  EXPECT_EQ(s.cell(39, 10), (Cell{'>', 5, 3}));
-  EXPECT_EQ(t.app.dataSet.F_high, 3);
 }
 
 TEST(MainProgram, DirectEntryOfZeroFrequenciesIsPresentButShowsNoSummary) {
