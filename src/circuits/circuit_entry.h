@@ -1,0 +1,45 @@
+// What the four circuit screens share: asking for the values of an inputs record
+// in a fixed order of prompts, and storing a calculation's four numbers and its
+// comment in the data set.
+#pragma once
+
+#include <span>
+#include <string_view>
+
+#include "shell/app_state.h"
+#include "shell/console_routines.h"
+
+namespace circuits {
+
+// One prompt of a circuit screen and the field of the inputs record it fills.
+template <class Inputs>
+struct Prompt {
+  std::string_view text;
+  double Inputs::*field;
+};
+
+// Writes each prompt without a line end and reads its value with the number
+// entry, which retries until a number is typed and then ends the line.
+template <class Inputs>
+Inputs ReadInputs(shell::Context& ctx, std::span<const Prompt<Inputs>> prompts) {
+  Inputs inputs{};
+  for (const Prompt<Inputs>& prompt : prompts) {
+    ctx.console.write(prompt.text);
+    inputs.*prompt.field = shell::ReadNumber(ctx);
+  }
+  return inputs;
+}
+
+// The four numbers through the caller's references, and the circuit's name as the
+// data set's comment (the previous comment is lost).
+template <class Results>
+void StoreResults(shell::Context& ctx, const Results& results, std::string_view comment, double& F_low1,
+                  double& F_low2, double& F_high, double& Avs) {
+  F_low1 = results.F_low1;
+  F_low2 = results.F_low2;
+  F_high = results.F_high;
+  Avs = results.Avs;
+  ctx.app.dataSet.setComments(comment);
+}
+
+}  // namespace circuits
