@@ -1,7 +1,256 @@
 #include "graphs/graph_module.h"
 
+#include <cstdint>
+#include <functional>
+
+#include "dataset/data_set_screens.h"
+#include "files/data_file_load.h"
+#include "graphs/graph_layout.h"
+#include "graphs/plots.h"
+#include "response/table_command.h"
+#include "shell/console_routines.h"
+#include "shell/doc_viewer.h"
+#include "shell/number_text.h"
+
 namespace graphs {
 
-void RunGraphModule(shell::Context&) {}
+namespace {
+
+enum class State { kMenuTop, kFirstMenu, kTableMenu, kLoad, kGraphRequest, kDone };
+
+constexpr std::uint8_t kF1Code = ';';
+
+std::uint8_t UpperCase(std::uint8_t key) {
+  return (key >= 'a' && key <= 'z') ? static_cast<std::uint8_t>(key - 'a' + 'A') : key;
+}
+
+// A table marked present that holds no rows (left by a sweep that stopped at once)
+// has nothing to draw or to take the frequency span from: it counts as absent.
+bool HasTable(const shell::AppState& app) {
+  return app.tableInMemory && app.table.rowCount > 0;
+}
+
+void OpenMenuWindow(shell::Context& ctx) { shell::OpenWindow(ctx, 5, 3, 69, 7, 7, 1); }
+
+void ShowSummary(shell::Context& ctx) {
+  const dataset::DataSet& ds = ctx.app.dataSet;
+  dataset::ShowDataSetSummary(ctx, ds.F_low1, ds.F_low2, ds.F_high, ds.Avs);
+}
+
+void DrawTable(shell::Context& ctx) {
+  const dataset::DataSet& ds = ctx.app.dataSet;
+  response::DrawResponseTable(ctx, ds.F_low1, ds.F_low2, ds.F_high, ds.Avs);
+}
+
+void LoadFile(shell::Context& ctx) {
+  dataset::DataSet& ds = ctx.app.dataSet;
+  files::LoadDataFile(ctx, ds.F_low1, ds.F_low2, ds.F_high, ds.Avs);
+}
+
+void ViewHelp(shell::Context& ctx) { shell::ViewDocumentation(ctx, 0, false); }
+
+// A typed number that must also pass `acceptable`; a value that does not is answered
+// like a text that is no number, and asked again.
+double ReadNumberWhere(shell::Context& ctx, const std::function<bool(double)>& acceptable) {
+  double value = shell::ReadNumber(ctx);
+  while (!acceptable(value)) {
+    ctx.console.writeLine("   **** ENTRY ERROR ****");
+    ctx.console.write("   Try Again  >");
+    value = shell::ReadNumber(ctx);
+  }
+  return value;
+}
+
+void DeriveGraphSettings(shell::AppState& app) {
+  response::GraphSettings& graph = app.graph;
+  graph.maxGainDb = app.table.row(1).gainDb;
+  graph.minGainDb = app.table.row(1).gainDb;
+  graph.valuesBetweenMarks = app.sweep.valuesPerDecade;
+  for (int r = 2; r <= app.table.rowCount; ++r) {
+    const double gain = app.table.row(r).gainDb;
+    if (gain < graph.minGainDb) graph.minGainDb = gain;
+    if (gain > graph.maxGainDb) graph.maxGainDb = gain;
+  }
+}
+
+// Fixes the graph settings before a graph: the table's frequency span, and the gain
+// range and mark spacing derived from the table unless they stand from a file or
+// were typed in; shows them and lets the user change them.
+void RangeDialog(shell::Context& ctx, std::uint8_t menuKey) {
+  shell::AppState& app = ctx.app;
+  platform::Console& con = ctx.console;
+
+  // 1. The frequency span is always the table's own.
+  app.sweep.lowerLimit = app.table.row(1).frequency;
+  app.sweep.upperLimit = app.table.row(app.table.rowCount).frequency;
+
+  // 2. Defaults from the table.
+  if (!app.tableFromFile) DeriveGraphSettings(app);
+
+  // 3. and 4. The settings in force.
+  con.writeLine();
+  con.writeLine("   Frequency range from " + shell::FixedText(app.sweep.lowerLimit, 6, 2) + " to " +
+                shell::FixedText(app.sweep.upperLimit, 8, 2));
+  if (menuKey != 'P') {
+    con.writeLine("   Gain range from " + shell::FixedText(app.graph.minGainDb, 4, 2) + "dB  to " +
+                  shell::FixedText(app.graph.maxGainDb, 4, 2) + "dB");
+  } else {
+    con.lineEnd();
+  }
+
+  // 5. Keep or change.
+  shell::OpenWindow(ctx, 5, 10, 70, 10, 1, 7);
+  con.writeLine();
+  con.writeLine("   [RET] to use these values or [C] to change them.");
+  con.writeLine();
+  const std::uint8_t key = con.readKey();
+  con.lineEnd();
+
+  // 6. New values stand for later graphs too. A maximum equal to the minimum would
+  // leave the scale without height, and a spacing below 1 would never move along
+  // the frequency axis: both are refused and asked again.
+  if (key == 'C' || key == 'c') {
+    con.write("   Minimum Gain (dB) ?        >");
+    app.graph.minGainDb = shell::ReadNumber(ctx);
+    con.write("   Maximum Gain (dB) ?        >");
+    const double minGain = app.graph.minGainDb;
+    app.graph.maxGainDb = ReadNumberWhere(ctx, [minGain](double v) { return v != minGain; });
+    con.write("   Number of values between marked X values ?  >");
+    app.graph.valuesBetweenMarks = ReadNumberWhere(ctx, [](double v) { return v >= 1.0; });
+    app.tableFromFile = true;
+  }
+}
+
+State MenuTop(shell::Context& ctx) {
+  OpenMenuWindow(ctx);
+  if (HasTable(ctx.app)) return State::kTableMenu;
+  if (ctx.app.dataValid) return State::kFirstMenu;
+  ctx.app.tableFromFile = false;
+  return State::kLoad;
+}
+
+State FirstMenu(shell::Context& ctx, std::uint8_t& menuKey) {
+  platform::Console& con = ctx.console;
+  con.writeLine("    No Table in memory");
+  con.writeLine("    [D]raw [T]able / [L]oad new file / [Q]uit graph module");
+  menuKey = UpperCase(con.readKey());
+  switch (menuKey) {
+    case 'D':
+    case 'T':
+      ctx.app.tableForGraph = false;
+      ctx.app.tableFromFile = false;
+      DrawTable(ctx);
+      shell::ShowStatusLine(ctx);
+      break;
+    case 'L':
+      LoadFile(ctx);
+      ShowSummary(ctx);
+      break;
+    case 'H':
+      ViewHelp(ctx);
+      break;
+    case 0:
+      if (con.readKey() == kF1Code) ViewHelp(ctx);
+      break;
+    default:
+      break;
+  }
+  OpenMenuWindow(ctx);
+  return State::kGraphRequest;
+}
+
+State TableMenu(shell::Context& ctx, std::uint8_t& menuKey) {
+  platform::Console& con = ctx.console;
+  con.writeLine();
+  con.writeLine();
+  con.writeLine("    [L]oad or [S]ave file         [Q]uit");
+  con.writeLine("    [F]requency response graph    [P]hase response graph?");
+  menuKey = UpperCase(con.readKey());
+  con.writeLine();
+  con.writeLine();
+  switch (menuKey) {
+    case 'S':
+      ctx.app.tableForGraph = true;
+      DrawTable(ctx);
+      return State::kMenuTop;
+    case 'H':
+      ViewHelp(ctx);
+      return State::kMenuTop;
+    case 'L':
+      return State::kLoad;
+    default:
+      return State::kGraphRequest;
+  }
+}
+
+State Load(shell::Context& ctx) {
+  LoadFile(ctx);
+  if (HasTable(ctx.app)) return State::kMenuTop;
+  ctx.console.writeLine("   No Table in file");
+  shell::WaitAnyKey(ctx);
+  return State::kDone;
+}
+
+State GraphRequest(shell::Context& ctx, std::uint8_t menuKey) {
+  // 1. Leaving.
+  if (menuKey == 'Q' || menuKey == platform::kEsc) return State::kDone;
+
+  // 2. Nothing to draw.
+  if (!HasTable(ctx.app)) {
+    ctx.console.writeLine("   No Frequency response table in memory");
+    ctx.console.writeLine("   Draw table first");
+    shell::WaitAnyKey(ctx);
+    return State::kDone;
+  }
+
+  // 3. The settings.
+  RangeDialog(ctx, menuKey);
+
+  // 4. The layout's share of them.
+  GraphLayout layout;
+  layout.markStep = MarkStepFor(ctx.app.graph.valuesBetweenMarks);
+  layout.gainStep = (ctx.app.graph.maxGainDb - ctx.app.graph.minGainDb) / 10;
+
+  // 5. The graph.
+  if (menuKey == 'P') {
+    PlotPhaseResponse(ctx, layout);
+  } else {
+    PlotFrequencyResponse(ctx, layout);
+  }
+
+  // 6. Shown until a key is pressed; then the text screen comes back.
+  ctx.graphics.present();
+  ctx.console.readKey();
+  ctx.graphics.leaveGraphicsMode();
+  return State::kMenuTop;
+}
+
+}  // namespace
+
+void RunGraphModule(shell::Context& ctx) {
+  State state = State::kMenuTop;
+  std::uint8_t menuKey = 0;
+  while (state != State::kDone) {
+    switch (state) {
+      case State::kMenuTop:
+        state = MenuTop(ctx);
+        break;
+      case State::kFirstMenu:
+        state = FirstMenu(ctx, menuKey);
+        break;
+      case State::kTableMenu:
+        state = TableMenu(ctx, menuKey);
+        break;
+      case State::kLoad:
+        state = Load(ctx);
+        break;
+      case State::kGraphRequest:
+        state = GraphRequest(ctx, menuKey);
+        break;
+      case State::kDone:
+        break;
+    }
+  }
+}
 
 }  // namespace graphs

@@ -1,1 +1,22 @@
-# The graphics layer: display list, rasteriser, display backends.
+# The graphics layer: the display list and its rasteriser with the 8 x 8 font (pure),
+# the image encoders (sixel of our own, kitty through libpng), the character
+# rendering, the detection of what the terminal can show, and the graphics screen on
+# the terminal.
+pkg_check_modules(PNG REQUIRED IMPORTED_TARGET libpng)
+
+add_library(zorvane_raster STATIC
+  display_list.cpp
+  framebuffer.cpp
+  font8x8.cpp
+)
+target_include_directories(zorvane_raster PUBLIC ${PROJECT_SOURCE_DIR}/src)
+
+target_link_libraries(zorvane_platform PUBLIC zorvane_raster PkgConfig::PNG)
+
+if(ZORVANE_TESTS)
+  add_executable(graphics_tests
+    framebuffer_test.cpp
+  )
+  target_link_libraries(graphics_tests PRIVATE zorvane_platform GTest::gtest_main)
+  gtest_discover_tests(graphics_tests)
+endif()

@@ -23,6 +23,9 @@ class Graphics {
   virtual void line(int x1, int y1, int x2, int y2) = 0;
   // A text left to right in fixed 8 x 8 characters, top-left corner at (x, y).
   virtual void outTextXY(int x, int y, std::string_view text) = 0;
+  // Shows what has been drawn; called once the picture is complete, before the wait
+  // for the key that ends it.
+  virtual void present() {}
   // Leaves graphics mode and gives back the text screen as it was before.
   virtual void leaveGraphicsMode() = 0;
 };

@@ -27,6 +27,7 @@ class RecordingGraphics : public platform::Graphics {
   std::string failDriver;  // registration of this driver fails
   bool inGraphics = false;
   int entered = 0;
+  int presented = 0;  // pictures shown, each once it was complete
   std::vector<Line> lines;
   std::vector<Text> texts;
 
@@ -36,6 +37,7 @@ class RecordingGraphics : public platform::Graphics {
   int maxY() const override { return maxYValue; }
   void line(int x1, int y1, int x2, int y2) override { lines.push_back({x1, y1, x2, y2}); }
   void outTextXY(int x, int y, std::string_view text) override { texts.push_back({x, y, std::string(text)}); }
+  void present() override { ++presented; }
   void leaveGraphicsMode() override { inGraphics = false; }
 };
 

@@ -1,0 +1,56 @@
+#include <algorithm>
+
+#include "graphs/plots.h"
+#include "shell/number_text.h"
+
+namespace graphs {
+
+namespace {
+constexpr std::size_t kScaleLabelCapacity = 6;
+constexpr double kCurveOffset = 250.5;
+}  // namespace
+
+void PlotFrequencyResponse(shell::Context& ctx, GraphLayout& layout) {
+  platform::Graphics& graphics = ctx.graphics;
+  const shell::AppState& app = ctx.app;
+
+  // 1. Screen, layout and axes.
+  DrawGraphFrame(graphics, layout);
+
+  double minGain = app.graph.minGainDb;
+  double maxGain = app.graph.maxGainDb;
+  double gainStep = layout.gainStep;
+  if (minGain == maxGain) {
+    minGain -= 1.0;
+    maxGain += 1.0;
+    gainStep = (maxGain - minGain) / 10;
+  }
+
+  // 2. Gain scale, while the label's top edge stays below the top margin.
+  const int labelStep = std::max(1, layout.maxY / 14);
+  int y = AxisY(layout);
+  double v = minGain;
+  while (layout.yMargin + layout.yUnit <= y) {
+    DrawValueTick(graphics, layout, y);
+    graphics.outTextXY(0, y - layout.yUnit, shell::FixedText(v, 10, 2, kScaleLabelCapacity));
+    y -= labelStep;
+    v += gainStep;
+  }
+
+  // 3. Axis title, one label step above the last label.
+  graphics.outTextXY(0, y - layout.yUnit, "Gain in dB");
+
+  // 4. Frequency axis; 5. title.
+  DrawFrequencyAxis(graphics, layout, app.table, app.sweep);
+  graphics.outTextXY(TitleX(layout), TitleY(layout), "  FREQUENCY RESPONSE");
+
+  // 6. The curve: minGainDb lies on the axis, maxGainDb at the top margin.
+  const double range = maxGain - minGain;
+  PlotCurve(graphics, layout, app.table,
+            [minGain, range](const response::ResponseRow& row) {
+              return 1.0 - (row.gainDb - minGain) / range;
+            },
+            kCurveOffset);
+}
+
+}  // namespace graphs
