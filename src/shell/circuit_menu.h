@@ -1,6 +1,8 @@
 // The circuit menu and the circuit viewer.
 #pragma once
 
+#include <cstdint>
+
 #include "shell/app_state.h"
 
 namespace shell {
@@ -9,5 +11,12 @@ namespace shell {
 void RunCircuitMenu(Context& ctx);
 // The circuit viewer loop, until ESC.
 void RunCircuitViewer(Context& ctx);
+
+// Draws the circuit menu and returns the key pressed, as pressed. When pause is
+// true the "Press Any Key to Continue" pause comes first, so that the user can
+// read what the last action left on the screen; pause is true afterwards.
+std::uint8_t ShowCircuitMenu(Context& ctx, bool& pause);
+// Draws the circuit viewer's menu and returns the key pressed, as pressed.
+std::uint8_t ShowCircuitViewerMenu(Context& ctx);
 
 }  // namespace shell
