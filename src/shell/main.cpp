@@ -19,7 +19,12 @@ int main() {
   platform::CupsPrinter printer;
   shell::AppState app;
   shell::Context ctx{app, console, graphics, printer};
-  const int code = shell::MainProgram(ctx);
+  int code = 1;
+  try {
+    code = shell::MainProgram(ctx);
+  } catch (const platform::TerminalLost&) {
+    // The terminal hung up or was closed: nothing more can be shown.
+  }
   console.close();
   return code;
 }

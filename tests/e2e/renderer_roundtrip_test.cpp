@@ -1,0 +1,98 @@
+// The renderer's bytes shown by a real terminal emulator must give back the
+// screen model: every character and both colours of all 2000 cells, for random
+// screens and for random changes from one screen to the next.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "e2e/virtual_terminal.h"
+#include "platform/cp437.h"
+#include "platform/renderer.h"
+
+namespace {
+
+using platform::Screen;
+
+// Puts one character at a cell through a small window around it, placed so that
+// the write neither wraps into the cell's own row again nor scrolls. The last
+// cell of the screen cannot be written without a scroll (as on the PC): it gets a
+// blank in the chosen colours.
+void SetCell(Screen& s, int c, int r, std::uint8_t ch) {
+  if (c == Screen::kColumns && r == Screen::kRows) {
+    s.setWindow(c, r, c, r);
+    s.clearWindow();
+    return;
+  }
+  const int left = c == Screen::kColumns ? c - 1 : c;
+  const int top = r == Screen::kRows ? r - 1 : r;
+  s.setWindow(left, top, left + 1, top + 1);
+  s.gotoXY(c - left + 1, r - top + 1);
+  // The four characters that the screen takes as cursor controls are placed as
+  // something else.
+  if (ch == '\a' || ch == '\b' || ch == '\n' || ch == '\r') ch |= 0x80;
+  s.put(ch);
+}
+
+Screen RandomScreen(std::mt19937& random, const Screen* from, int changes) {
+  Screen s = from ? *from : Screen{};
+  std::uniform_int_distribution<int> ch(0, 255), fg(0, 15), bg(0, 7), col(1, 80), row(1, 25);
+  const int count = from ? changes : 2000;
+  for (int i = 0; i < count; ++i) {
+    const int c = from ? col(random) : i % 80 + 1;
+    const int r = from ? row(random) : i / 80 + 1;
+    s.setTextColor(fg(random));
+    s.setBackground(bg(random));
+    SetCell(s, c, r, static_cast<std::uint8_t>(ch(random)));
+  }
+  s.setWindow(1, 1, 80, 25);
+  s.gotoXY(col(random), row(random));
+  return s;
+}
+
+void ExpectSameScreen(const e2e::VirtualTerminal& vt, const Screen& model, bool bright16, int frame) {
+  int wrong = 0;
+  for (int r = 1; r <= Screen::kRows; ++r) {
+    for (int c = 1; c <= Screen::kColumns; ++c) {
+      const platform::Cell& want = model.cell(c, r);
+      const e2e::ScreenCell got = vt.cell(c, r);
+      std::string wantText;
+      platform::AppendUtf8(wantText, platform::Cp437ToUnicode(want.ch));
+      const bool same = got.text == wantText && got.fg == want.fg && got.bg == want.bg &&
+                        (bright16 ? !got.bold : true);
+      if (!same && ++wrong <= 5) {
+        ADD_FAILURE() << "frame " << frame << " cell " << c << "," << r << ": want ch " << int(want.ch)
+                      << " fg " << int(want.fg) << " bg " << int(want.bg) << ", got '" << got.text << "' fg "
+                      << got.fg << " bg " << got.bg;
+      }
+    }
+  }
+  EXPECT_EQ(vt.cursorColumn(), model.cursorColumn()) << "frame " << frame;
+  EXPECT_EQ(vt.cursorRow(), model.cursorRow()) << "frame " << frame;
+}
+
+void RoundTrip(platform::ColourDepth depth) {
+  std::mt19937 random(20261222);
+  const platform::TerminalCapabilities caps{true, depth};
+  e2e::VirtualTerminal vt(80, 25);
+  vt.feed("\x1b[?7l");  // autowrap off, as the terminal backend sets it
+  std::optional<Screen> last;
+  for (int frame = 0; frame < 300; ++frame) {
+    // Every tenth frame starts from an unknown terminal; the others change a few
+    // cells of the last frame or many.
+    const bool full = frame % 10 == 0;
+    const int changes = frame % 3 == 0 ? 400 : 1 + frame % 7;
+    const Screen next = RandomScreen(random, full ? nullptr : &*last, changes);
+    vt.feed(platform::RenderScreen(next, full ? nullptr : &*last, caps));
+    ExpectSameScreen(vt, next, depth == platform::ColourDepth::kSixteen, frame);
+    if (::testing::Test::HasFailure()) return;
+    last = next;
+  }
+}
+
+TEST(RendererRoundTrip, SixteenColourTerminalShowsEveryCellOfRandomScreens) {
+  RoundTrip(platform::ColourDepth::kSixteen);
+}
+
+TEST(RendererRoundTrip, EightColourTerminalShowsBrightTextAsBold) { RoundTrip(platform::ColourDepth::kEight); }
+
+}  // namespace
