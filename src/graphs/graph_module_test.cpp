@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "graphs/graph_test_support.h"
+#include "shell/doc_test_folder.h"
 #include "support/test_context.h"
 
 namespace graphs {
@@ -86,8 +87,9 @@ TEST(GraphModule, FirstMenuPathsThatBringNoTableEndWithTheMessage) {
       {"unknown key", [](auto& c) { c.type("z"); }},
       {"draw table", [](auto& c) { c.type("d"); }},
       {"load", [](auto& c) { c.type("L"); }},
-      {"F1", [](auto& c) { c.extended(platform::scan::kF1); }},
-      {"help", [](auto& c) { c.type("h"); }},
+      // ESC leaves the documentation viewer: its first page, or its not-found message.
+      {"F1", [](auto& c) { c.extended(platform::scan::kF1).type("\x1b"); }},
+      {"help", [](auto& c) { c.type("h\x1b"); }},
   };
   for (const Case& c : cases) {
     TestContext t;
@@ -225,13 +227,15 @@ TEST(GraphModule, ExtendedKeyInTheTableMenuDrawsTheFrequencyGraph) {
 }
 
 TEST(GraphModule, TableMenuSaveAndHelpReturnToTheMenu) {
+  // No documentation here: the viewer's not-found message leaves the menu in view.
+  shell_testing::DocTestFolder noDocumentation(/*enter=*/true);
   TestContext t;
   PutTable(t);
-  t.console.type("s").type("h").type("Q");
+  t.console.type("s").type("h\x1b").type("Q");
   RunGraphModule(t.ctx);
   EXPECT_EQ(t.console.pendingKeys(), 0u);
   EXPECT_TRUE(t.app.tableForGraph);
-  EXPECT_EQ(WaitsShowing(t, "[P]hase response graph?"), 3);
+  EXPECT_EQ(WaitsShowing(t, "[P]hase response graph?"), 4);
   EXPECT_EQ(t.graphics.entered, 0);
 }
 
