@@ -1,0 +1,108 @@
+#include "platform/kitty.h"
+
+#include <png.h>
+
+#include <stdexcept>
+
+namespace platform {
+
+namespace {
+
+constexpr std::size_t kChunkBytes = 4096;
+
+void AppendToString(png_structp png, png_bytep data, png_size_t length) {
+  auto* out = static_cast<std::string*>(png_get_io_ptr(png));
+  out->append(reinterpret_cast<const char*>(data), length);
+}
+
+void NoFlush(png_structp) {}
+
+// The rows one bit a pixel, most significant bit first.
+std::vector<png_byte> PackedRows(const Framebuffer& fb) {
+  const std::size_t stride = static_cast<std::size_t>((fb.width() + 7) / 8);
+  std::vector<png_byte> rows(stride * static_cast<std::size_t>(fb.height()), 0);
+  for (int y = 0; y < fb.height(); ++y)
+    for (int x = 0; x < fb.width(); ++x)
+      if (fb.at(x, y))
+        rows[static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(x / 8)] |=
+            static_cast<png_byte>(0x80 >> (x % 8));
+  return rows;
+}
+
+// libpng reports errors by a long jump back here; this frame holds no object that
+// the jump could skip the destruction of.
+bool WritePng(png_structp png, png_infop info, png_uint_32 width, png_uint_32 height,
+              png_bytep rows, std::size_t stride) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  png_set_IHDR(png, info, width, height, 1, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  for (png_uint_32 y = 0; y < height; ++y) png_write_row(png, rows + y * stride);
+  png_write_end(png, nullptr);
+  return true;
+}
+
+}  // namespace
+
+std::string EncodePng(const Framebuffer& fb) {
+  std::vector<png_byte> rows = PackedRows(fb);
+  std::string out;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
+  bool written = false;
+  if (info != nullptr) {
+    png_set_write_fn(png, &out, AppendToString, NoFlush);
+    written = WritePng(png, info, static_cast<png_uint_32>(fb.width()),
+                       static_cast<png_uint_32>(fb.height()), rows.data(),
+                       static_cast<std::size_t>((fb.width() + 7) / 8));
+  }
+  png_destroy_write_struct(&png, &info);
+  if (!written) throw std::runtime_error("libpng could not write the graph's image");
+  return out;
+}
+
+std::string Base64(std::string_view bytes) {
+  static constexpr char kDigits[] =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string out;
+  out.reserve((bytes.size() + 2) / 3 * 4);
+  std::size_t i = 0;
+  for (; i + 2 < bytes.size(); i += 3) {
+    const unsigned v = static_cast<unsigned char>(bytes[i]) << 16 |
+                       static_cast<unsigned char>(bytes[i + 1]) << 8 |
+                       static_cast<unsigned char>(bytes[i + 2]);
+    out += kDigits[v >> 18];
+    out += kDigits[(v >> 12) & 63];
+    out += kDigits[(v >> 6) & 63];
+    out += kDigits[v & 63];
+  }
+  const std::size_t rest = bytes.size() - i;
+  if (rest > 0) {
+    unsigned v = static_cast<unsigned char>(bytes[i]) << 16;
+    if (rest == 2) v |= static_cast<unsigned char>(bytes[i + 1]) << 8;
+    out += kDigits[v >> 18];
+    out += kDigits[(v >> 12) & 63];
+    out += rest == 2 ? kDigits[(v >> 6) & 63] : '=';
+    out += '=';
+  }
+  return out;
+}
+
+std::vector<std::string> KittyImageChunks(std::string_view png) {
+  const std::string data = Base64(png);
+  std::vector<std::string> chunks;
+  for (std::size_t at = 0; at < data.size() || chunks.empty(); at += kChunkBytes) {
+    const bool last = at + kChunkBytes >= data.size();
+    std::string chunk = "\x1b_G";
+    if (at == 0) chunk += "a=T,f=100,q=2,C=1,";
+    chunk += last ? "m=0;" : "m=1;";
+    chunk.append(data, at, kChunkBytes);
+    chunk += "\x1b\\";
+    chunks.push_back(std::move(chunk));
+  }
+  return chunks;
+}
+
+std::string KittyDeleteImages() { return "\x1b_Ga=d,d=A,q=2\x1b\\"; }
+
+}  // namespace platform
