@@ -9,13 +9,13 @@
 namespace graphs {
 namespace {
 
-using testing::GraphContext;
-using testing::kCga;
-using testing::kEga;
-using testing::kVga;
-using testing::Mode;
-using testing::ShowsText;
-using testing::SweepTable;
+using graph_testing::GraphContext;
+using graph_testing::kCga;
+using graph_testing::kEga;
+using graph_testing::kVga;
+using graph_testing::Mode;
+using graph_testing::ShowsText;
+using graph_testing::SweepTable;
 
 struct LayoutCase {
   Mode mode;

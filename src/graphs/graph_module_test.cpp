@@ -40,7 +40,7 @@ bool Drew(const TestContext& t, std::string_view text) {
 
 // A default-sweep table: 19 rows from 10 Hz to 10 MHz, gains from -43.2 to -3 dB.
 void PutTable(TestContext& t) {
-  t.app.table = testing::SweepTable(19);
+  t.app.table = graph_testing::SweepTable(19);
   for (int r = 1; r <= 19; ++r) t.app.table.row(r).gainDb = -3.0 - 40.2 * (r - 1) / 18.0;
   t.app.table.row(10).gainDb = -43.2;
   t.app.table.row(19).gainDb = -10;

@@ -11,7 +11,7 @@
 #include "response/response_records.h"
 #include "support/test_context.h"
 
-namespace graphs::testing {
+namespace graphs::graph_testing {
 
 struct Mode {
   int maxX;
@@ -78,4 +78,4 @@ inline response::ResponseTable SweepTable(int rows, double first = 10.0) {
   return table;
 }
 
-}  // namespace graphs::testing
+}  // namespace graphs::graph_testing

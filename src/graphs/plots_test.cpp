@@ -3,18 +3,19 @@
 #include <gtest/gtest.h>
 
 #include "graphs/graph_test_support.h"
+#include "platform/text_plot.h"
 #include "shell/number_text.h"
 
 namespace graphs {
 namespace {
 
-using testing::GraphContext;
-using testing::kCga;
-using testing::kEga;
-using testing::kVga;
-using testing::Mode;
-using testing::ShowsText;
-using testing::SweepTable;
+using graph_testing::GraphContext;
+using graph_testing::kCga;
+using graph_testing::kEga;
+using graph_testing::kVga;
+using graph_testing::Mode;
+using graph_testing::ShowsText;
+using graph_testing::SweepTable;
 
 // The scale labels drawn at the screen's left edge, top to bottom of the list order.
 std::vector<GraphContext::Text> ScaleLabels(const GraphContext& g) {
@@ -233,6 +234,48 @@ TEST(PhaseResponse, CurveAtTheBottomTopAndMiddleOfTheScale) {
     EXPECT_EQ(CurvePointY(g, start, 1), 422) << avs;
     EXPECT_EQ(CurvePointY(g, start, 2), 79) << avs;
     EXPECT_EQ(CurvePointY(g, start, 3), 251) << avs;
+  }
+}
+
+}  // namespace
+}  // namespace graphs
+
+namespace graphs {
+namespace {
+
+// Every text of the display list, without its blanks, is found in the lines.
+void ExpectEveryTextLegible(const GraphContext& g, const std::vector<std::string>& lines,
+                            const char* what) {
+  for (const auto& t : g.texts()) {
+    const std::size_t first = t.text.find_first_not_of(' ');
+    const std::string word = t.text.substr(first, t.text.find_last_not_of(' ') - first + 1);
+    bool found = false;
+    for (const std::string& line : lines) found = found || line.find(word) != std::string::npos;
+    EXPECT_TRUE(found) << what << ": \"" << word << "\" is not legible";
+  }
+}
+
+TEST(CharacterRendering, BothGraphsKeepEveryTitleAndLabelLegible) {
+  using platform::CharacterStyle;
+  for (const CharacterStyle style :
+       {CharacterStyle::kBraille, CharacterStyle::kBlocks, CharacterStyle::kAscii}) {
+    for (const bool phase : {false, true}) {
+      for (const double upper : {1e7, 1e8}) {  // fixed labels, and staggered scientific ones
+        GraphContext g(kEga);
+        SetGainGraph(g, 19, -43.2, -3);
+        g.base.app.sweep.upperLimit = upper;
+        g.base.app.dataSet.Avs = -20;
+        GraphLayout layout = GainLayout(-43.2, -3);
+        if (phase) {
+          PlotPhaseResponse(g.ctx, layout);
+        } else {
+          PlotFrequencyResponse(g.ctx, layout);
+        }
+        const auto lines = platform::RenderCharacters(g.list(), 80, 25, style);
+        ExpectEveryTextLegible(g, lines,
+                               phase ? "phase" : "frequency");
+      }
+    }
   }
 }
 

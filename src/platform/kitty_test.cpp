@@ -20,9 +20,9 @@ TEST(KittyImage, ChunksOfAtMost4096WithTheKeysOnlyInTheFirst) {
   ASSERT_EQ(chunks.size(), 4u);
   const std::string first = "\x1b_Ga=T,f=100,q=2,C=1,m=1;";
   EXPECT_EQ(chunks[0].substr(0, first.size()), first);
-  EXPECT_EQ(chunks[1].substr(0, 8), "\x1b_Gm=1;");
-  EXPECT_EQ(chunks[2].substr(0, 8), "\x1b_Gm=1;");
-  EXPECT_EQ(chunks[3].substr(0, 8), "\x1b_Gm=0;");
+  EXPECT_EQ(chunks[1].substr(0, 7), "\x1b_Gm=1;");
+  EXPECT_EQ(chunks[2].substr(0, 7), "\x1b_Gm=1;");
+  EXPECT_EQ(chunks[3].substr(0, 7), "\x1b_Gm=0;");
   std::string payload;
   for (const std::string& chunk : chunks) {
     ASSERT_EQ(chunk.substr(chunk.size() - 2), "\x1b\\");

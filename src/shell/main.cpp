@@ -15,7 +15,7 @@ int main() {
     std::fprintf(stderr, "zorvane: %s\n", error.c_str());
     return 1;
   }
-  platform::TerminalGraphics graphics;
+  platform::TerminalGraphics graphics(console);
   platform::CupsPrinter printer;
   shell::AppState app;
   shell::Context ctx{app, console, graphics, printer};
