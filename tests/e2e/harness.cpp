@@ -104,6 +104,19 @@ std::string ReadAvailable(int fd) {
   }
 }
 
+// The state letter of a process ('T' when stopped), or 0 when it is gone.
+char ProcessState(pid_t pid) {
+  if (pid <= 0) return 0;
+  std::FILE* f = std::fopen(("/proc/" + std::to_string(pid) + "/stat").c_str(), "r");
+  if (!f) return 0;
+  char buffer[512] = {};
+  const std::size_t n = std::fread(buffer, 1, sizeof buffer - 1, f);
+  std::fclose(f);
+  const std::string_view stat(buffer, n);
+  const auto close = stat.rfind(')');  // the name may hold blanks and parentheses
+  return close != std::string_view::npos && close + 2 < stat.size() ? stat[close + 2] : 0;
+}
+
 }  // namespace
 
 const char* ProgramPath() { return ZORVANE_BINARY; }
@@ -112,6 +125,7 @@ Session::Session(Options options) : terminal_(options.columns, options.rows) { s
 
 Session::~Session() {
   if (running_) {
+    if (programPid_ > 0) ::kill(programPid_, SIGKILL);
     ::kill(pid_, SIGKILL);
     reap(true);
   }
@@ -154,25 +168,62 @@ void Session::start(const Options& options) {
   std::vector<char*> argv = Pointers(argvStrings);
   const std::string dir = workingDirectory_;
 
+  int pidPipe[2];
+  if (::pipe2(pidPipe, O_CLOEXEC) != 0) {
+    ADD_FAILURE() << "pipe: " << std::strerror(errno);
+    return;
+  }
   pid_ = ::fork();
   if (pid_ < 0) {
     ADD_FAILURE() << "fork: " << std::strerror(errno);
     return;
   }
   if (pid_ == 0) {
-    // The child: a new session with the pseudo-terminal as its controlling
-    // terminal and standard input, output and error.
+    // The child plays the user's shell: it leads a new session with the
+    // pseudo-terminal as controlling terminal and runs the program as the
+    // foreground job in a process group of its own, so that Ctrl-Z really stops
+    // it (a lone session leader's group is orphaned and cannot stop). Like a shell
+    // it ignores the terminal's signals and reports how the program ended.
     const int slave = ::dup(slave_);
     if (::login_tty(slave) != 0) ::_exit(126);
-    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP, SIGPIPE, SIGCHLD}) std::signal(sig, SIG_DFL);
-    sigset_t none;
-    sigemptyset(&none);
-    ::sigprocmask(SIG_SETMASK, &none, nullptr);
-    if (::chdir(dir.c_str()) != 0) ::_exit(126);
-    ::execve(program.c_str(), argv.data(), envp.data());
-    ::_exit(127);
+    // Only the test holds the master side: closing it must hang the terminal up.
+    ::close(master_);
+    ::close(slave_);
+    ::close(pidPipe[0]);
+    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP, SIGTTOU, SIGTTIN}) std::signal(sig, SIG_IGN);
+    const pid_t child = ::fork();
+    if (child == 0) {
+      ::setpgid(0, 0);
+      ::tcsetpgrp(STDIN_FILENO, ::getpid());
+      for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP, SIGTTOU, SIGTTIN, SIGPIPE, SIGCHLD}) {
+        std::signal(sig, SIG_DFL);
+      }
+      sigset_t none;
+      sigemptyset(&none);
+      ::sigprocmask(SIG_SETMASK, &none, nullptr);
+      if (::chdir(dir.c_str()) != 0) ::_exit(126);
+      ::execve(program.c_str(), argv.data(), envp.data());
+      ::_exit(127);
+    }
+    if (child < 0) ::_exit(126);
+    ::setpgid(child, child);
+    [[maybe_unused]] const ssize_t n = ::write(pidPipe[1], &child, sizeof child);
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    ::_exit(DecodeStatus(status));
   }
+  ::close(pidPipe[1]);
+  if (::read(pidPipe[0], &programPid_, sizeof programPid_) != sizeof programPid_) {
+    ADD_FAILURE() << "the program could not be started";
+    programPid_ = -1;
+  }
+  ::close(pidPipe[0]);
   running_ = true;
+}
+
+bool Session::waitForStop(Timeout timeout) {
+  return waitFor([this] { return ProcessState(programPid_) == 'T'; }, timeout);
 }
 
 void Session::sendRaw(std::string_view bytes) {
@@ -300,7 +351,7 @@ std::string Session::termiosDifference() const {
 }
 
 void Session::signal(int sig) {
-  if (running_) ::kill(pid_, sig);
+  if (running_ && programPid_ > 0) ::kill(programPid_, sig);
 }
 
 void Session::resize(int columns, int rows) {

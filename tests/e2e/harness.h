@@ -127,12 +127,15 @@ class Session {
 
   // Sends a signal to the program.
   void signal(int sig);
+  // Waits until the program is stopped (after Ctrl-Z); send SIGCONT to go on.
+  bool waitForStop(Timeout timeout = kDefaultTimeout);
   // Changes the terminal's size, as a window resize does (the program gets SIGWINCH).
   void resize(int columns, int rows);
   // Closes the terminal's master side, as closing the terminal window does.
   void hangUp();
 
-  pid_t pid() const { return pid_; }
+  // The program's process id.
+  pid_t pid() const { return programPid_; }
   const std::string& workingDirectory() const { return workingDirectory_; }
 
  private:
@@ -144,7 +147,8 @@ class Session {
   VirtualTerminal terminal_;
   int master_ = -1;
   int slave_ = -1;  // kept open so that the modes can be read after the program ends
-  pid_t pid_ = -1;
+  pid_t pid_ = -1;         // the stand-in for the user's shell, our child
+  pid_t programPid_ = -1;  // the program, its child
   bool running_ = false;
   int exitCode_ = -1;
   termios before_{};

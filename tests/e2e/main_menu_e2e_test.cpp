@@ -9,11 +9,11 @@ namespace {
 
 using e2e::Session;
 
-constexpr std::string_view kMenuTitle = "                  Select One of the following:";
-
 void ExpectTextAt(const Session& s, int column, int row, std::string_view text) {
   EXPECT_EQ(s.text(column, row, static_cast<int>(text.size())), text) << "row " << row << "\n" << s.dump();
 }
+
+constexpr std::string_view kMenuTitle = "                  Select One of the following:";
 
 TEST(MainMenuE2e, BannerAndMenuStandAtTheirRowsInTheirColours) {
   Session s;
@@ -55,6 +55,96 @@ TEST(MainMenuE2e, EscThenYEndsWithProgramTerminatedAndTheTerminalAsBefore) {
   EXPECT_FALSE(s.terminal().altScreen());
   EXPECT_TRUE(s.terminal().cursorVisible());
   EXPECT_TRUE(s.waitForText(1, "Program terminated")) << s.dump();
+}
+
+}  // namespace
+
+namespace {
+
+void StartAtMenu(Session& s) { ASSERT_TRUE(s.waitForText(10, "Your Choice? >")) << s.dump(); }
+
+TEST(MainMenuE2e, TableBeforeAnyDataSetAsksForData) {
+  Session s;
+  StartAtMenu(s);
+  s.send("3");
+  ASSERT_TRUE(s.waitForText(5, "                 **** YOU NEED DATA TO DO THIS ****")) << s.dump();
+  EXPECT_EQ(s.cell(6, 2).bg, 5);
+  EXPECT_EQ(s.cell(74, 10).bg, 5);
+  ASSERT_TRUE(s.waitForText(24, "**** Press Any Key ****")) << s.dump();
+  s.send(" ");
+  ASSERT_TRUE(s.waitForTextGone("YOU NEED DATA")) << s.dump();
+  EXPECT_TRUE(s.waitForText(10, "Your Choice? >")) << s.dump();
+}
+
+TEST(MainMenuE2e, DirectEntryWithAnEntryErrorShowsTheSummaryInBlackOnCyan) {
+  Session s;
+  StartAtMenu(s);
+  s.send("2");
+  ASSERT_TRUE(s.waitForText("(F_low1)?  >")) << s.dump();
+  s.send("1x0\r");
+  ASSERT_TRUE(s.waitForText("   **** ENTRY ERROR ****")) << s.dump();
+  ASSERT_TRUE(s.waitForText("   Try Again  >")) << s.dump();
+  s.send("100\r");
+  ASSERT_TRUE(s.waitForText("(F_low2)?  >")) << s.dump();
+  s.send("10\r");
+  ASSERT_TRUE(s.waitForText("(F_high)?  >")) << s.dump();
+  s.send("100000\r");
+  ASSERT_TRUE(s.waitForText("(Avs)?     >")) << s.dump();
+  s.send("-20\r");
+  ASSERT_TRUE(s.waitForText("Comments:    >")) << s.dump();
+  s.send("first stage\r");
+  ASSERT_TRUE(s.waitForText(18, "    Critical Frequency due to C1 =  1.0000000000E+02Hz")) << s.dump();
+  ExpectTextAt(s, 5, 17, "    first stage");
+  ExpectTextAt(s, 5, 18, "    Critical Frequency due to C1 =  1.0000000000E+02Hz");
+  ExpectTextAt(s, 5, 19, "    Critical Frequency due to C2 =  1.0000000000E+01Hz");
+  ExpectTextAt(s, 5, 20, "    Critical Frequency due to CL =  1.0000000000E+05Hz");
+  ExpectTextAt(s, 5, 21, "               Signal Gain = -2.0000000000E+01");
+  for (int column : {5, 20, 56, 75}) {
+    EXPECT_EQ(s.cell(column, 18).bg, 3) << column;
+    EXPECT_EQ(s.cell(column, 18).fg, 0) << column;
+  }
+}
+
+TEST(MainMenuE2e, WrongKeyHintThenTheNextKeyIsDropped) {
+  Session s;
+  StartAtMenu(s);
+  s.send("8");
+  ASSERT_TRUE(s.waitForText(14, "                       Press the Key ")) << s.dump();
+  EXPECT_TRUE(s.waitForText(15, "        Corresponding to the Desired type of Circuit")) << s.dump();
+  EXPECT_EQ(s.cell(5, 14).bg, 5);
+  // The "2" after the hint only decides about leaving: it is dropped...
+  s.send("2");
+  // ...and the menu is drawn again; a second "2" opens the direct entry.
+  s.send("2");
+  ASSERT_TRUE(s.waitForText("(F_low1)?  >")) << s.dump();
+}
+
+TEST(MainMenuE2e, CursorKeysDoNothingAndF1OpensTheDocumentation) {
+  Session s;
+  StartAtMenu(s);
+  for (auto k : {e2e::key::kUp, e2e::key::kDown, e2e::key::kLeft, e2e::key::kRight, e2e::key::kPgDn}) s.send(k);
+  s.send("3");  // still at the menu: the table command asks for data
+  ASSERT_TRUE(s.waitForText("YOU NEED DATA TO DO THIS")) << s.dump();
+  s.send(" ");
+  ASSERT_TRUE(s.waitForTextGone("YOU NEED DATA")) << s.dump();
+  ASSERT_TRUE(s.waitForText(10, "Your Choice? >")) << s.dump();
+  const std::string menu = s.rowText(2);
+  s.send(e2e::key::kF1);
+  ASSERT_TRUE(s.waitFor([&] { return s.rowText(2) != menu; })) << s.dump();
+}
+
+TEST(MainMenuE2e, EscThenAnotherKeyReturnsToTheMenu) {
+  Session s;
+  StartAtMenu(s);
+  s.send(e2e::key::kEsc);
+  ASSERT_TRUE(s.waitForText(2, "ARE YOU SURE? (Y/N)")) << s.dump();
+  s.send("N");
+  ASSERT_TRUE(s.waitForText(2, "Select One of the following:")) << s.dump();
+  EXPECT_TRUE(s.running());
+  s.send(e2e::key::kEsc);
+  ASSERT_TRUE(s.waitForText(2, "ARE YOU SURE? (Y/N)")) << s.dump();
+  s.send("y");
+  EXPECT_EQ(s.waitForExit(), 0);
 }
 
 }  // namespace

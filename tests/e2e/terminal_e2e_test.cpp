@@ -1,0 +1,145 @@
+// The program and its terminal: given back as found on every way out, signals,
+// suspend and resume, resizes, a monochrome terminal, no terminal at all.
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+#include "e2e/harness.h"
+
+namespace {
+
+using e2e::Session;
+
+void StartAtMenu(Session& s) { ASSERT_TRUE(s.waitForText(10, "Your Choice? >")) << s.dump(); }
+
+void ExpectTerminalGivenBack(const Session& s) {
+  EXPECT_EQ(s.termiosDifference(), "");
+  EXPECT_FALSE(s.terminal().altScreen());
+  EXPECT_TRUE(s.terminal().cursorVisible());
+}
+
+struct SignalCase {
+  const char* name;
+  int sig;
+};
+
+class EndingSignal : public testing::TestWithParam<SignalCase> {};
+
+TEST_P(EndingSignal, GivesTheTerminalBackAndEndsTheProgram) {
+  Session s;
+  StartAtMenu(s);
+  s.signal(GetParam().sig);
+  EXPECT_EQ(s.waitForExit(), 128 + GetParam().sig);
+  ExpectTerminalGivenBack(s);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, EndingSignal,
+                         testing::Values(SignalCase{"SIGTERM", SIGTERM}, SignalCase{"SIGHUP", SIGHUP},
+                                         SignalCase{"SIGINT", SIGINT}, SignalCase{"SIGQUIT", SIGQUIT},
+                                         SignalCase{"SIGSEGV", SIGSEGV}, SignalCase{"SIGABRT", SIGABRT},
+                                         SignalCase{"SIGBUS", SIGBUS}, SignalCase{"SIGFPE", SIGFPE}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TerminalE2e, CtrlCEndsTheProgramAndGivesTheTerminalBack) {
+  Session s;
+  StartAtMenu(s);
+  s.send("2");
+  ASSERT_TRUE(s.waitForText("(F_low1)?  >")) << s.dump();
+  s.send("\x03");
+  EXPECT_EQ(s.waitForExit(), 128 + SIGINT);
+  ExpectTerminalGivenBack(s);
+}
+
+TEST(TerminalE2e, ClosingTheTerminalEndsTheProgram) {
+  Session s;
+  StartAtMenu(s);
+  s.hangUp();
+  EXPECT_TRUE(s.waitForExit().has_value());
+}
+
+TEST(TerminalE2e, CtrlZSuspendsWithTheTerminalGivenBackAndResumesWithTheScreenRedrawn) {
+  Session s;
+  StartAtMenu(s);
+  s.send("2");
+  ASSERT_TRUE(s.waitForText("(F_low1)?  >")) << s.dump();
+  s.send("12");
+  ASSERT_TRUE(s.waitForText("(F_low1)?  >12")) << s.dump();
+  s.send("\x1a");
+  ASSERT_TRUE(s.waitForStop()) << s.dump();
+  ASSERT_TRUE(s.waitFor([&] { return !s.terminal().altScreen(); })) << s.dump();
+  ExpectTerminalGivenBack(s);
+  s.signal(SIGCONT);
+  ASSERT_TRUE(s.waitFor([&] { return s.terminal().altScreen(); })) << s.dump();
+  ASSERT_TRUE(s.waitForText("(F_low1)?  >12")) << s.dump();
+  EXPECT_TRUE(s.waitForText(2, "Select One of the following:")) << s.dump();  // all of it, not only what changed
+  // Raw mode again: the typed line goes on where it was.
+  s.send("5\r");
+  ASSERT_TRUE(s.waitForText("(F_low2)?  >")) << s.dump();
+  EXPECT_TRUE(s.waitForText("(F_low1)?  >125")) << s.dump();
+}
+
+TEST(TerminalE2e, TooSmallTerminalShowsBothSizesUntilItIsLargeEnough) {
+  Session s;
+  StartAtMenu(s);
+  s.resize(60, 20);
+  ASSERT_TRUE(s.waitForText("The terminal is too small.")) << s.dump();
+  EXPECT_TRUE(s.waitForText("60 x 20")) << s.dump();
+  EXPECT_TRUE(s.waitForText("80 x 25")) << s.dump();
+  s.send("2");  // typed blind: not taken
+  s.resize(100, 30);
+  ASSERT_TRUE(s.waitForText(10, "Your Choice? >")) << s.dump();
+  EXPECT_FALSE(s.waitForText("(F_low1)?", e2e::Timeout(100)));
+  EXPECT_EQ(s.cell(5, 1).bg, 6);
+  EXPECT_EQ(s.cell(81, 1).bg, 0);  // beyond the 80 columns: nothing drawn
+  s.send("2");
+  EXPECT_TRUE(s.waitForText("(F_low1)?  >")) << s.dump();
+}
+
+TEST(TerminalE2e, StartedInATooSmallTerminal) {
+  e2e::Options options;
+  options.columns = 79;
+  Session s(options);
+  ASSERT_TRUE(s.waitForText("It is 79 x 25; ZORVANE needs 80 x 25.")) << s.dump();
+  s.resize(80, 25);
+  EXPECT_TRUE(s.waitForText(10, "Your Choice? >")) << s.dump();
+}
+
+TEST(TerminalE2e, NoColorGivesTheMonochromeFrames) {
+  e2e::Options options;
+  options.set["NO_COLOR"] = "1";
+  Session s(options);
+  ASSERT_TRUE(s.waitForText("Select One of the following:")) << s.dump();
+  // Light grey frame, white text on black inside.
+  EXPECT_EQ(s.cell(5, 1).bg, 7);
+  EXPECT_EQ(s.cell(75, 11).bg, 7);
+  EXPECT_EQ(s.cell(6, 2).bg, 0);
+  // The inside is one row shorter than the menu: its first row scrolled away.
+  EXPECT_EQ(s.text(6, 2, 46), "                  Select One of the following:") << s.dump();
+  EXPECT_EQ(s.cell(24, 2).fg, 15);
+  EXPECT_EQ(s.cell(24, 2).bg, 0);
+  s.send(e2e::key::kEsc);
+  ASSERT_TRUE(s.waitForText("ARE YOU SURE? (Y/N)")) << s.dump();
+  s.send("y");
+  EXPECT_EQ(s.waitForExit(), 0);
+  ExpectTerminalGivenBack(s);
+}
+
+TEST(TerminalE2e, StandardInputNotATerminalIsOneLineOnStandardError) {
+  const e2e::PlainRun run = e2e::RunWithoutTerminal("2\r100\r");
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.err, "zorvane: standard input is not a terminal; start zorvane from a terminal\n");
+  EXPECT_EQ(run.out, "");
+}
+
+TEST(TerminalE2e, UnknownSequencesAndFunctionKeysDoNotLeaveTheMenu) {
+  Session s;
+  StartAtMenu(s);
+  s.sendRaw("\x1b[99~");  // no key
+  s.sendRaw("\x1b[<0;5;5M");  // a mouse click
+  s.send(e2e::key::kF10);
+  s.send("3");
+  ASSERT_TRUE(s.waitForText("YOU NEED DATA TO DO THIS")) << s.dump();
+  EXPECT_FALSE(s.waitForText("ARE YOU SURE?", e2e::Timeout(0)));
+}
+
+}  // namespace
