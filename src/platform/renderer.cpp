@@ -81,17 +81,28 @@ class FrameWriter {
     }
   }
 
-  // Cost in bytes of writing the cell instead of moving over it: only cheap when
-  // it needs no colour change.
-  bool sameInk(const Cell& cell) const { return pen_ && *pen_ == PenFor(cell, caps_); }
-  std::size_t glyphLength(const Cell& cell) const {
-    return caps_.utf8 ? Cp437Utf8(cell.ch).size() : 1;
-  }
-  std::size_t moveCost(int column, int row) const {
+  // Reaches (column, row) by writing the model's cells between the cursor and it
+  // again, when the cursor stands a few cells before it in the same row, those
+  // cells need no colour change, and that is no longer than a cursor move.
+  bool rewriteUpTo(const Screen& model, int column, int row) {
+    if (!cursor_ || cursor_->second != row || cursor_->first >= column ||
+        column - cursor_->first > kLongestRewrite) {
+      return false;
+    }
+    std::size_t cost = 0;
+    for (int c = cursor_->first; c < column; ++c) {
+      const Cell& cell = model.cell(c, row);
+      if (!pen_ || *pen_ != PenFor(cell, caps_)) return false;
+      cost += caps_.utf8 ? Cp437Utf8(cell.ch).size() : 1;
+    }
     FrameWriter probe(caps_, cursor_);
     probe.moveTo(column, row);
-    return probe.out_.size();
+    if (cost > probe.out_.size()) return false;
+    for (int c = cursor_->first; c < column; ++c) put(model.cell(c, row), c, row);
+    return true;
   }
+  static constexpr int kLongestRewrite = 6;  // cells
+
   bool cursorAt(int column, int row) const {
     return cursor_ && cursor_->first == column && cursor_->second == row;
   }
@@ -160,8 +171,6 @@ class FrameWriter {
 
 constexpr std::string_view kHideCursor = "\x1b[?25l";
 constexpr std::string_view kShowCursor = "\x1b[?25h";
-// The longest run of unchanged cells worth rewriting instead of moving over.
-constexpr int kLongestRewrite = 6;
 
 }  // namespace
 
@@ -191,27 +200,7 @@ std::string RenderScreen(const Screen& model, const Screen* last, const Terminal
         w.out() += kHideCursor;
         drew = true;
       }
-      if (!w.cursorAt(column, row)) {
-        // A short run of unchanged cells in the same colours is cheaper to write
-        // again than to move over.
-        bool rewritten = false;
-        if (last) {
-          for (int from = std::max(1, column - kLongestRewrite); from < column && !rewritten; ++from) {
-            if (!w.cursorAt(from, row)) continue;
-            std::size_t cost = 0;
-            bool ok = true;
-            for (int c = from; c < column && ok; ++c) {
-              ok = w.sameInk(model.cell(c, row));
-              cost += w.glyphLength(model.cell(c, row));
-            }
-            if (ok && cost <= w.moveCost(column, row)) {
-              for (int c = from; c < column; ++c) w.put(model.cell(c, row), c, row);
-              rewritten = true;
-            }
-          }
-        }
-        if (!rewritten) w.moveTo(column, row);
-      }
+      if (!w.cursorAt(column, row) && !(last && w.rewriteUpTo(model, column, row))) w.moveTo(column, row);
       w.put(cell, column, row);
     }
   }

@@ -83,8 +83,6 @@ void TerminalConsole::close() {
   }
 }
 
-void TerminalConsole::setTextMode(std::uint16_t mode) { Console::setTextMode(mode); }
-
 KeyDecoder::Millis TerminalConsole::now() const {
   return std::chrono::duration_cast<KeyDecoder::Millis>(std::chrono::steady_clock::now() - start_);
 }

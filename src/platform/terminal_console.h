@@ -32,7 +32,8 @@ class TerminalConsole : public Console, public TerminalLink {
   void close();
 
   std::uint16_t textMode() const override { return textMode_; }
-  void setTextMode(std::uint16_t mode) override;
+  // Draws the screen model through the diff renderer: only what changed since the
+  // last time. Draws nothing while an image is shown.
   void present() override;
 
   // TerminalLink
