@@ -249,6 +249,60 @@ TEST_F(DocViewer, MonochromePageFitsTheFramedWindow) {
   EXPECT_EQ(page.cell(3, 3).bg, 0);
 }
 
+// The shipped files: CRLF lines of plain ASCII short enough that no line
+// wraps, not even inside the monochrome frame (76 columns).
+std::vector<std::string> ShippedLines(const std::string& name) {
+  std::ifstream in(std::string(ZORVANE_DOC_DIR) + "/" + name, std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  const std::string text = bytes.str();
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t end = text.find("\r\n", start);
+    EXPECT_NE(end, std::string::npos) << name << ": the last line has no CR LF";
+    if (end == std::string::npos) break;
+    lines.push_back(text.substr(start, end - start));
+    start = end + 2;
+  }
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const std::string& line = lines[i];
+    EXPECT_LE(line.size(), 75u) << name << " line " << i + 1;
+    for (const char c : line) {
+      EXPECT_TRUE(c >= 32 && c < 127) << name << " line " << i + 1 << " holds character " << int(c);
+    }
+  }
+  return lines;
+}
+
+TEST(ShippedDocumentation, CircuitFileHoldsFourSectionsOf25Lines) {
+  const std::vector<std::string> lines = ShippedLines("circuit.doc");
+  ASSERT_EQ(lines.size(), 100u);
+  const std::pair<int, const char*> sections[] = {
+      {0, "FET AMPLIFIER"}, {25, "BJT AMPLIFIER"}, {50, "EMITTER FOLLOWER"}, {75, "VALVE AMPLIFIER"}};
+  for (const auto& [start, title] : sections) {
+    EXPECT_EQ(lines[start].rfind(title, 0), 0u) << "line " << start + 1 << ": " << lines[start];
+    // What the viewer shows at the top of the section's first page.
+    TestContext tc;
+    tc.console.type("\x1b");
+    ViewDocumentation(tc.ctx, static_cast<std::int16_t>(start), true, {ZORVANE_DOC_DIR});
+    ASSERT_EQ(tc.console.waits().size(), 1u);
+    EXPECT_EQ(PageRow(tc.console.waits()[0], 2).rfind(title, 0), 0u) << PageRow(tc.console.waits()[0], 2);
+  }
+}
+
+TEST(ShippedDocumentation, GeneralFileCoversTheMenusUnitsAndFiles) {
+  const std::vector<std::string> lines = ShippedLines("Zorvane.doc");
+  ASSERT_GT(lines.size(), 100u);
+  std::string all;
+  for (const std::string& line : lines) all += line + "\n";
+  for (const char* topic : {"THE MAIN MENU", "THE CIRCUIT MENU", "THE CIRCUIT VIEWER", "TYPING NUMBERS", "0.000001",
+                            "THE DATA SET", "THE TABLE", "THE GRAPHS", "DATA FILES", "TABLE FILES",
+                            "WORKED EXAMPLE"}) {
+    EXPECT_NE(all.find(topic), std::string::npos) << topic;
+  }
+}
+
 TEST(FindDocument, LooksInTheCurrentDirectoryFirstThenBesideTheProgram) {
   DocTestFolder shipped;
   shipped.write("Zorvane.doc", "shipped\r\n");
