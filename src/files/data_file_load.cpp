@@ -1,7 +1,115 @@
 #include "files/data_file_load.h"
 
+#include <cstring>
+
+#include "files/file_layout.h"
+#include "files/file_name.h"
+#include "shell/console_routines.h"
+
 namespace files {
 
-void LoadDataFile(shell::Context&, double&, double&, double&, double&) {}
+namespace {
+constexpr int kValueLines = 11;  // lines 3 to 13
+constexpr int kSkippedLines = 5; // lines 14 to 18
+
+std::string ReadLine(platform::TextReader& in) { return in.readLine(kReadCapacity); }
+
+bool IsYes(std::uint8_t key) { return key == 'Y' || key == 'y'; }
+
+// Asks for the name until the file is found; false when the user gives up.
+bool AskExistingFile(shell::Context& ctx) {
+  for (;;) {
+    AskFileName(ctx, ctx.app.fileName, true);
+    if (FileExists(ctx, ctx.app.fileName)) return true;
+    ctx.console.writeLine("   **** FILE NOT FOUND **** ");
+    ctx.console.writeLine("   Try again     (Y/N) ?");
+    if (!IsYes(ctx.console.readKey())) return false;
+  }
+}
+
+void ShowNotRead(shell::Context& ctx, std::string_view what, int code) {
+  ctx.console.writeLine("   **** FILE NOT READ: " + std::string(what) + ": " + std::strerror(code) +
+                        " ****");
+  shell::WaitAnyKey(ctx);
+}
+
+void TakeOver(shell::AppState& app, const LoadedFile& file) {
+  app.dataSet = file.dataSet;
+  app.sweep = file.sweep;
+  app.graph = file.graph;
+  app.dataValid = true;
+  if (file.hasTable) {
+    app.table = file.table;
+    app.tableInMemory = true;
+    app.tableFromFile = file.graphMarked;
+  } else {
+    // A data-set file: the rows in memory are left as they were.
+    app.tableInMemory = false;
+    app.tableFromFile = false;
+  }
+}
+}  // namespace
+
+LoadedFile ReadDataFile(platform::TextReader& in) {
+  LoadedFile file;
+  const std::string first = ReadLine(in);
+  file.graphMarked = IsGraphMarked(first);
+  file.dataSet.setComments(CommentFromLine(first));
+  ReadLine(in);
+
+  double values[kValueLines];
+  for (double& value : values) value = ValueFromLine(ReadLine(in));
+  file.dataSet.F_low1 = values[0];
+  file.dataSet.F_low2 = values[1];
+  file.dataSet.F_high = values[2];
+  file.dataSet.Avs = values[3];
+  file.sweep = {values[4], values[5], values[7], values[6]};
+  file.graph = {values[8], values[9], values[10]};
+  for (int i = 0; i < kSkippedLines; ++i) ReadLine(in);
+
+  file.hasTable = !in.eof();
+  if (!file.hasTable) return file;
+  response::ResponseTable& table = file.table;
+  while (!in.eof()) {
+    if (table.rowCount == response::ResponseTable::kCapacity) {
+      file.rowsLeftOut = true;
+      break;
+    }
+    const response::ResponseRow row = RowFromLine(ReadLine(in));
+    ++table.rowCount;
+    table.row(table.rowCount) = row;
+  }
+  return file;
+}
+
+void LoadDataFile(shell::Context& ctx, double& F_low1, double& F_low2, double& F_high,
+                  double& Avs) {
+  shell::AppState& app = ctx.app;
+  if (!AskExistingFile(ctx)) {
+    app.dataValid = false;
+    return;
+  }
+  platform::TextReader in;
+  if (!in.open(app.fileName)) {
+    ShowNotRead(ctx, "cannot open", in.error());
+    return;
+  }
+  const LoadedFile file = ReadDataFile(in);
+  in.close();
+  if (in.error() != 0) {
+    ShowNotRead(ctx, "cannot read", in.error());
+    return;
+  }
+  TakeOver(app, file);
+  // The caller's numbers may be the data set's own fields or copies of them.
+  F_low1 = file.dataSet.F_low1;
+  F_low2 = file.dataSet.F_low2;
+  F_high = file.dataSet.F_high;
+  Avs = file.dataSet.Avs;
+  if (file.rowsLeftOut) {
+    ctx.console.writeLine("   **** Only the first 300 rows of the table were loaded ****");
+    shell::WaitAnyKey(ctx);
+  }
+}
 
 }  // namespace files

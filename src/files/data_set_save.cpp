@@ -1,7 +1,45 @@
 #include "files/data_set_save.h"
 
+#include "files/file_layout.h"
+#include "files/file_name.h"
+#include "files/output_file.h"
+#include "shell/console_routines.h"
+
 namespace files {
 
-void SaveDataSet(shell::Context&, double, double, double, double) {}
+namespace {
+bool IsYes(std::uint8_t key) { return key == 'Y' || key == 'y'; }
+}  // namespace
+
+void SaveDataSet(shell::Context& ctx, double F_low1, double F_low2, double F_high, double Avs) {
+  shell::AppState& app = ctx.app;
+  platform::Console& con = ctx.console;
+
+  // 1. and 2. The name, and the question before an existing file is replaced.
+  AskFileName(ctx, app.fileName, true);
+  if (FileExists(ctx, app.fileName)) {
+    con.writeLine("   FILE AREADY EXISTS  -  Overwrite (Y/N)");
+    if (!IsYes(con.readKey())) return;
+  }
+
+  // 3. The comment to be saved; it replaces the one in memory only once the file
+  // holds it.
+  dataset::DataSet saved{F_low1, F_low2, F_high, Avs, app.dataSet.comments};
+  con.writeLine("   Change Comments? (Y/N)");
+  if (IsYes(con.readKey())) {
+    con.write("   New comments:");
+    saved.setComments(con.readLine());
+  }
+
+  // 4. and 5. The seven lines, complete on the disk before the old file goes.
+  OutputFile output(ctx.printer);
+  if (output.open(app.fileName)) output.write(DataSetFileText(saved));
+  if (!output.close()) {
+    con.writeLine(FailureLine(output));
+    shell::WaitAnyKey(ctx);
+    return;
+  }
+  app.dataSet.comments = saved.comments;
+}
 
 }  // namespace files

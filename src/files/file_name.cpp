@@ -4,11 +4,18 @@
 #include <cctype>
 
 #include "platform/text_file.h"
+#include "shell/console_routines.h"
 
 namespace files {
 
 namespace {
-// The printer is reached by this name wherever a file name is opened, in any case.
+constexpr std::size_t kCapacity = shell::AppState::kFileNameCapacity;
+
+std::string_view FirstCharacters(std::string_view text, std::size_t count) {
+  return text.substr(0, std::min(text.size(), count));
+}
+}  // namespace
+
 bool IsPrinterName(std::string_view name) {
   constexpr std::string_view kPrinter = "lpt1";
   return name.size() == kPrinter.size() &&
@@ -16,12 +23,37 @@ bool IsPrinterName(std::string_view name) {
            return std::tolower(static_cast<unsigned char>(a)) == b;
          });
 }
-}  // namespace
 
-void AskFileName(shell::Context&, std::string&, bool) {}
+std::string FileNameFromLine(std::string_view typed, bool appendExtension) {
+  std::string name(FirstCharacters(typed, kCapacity));
+  // No test whether the name has an extension already: data.dta becomes data.dta.dta.
+  if (appendExtension) name = std::string(FirstCharacters(name + std::string(kExtension), kCapacity));
+  return name;
+}
+
+void AskFileName(shell::Context& ctx, std::string& name, bool appendExtension) {
+  platform::Console& con = ctx.console;
+  shell::OpenWindow(ctx, 1, 1, 79, 4, 4, 3);
+  for (;;) {
+    std::string typed;
+    do {
+      con.write("   FILENAME?       >");
+      typed = con.readLine();
+    } while (typed.empty());
+    name = FileNameFromLine(typed, appendExtension);
+    con.write("   Is ");
+    con.write(name);
+    con.writeLine(" the correct filename? (Y/N)  >");
+    const std::uint8_t key = con.readKey();
+    if (key == 'Y' || key == 'y') {
+      con.lineEnd();
+      return;
+    }
+  }
+}
 
 bool FileExists(shell::Context& ctx, std::string_view name) {
-  const std::string_view used = name.substr(0, std::min(name.size(), shell::AppState::kFileNameCapacity));
+  const std::string_view used = FirstCharacters(name, kCapacity);
   if (IsPrinterName(used)) return ctx.printer.ready();
   return platform::CanOpenForReading(std::string(used));
 }

@@ -8,6 +8,15 @@
 
 namespace files {
 
+inline constexpr std::string_view kExtension = ".dta";
+
+// "lpt1" in any case: the printer, wherever a file name is opened.
+bool IsPrinterName(std::string_view name);
+
+// The typed name as it is kept: its first 20 characters, then, when asked for,
+// ".dta" appended and the result cut to 20 characters.
+std::string FileNameFromLine(std::string_view typed, bool appendExtension);
+
 // Asks for a name of up to 20 characters, optionally with ".dta" appended, until
 // the user confirms it.
 void AskFileName(shell::Context& ctx, std::string& name, bool appendExtension);

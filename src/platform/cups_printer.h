@@ -1,4 +1,6 @@
-// The printer through the system's print spooler. (Placeholder: replaced by the printer backend.)
+// The printer through the system's print spooler (CUPS): the table goes out as one
+// plain-text job to the default destination, or to the first one when there is no
+// default; the spooler puts it into the form the printer understands.
 #pragma once
 
 #include "platform/printer.h"
@@ -7,11 +9,10 @@ namespace platform {
 
 class CupsPrinter : public Printer {
  public:
-  bool ready() override { return false; }
-  bool print(std::string_view, std::string& error) override {
-    error = "no printer";
-    return false;
-  }
+  // True when the spooler has a destination to print to.
+  bool ready() override;
+  // Sends the text as one plain-text job; false with the spooler's reason.
+  bool print(std::string_view text, std::string& error) override;
 };
 
 }  // namespace platform

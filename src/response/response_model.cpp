@@ -1,0 +1,53 @@
+#include "response/response_model.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace response {
+
+void RectToPolar(double re, double im, double& magnitude, double& angle) {
+  constexpr double pi = std::numbers::pi;
+  magnitude = std::sqrt(re * re + im * im);
+  if (re == 0) {
+    angle = im > 0 ? pi / 2 : (im < 0 ? -pi / 2 : 0);
+  } else if (im == 0) {
+    angle = re > 0 ? 0 : pi;
+  } else {
+    angle = std::atan(im / re);
+    if (re < 0) angle += im > 0 ? pi : -pi;
+  }
+}
+
+double RadToDeg(double radians) { return radians * 180 / std::numbers::pi; }
+
+double Log10(double x) { return std::log(x) / std::log(10.0); }
+
+Response ResponseAt(double F_low1, double F_low2, double F_high, double Avs, double f) {
+  // 1. The imaginary parts of the three factors.
+  const double u1 = -(F_low1 / f);
+  const double u2 = -(F_low2 / f);
+  const double u3 = f / F_high;
+  // 2. Each factor in polar form.
+  double m1, theta1, m2, theta2, m3, theta3;
+  RectToPolar(1, u1, m1, theta1);
+  RectToPolar(1, u2, m2, theta2);
+  RectToPolar(1, u3, m3, theta3);
+  // 3. and 4. The phase of -Avs over the factors, left to right; a non-inverting
+  // stage starts a full turn lower so that its middle band lies near 0 degrees.
+  double phase = -RadToDeg(theta1) - RadToDeg(theta2) - RadToDeg(theta3) + 180;
+  if (Avs > 0) phase -= 360;
+  // 5. The ratio, multiplied left to right.
+  double ratio = -Avs * (1 / m1) * (1 / m2) * (1 / m3);
+  // 6. A negative ratio is half a turn of phase: added or taken away so that the
+  // phase is never folded into a fixed range.
+  if (ratio < 0) {
+    phase = phase < 180 ? phase + 180 : phase - 180;
+    ratio = std::fabs(ratio);
+  }
+  // 7.
+  return {20 * Log10(ratio), phase};
+}
+
+bool HasResponse(double F_high, double Avs) { return F_high != 0 && Avs != 0; }
+
+}  // namespace response

@@ -1,0 +1,41 @@
+#include "response/sweep.h"
+
+#include <cmath>
+
+namespace response {
+
+double StepFactor(double scaleMultiplier, double valuesPerDecade) {
+  return std::exp(std::log(scaleMultiplier) * (1 / valuesPerDecade));
+}
+
+double GraphSweepEnd(const SweepSettings& sweep) {
+  return sweep.upperLimit + sweep.upperLimit / sweep.valuesPerDecade / sweep.scaleMultiplier;
+}
+
+bool SweepEndValid(double end) { return end >= kLowestFrequency && end <= kHighestSweepEnd; }
+
+SweepPlan PlanSweep(const SweepRange& range, int capacity) {
+  SweepPlan plan;
+  double f = range.start;
+  for (;;) {
+    // Written so that a frequency that is not a number also stops the sweep.
+    if (!(f >= kLowestFrequency)) {
+      plan.end = SweepEnd::BelowLowest;
+      return plan;
+    }
+    if (static_cast<int>(plan.points.size()) >= capacity) {
+      plan.end = SweepEnd::TooManyRows;
+      return plan;
+    }
+    SweepPoint point{f, f};
+    if (range.nudgeHighFrequencies && f >= kNudgeFrom) point.frequency = f * kFrequencyNudge;
+    plan.points.push_back(point);
+    f = point.frequency * range.step;
+    if (f > range.end) {
+      plan.end = SweepEnd::Complete;
+      return plan;
+    }
+  }
+}
+
+}  // namespace response

@@ -1,0 +1,50 @@
+#include "response/sweep_limits.h"
+
+#include "response/sweep.h"
+#include "shell/console_routines.h"
+
+namespace response {
+
+void ShowInvalidEntry(shell::Context& ctx) {
+  platform::Console& con = ctx.console;
+  con.writeLine();
+  con.writeLine("   **** Invalid entry ****");
+  con.writeLine("   check your entry and try again");
+  con.writeLine();
+}
+
+namespace {
+double AskNumber(shell::Context& ctx, std::string_view prompt) {
+  ctx.console.write(prompt);
+  return shell::ReadNumber(ctx);
+}
+}  // namespace
+
+void EnterSweepLimits(shell::Context& ctx, double& lowerLimit, double& scaleMultiplier,
+                      double& valuesPerDecade, double& upperLimit) {
+  ctx.console.writeLine();
+  // Every refusal after the scale number starts again at the scale number, so
+  // the four values are always typed together.
+  for (;;) {
+    scaleMultiplier = AskNumber(ctx, "   Enter Scale Number (10 for Decade or 2 for Octave) >");
+    if (!(scaleMultiplier > kLowestScaleNumber)) continue;
+    valuesPerDecade = AskNumber(ctx, "   Enter Number of values per decade/octave    >");
+    if (valuesPerDecade == 0) {
+      ShowInvalidEntry(ctx);
+      continue;
+    }
+    lowerLimit = AskNumber(ctx, "   Enter the lower frequency limit  >");
+    if (lowerLimit < kLowestFrequency) {
+      ShowInvalidEntry(ctx);
+      continue;
+    }
+    upperLimit = AskNumber(ctx, "   Enter upper the frequency limit  >") * kUpperLimitMargin;
+    if (upperLimit < lowerLimit) {
+      ShowInvalidEntry(ctx);
+      continue;
+    }
+    return;
+  }
+}
+
+}  // namespace response

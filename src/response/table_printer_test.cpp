@@ -1,0 +1,64 @@
+// The table through the system's real print spooler: a private cupsd with a queue
+// that prints into a file, whose bytes must be the file's table block exactly.
+#include <chrono>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "files/file_layout.h"
+#include "platform/cups_printer.h"
+#include "platform/scripted_console.h"
+#include "response/table_command.h"
+#include "support/private_spooler.h"
+#include "support/temp_folder.h"
+#include "support/test_context.h"
+
+namespace response {
+namespace {
+
+TEST(TableThroughTheSpooler, PrintedBytesAreTheFilesTableBlock) {
+  testing_support::PrivateSpooler spooler;
+  if (!spooler.started()) GTEST_SKIP() << "no private print spooler: " << spooler.whyNot();
+  ASSERT_TRUE(spooler.addFileQueue("table")) << "lpadmin could not make the queue";
+
+  testing_support::TempFolder folder;
+  shell::AppState app;
+  app.dataSet = {100, 10, 100000, -20, "FET AMPLIFIER"};
+  platform::ScriptedConsole console;
+  testing_support::RecordingGraphics graphics;
+  platform::CupsPrinter printer;
+  shell::Context ctx{app, console, graphics, printer};
+
+  // The same sweep once into a file and once onto paper.
+  console.type("f").type("n").typeLine("t").type("y").type(" ");
+  DrawResponseTable(ctx, 100, 10, 100000, -20);
+  const std::string file = testing_support::ReadWholeFile("t.dta");
+  const std::size_t headerLines = 15;
+  std::size_t at = 0;
+  for (std::size_t i = 0; i < headerLines; ++i) at = file.find("\r\n", at) + 2;
+  const std::string block = file.substr(at);
+  ASSERT_EQ(block.substr(0, 2), "\r\n");
+  ASSERT_NE(block.find(files::kColumnTitleLine), std::string::npos);
+
+  console.type("p").type("n").type("y").type(" ");
+  DrawResponseTable(ctx, 100, 10, 100000, -20);
+  EXPECT_EQ(app.fileName, "lpt1");
+  for (int r = 1; r <= 25; ++r) {
+    EXPECT_EQ(console.screen().rowText(r).find("NOT PRINTED"), std::string::npos) << console.screen().rowText(r);
+  }
+  const std::string printed = spooler.waitForOutput("table", block.size(), std::chrono::seconds(30));
+  EXPECT_EQ(printed, block);
+}
+
+TEST(TableThroughTheSpooler, ASpoolerWithoutPrintersIsNoPrinter) {
+  testing_support::PrivateSpooler spooler;
+  if (!spooler.started()) GTEST_SKIP() << "no private print spooler: " << spooler.whyNot();
+  platform::CupsPrinter printer;
+  EXPECT_FALSE(printer.ready());
+  std::string error;
+  EXPECT_FALSE(printer.print("text", error));
+  EXPECT_EQ(error, "no printer is available");
+}
+
+}  // namespace
+}  // namespace response

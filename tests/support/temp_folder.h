@@ -1,0 +1,53 @@
+// A fresh folder for tests that write real files, made the current directory for
+// the test's duration (the program keeps its files in the current directory and
+// takes names of at most 20 characters), and removed with everything in it after.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace testing_support {
+
+class TempFolder {
+ public:
+  TempFolder();
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+  ~TempFolder();
+
+  const std::string& path() const { return path_; }
+  // The path of a name inside the folder.
+  std::string operator/(std::string_view name) const { return path_ + "/" + std::string(name); }
+
+ private:
+  std::string path_;
+  std::string previous_;
+};
+
+// A small memory disk mounted on a new folder, for a full or read-only disk that
+// fails for an administrator too. Needs the right to mount; mounted() says.
+class SmallDisk {
+ public:
+  SmallDisk(const std::string& path, std::size_t bytes);
+  SmallDisk(const SmallDisk&) = delete;
+  SmallDisk& operator=(const SmallDisk&) = delete;
+  ~SmallDisk();
+
+  bool mounted() const { return mounted_; }
+  const std::string& whyNot() const { return whyNot_; }
+  // Makes the disk read-only; false when that fails.
+  bool makeReadOnly();
+
+ private:
+  std::string path_;
+  std::string whyNot_;
+  bool mounted_ = false;
+};
+
+// The whole content of a file as bytes; empty when it cannot be read.
+std::string ReadWholeFile(const std::string& path);
+// Writes the bytes as the whole content of a file; false when that fails.
+bool WriteWholeFile(const std::string& path, std::string_view bytes);
+bool Exists(const std::string& path);
+
+}  // namespace testing_support
