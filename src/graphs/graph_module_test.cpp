@@ -52,12 +52,12 @@ void PutTable(TestContext& t) {
 TEST(GraphModule, WithoutDataOrTableGoesStraightToTheLoader) {
   TestContext t;
   t.app.tableFromFile = true;
-  t.console.type("x");
+  // The loader: a name that is not found, and no retry.
+  t.console.typeLine("no such file").type("y").type("n").type("x");
   RunGraphModule(t.ctx);
   EXPECT_FALSE(t.app.tableFromFile);
-  ASSERT_EQ(t.console.waits().size(), 1u);
-  EXPECT_TRUE(Shows(t.console.waits()[0], "   No Table in file"));
-  EXPECT_FALSE(Shows(t.console.waits()[0], "[D]raw [T]able"));
+  EXPECT_TRUE(Shows(t.console.waits().back(), "   No Table in file"));
+  for (const platform::Screen& seen : t.console.waits()) EXPECT_FALSE(Shows(seen, "[D]raw [T]able"));
   EXPECT_EQ(t.console.pendingKeys(), 0u);
   EXPECT_EQ(t.graphics.entered, 0);
 }
@@ -85,8 +85,10 @@ TEST(GraphModule, FirstMenuPathsThatBringNoTableEndWithTheMessage) {
   };
   const Case cases[] = {
       {"unknown key", [](auto& c) { c.type("z"); }},
-      {"draw table", [](auto& c) { c.type("d"); }},
-      {"load", [](auto& c) { c.type("L"); }},
+      // The table command on the screen with its default limits, then its closing key.
+      {"draw table", [](auto& c) { c.type("d").type("s").type("n").type(" "); }},
+      // The loader: a name that is not found, and no retry.
+      {"load", [](auto& c) { c.type("L").typeLine("no such file").type("y").type("n"); }},
       // ESC leaves the documentation viewer: its first page, or its not-found message.
       {"F1", [](auto& c) { c.extended(platform::scan::kF1).type("\x1b"); }},
       {"help", [](auto& c) { c.type("h\x1b"); }},
@@ -112,7 +114,9 @@ TEST(GraphModule, DrawingATableFromTheFirstMenuClearsTheFlags) {
   t.app.dataValid = true;
   t.app.tableForGraph = true;
   t.app.tableFromFile = true;
-  t.console.type("t ");
+  // The table command on the screen with its default limits, its closing key,
+  // then the "Press Any Key" wait.
+  t.console.type("t").type("s").type("n").type(" ").type(" ");
   RunGraphModule(t.ctx);
   EXPECT_FALSE(t.app.tableForGraph);
   EXPECT_FALSE(t.app.tableFromFile);
@@ -231,7 +235,12 @@ TEST(GraphModule, TableMenuSaveAndHelpReturnToTheMenu) {
   shell_testing::DocTestFolder noDocumentation(/*enter=*/true);
   TestContext t;
   PutTable(t);
-  t.console.type("s").type("h\x1b").type("Q");
+  // The table was swept with the default settings from a data set with a response;
+  // saving sweeps it again with them.
+  t.app.sweep = {10, 11000000, 10, 3};
+  t.app.dataSet.F_high = 100000;
+  // The graph-mode table asks for the file name, then its closing key.
+  t.console.type("s").typeLine("saved").type("y").type(" ").type("h\x1b").type("Q");
   RunGraphModule(t.ctx);
   EXPECT_EQ(t.console.pendingKeys(), 0u);
   EXPECT_TRUE(t.app.tableForGraph);
@@ -244,10 +253,11 @@ TEST(GraphModule, TableMenuLoadThatBringsNothingKeepsTheOldTable) {
   // the table menu comes back.
   TestContext t;
   PutTable(t);
-  t.console.type("l").type("q");
+  t.console.type("l").typeLine("no such file").type("y").type("n").type("q");
   RunGraphModule(t.ctx);
   EXPECT_EQ(t.console.pendingKeys(), 0u);
-  EXPECT_EQ(WaitsShowing(t, "[P]hase response graph?"), 2);
+  EXPECT_TRUE(Shows(t.console.waits().front(), "[P]hase response graph?"));
+  EXPECT_TRUE(Shows(t.console.waits().back(), "[P]hase response graph?"));
   EXPECT_EQ(t.app.table.rowCount, 19);
 }
 

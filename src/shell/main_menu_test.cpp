@@ -108,7 +108,8 @@ TEST(MainProgram, DirectEntryStoresTheDataSetAndShowsItsSummary) {
 TEST(MainProgram, DirectEntryOfZeroFrequenciesIsPresentButShowsNoSummary) {
   TestContext t;
   t.console.type("2").typeLine("0").typeLine("0").typeLine("0").typeLine("5").typeLine("");
-  t.console.type("3").type(" ").type(kEsc).type("y");
+  // The table command: the screen, the default limits, its closing key.
+  t.console.type("3").type("s").type("n").type(" ").type(kEsc).type("y");
   EXPECT_EQ(RunProgram(t), 0);
   EXPECT_TRUE(t.app.dataValid);
   EXPECT_EQ(WaitShowing(t, "Critical Frequency"), nullptr);

@@ -1,0 +1,155 @@
+// Saving, the table file and loading, through the real program in a terminal: the
+// files on the disk byte for byte.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "e2e/harness.h"
+
+namespace {
+
+using e2e::Session;
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+constexpr std::string_view kDataSetFile =
+    "               FET AMPLIFIER\r\n"
+    "\r\n"
+    "               Lower cutoff Frequency 1 =  1.0000000000E+02\r\n"
+    "               Lower cutoff Frequency 2 =  1.0000000000E+01\r\n"
+    "               Higher cutoff Frequency  =  1.0000000000E+05\r\n"
+    "               Gain                     = -2.0000000000E+01\r\n"
+    "\r\n";
+
+constexpr std::string_view kTableFile =
+    "               FET AMPLIFIER\r\n"
+    "\r\n"
+    "               Lower cutoff Frequency 1 =  1.0000000000E+02\r\n"
+    "               Lower cutoff Frequency 2 =  1.0000000000E+01\r\n"
+    "               Higher cutoff Frequency  =  1.0000000000E+05\r\n"
+    "               Gain                     = -2.0000000000E+01\r\n"
+    "               Lower Frequency limit    =  1.0000000000E+01\r\n"
+    "               Upper Frequency limit    =  1.1000000000E+07\r\n"
+    "               Number of Values per Dec =  3.0000000000E+00\r\n"
+    "               Scale multiplier         =  1.0000000000E+01\r\n"
+    "\r\n"
+    "\r\n"
+    "\r\n"
+    "\r\n"
+    "\r\n"
+    "\r\n"
+    "              FREQUENCY          SIGNAL GAIN          PHASE ANGLE\r\n"
+    "\r\n"
+    "               10.00 Hz             2.97 dB            309.28 degrees\r\n"
+    "               21.54 Hz            11.64 dB            282.73 degrees\r\n"
+    "               46.42 Hz            18.31 dB            257.23 degrees\r\n"
+    "              100.00 Hz            22.97 dB            230.65 degrees\r\n"
+    "              215.44 Hz            25.16 dB            207.43 degrees\r\n"
+    "              464.16 Hz            25.82 dB            193.13 degrees\r\n"
+    "             1000.00 Hz            25.98 dB            185.71 degrees\r\n"
+    "             2154.43 Hz            26.01 dB            181.69 degrees\r\n"
+    "             4641.59 Hz            26.01 dB            178.70 degrees\r\n"
+    "            10000.00 Hz            25.98 dB            174.92 degrees\r\n"
+    "            21544.35 Hz            25.82 dB            168.13 degrees\r\n"
+    "            46415.89 Hz            25.17 dB            155.24 degrees\r\n"
+    "           100000.00 Hz            23.01 dB            135.06 degrees\r\n"
+    "           215443.47 Hz            18.51 dB            114.93 degrees\r\n"
+    "           464158.88 Hz            12.49 dB            102.17 degrees\r\n"
+    "          1000000.00 Hz             5.98 dB             95.72 degrees\r\n"
+    "          2154434.69 Hz            -0.66 dB             92.66 degrees\r\n"
+    "          4641588.83 Hz            -7.31 dB             91.24 degrees\r\n"
+    "         10000000.00 Hz           -13.98 dB             90.57 degrees\r\n";
+
+// Types a line at a prompt that is on the screen.
+void Answer(Session& s, std::string_view prompt, std::string_view line) {
+  ASSERT_TRUE(s.waitForText(prompt)) << "waiting for [" << prompt << "]\n" << s.dump();
+  s.send(line);
+  s.send(e2e::key::kEnter);
+}
+
+void Press(Session& s, std::string_view prompt, std::string_view key) {
+  ASSERT_TRUE(s.waitForText(prompt)) << "waiting for [" << prompt << "]\n" << s.dump();
+  s.send(key);
+}
+
+void EnterDataSet(Session& s, std::string_view f1, std::string_view f2, std::string_view fh,
+                  std::string_view avs, std::string_view comment) {
+  Press(s, "Your Choice? >", "2");
+  Answer(s, "(F_low1)?  >", f1);
+  Answer(s, "(F_low2)?  >", f2);
+  Answer(s, "(F_high)?  >", fh);
+  Answer(s, "(Avs)?     >", avs);
+  Answer(s, "Comments:    >", comment);
+  ASSERT_TRUE(s.waitForText(17, comment)) << s.dump();  // the summary
+}
+
+// The main menu's save choice with a new name and the comment kept.
+void Save(Session& s, std::string_view name) {
+  Press(s, "Your Choice? >", "6");
+  Answer(s, "FILENAME?       >", name);
+  Press(s, "the correct filename? (Y/N)  >", "y");
+  Press(s, "Change Comments? (Y/N)", "n");
+  ASSERT_TRUE(s.waitForTextGone("Change Comments? (Y/N)")) << s.dump();
+}
+
+TEST(FilesE2e, SaveTableToFileAndLoadGiveTheFilesByteForByte) {
+  Session s;
+  const std::string folder = s.workingDirectory();
+  ASSERT_NO_FATAL_FAILURE(EnterDataSet(s, "100", "10", "100000", "-20", "FET AMPLIFIER"));
+
+  // Save the data set.
+  ASSERT_NO_FATAL_FAILURE(Save(s, "fet"));
+  EXPECT_EQ(ReadFile(folder + "/fet.dta"), kDataSetFile);
+
+  // The table with the default limits into a file.
+  ASSERT_NO_FATAL_FAILURE(Press(s, "Your Choice? >", "3"));
+  ASSERT_NO_FATAL_FAILURE(Press(s, "   Send it to [S]creen, [P]rinter, or text[F]ile ?", "f"));
+  ASSERT_NO_FATAL_FAILURE(Press(s, "   Press [Y] to change limits or any other key to use default limits", "n"));
+  ASSERT_NO_FATAL_FAILURE(Answer(s, "FILENAME?       >", "tab"));
+  ASSERT_NO_FATAL_FAILURE(Press(s, "Is tab.dta the correct filename? (Y/N)  >", "y"));
+  ASSERT_TRUE(s.waitForText(25, "****   Press a Key to return to menu  ****")) << s.dump();
+  EXPECT_EQ(s.text(1, 4, 62), "               10.00 Hz             2.97 dB            309.28\u00b0") << s.dump();
+  EXPECT_EQ(s.text(1, 22, 62), "         10000000.00 Hz           -13.98 dB             90.57\u00b0") << s.dump();
+  s.send(" ");
+  ASSERT_TRUE(s.waitForTextGone("Press a Key to return to menu")) << s.dump();
+  EXPECT_EQ(ReadFile(folder + "/tab.dta"), kTableFile);
+
+  // Another data set, then the table file loaded back over it.
+  ASSERT_NO_FATAL_FAILURE(EnterDataSet(s, "1", "2", "3", "4", "OTHER"));
+  ASSERT_NO_FATAL_FAILURE(Press(s, "Your Choice? >", "5"));
+  ASSERT_NO_FATAL_FAILURE(Answer(s, "FILENAME?       >", "tab"));
+  ASSERT_NO_FATAL_FAILURE(Press(s, "Is tab.dta the correct filename? (Y/N)  >", "y"));
+  ASSERT_TRUE(s.waitForText(17, "    FET AMPLIFIER")) << s.dump();
+  EXPECT_TRUE(s.waitForText(18, "    Critical Frequency due to C1 =  1.0000000000E+02Hz")) << s.dump();
+  EXPECT_TRUE(s.waitForText(21, "               Signal Gain = -2.0000000000E+01")) << s.dump();
+
+  // Saved again, the loaded data set gives the same file.
+  ASSERT_NO_FATAL_FAILURE(Save(s, "again"));
+  EXPECT_EQ(ReadFile(folder + "/again.dta"), kDataSetFile);
+
+  ASSERT_NO_FATAL_FAILURE(Press(s, "Your Choice? >", e2e::key::kEsc));
+  ASSERT_NO_FATAL_FAILURE(Press(s, "ARE YOU SURE? (Y/N)", "y"));
+  EXPECT_EQ(s.waitForExit(), 0);
+}
+
+TEST(FilesE2e, AFileThatIsNotFoundCanBeGivenUp) {
+  Session s;
+  ASSERT_NO_FATAL_FAILURE(Press(s, "Your Choice? >", "5"));
+  ASSERT_NO_FATAL_FAILURE(Answer(s, "FILENAME?       >", "missing"));
+  ASSERT_NO_FATAL_FAILURE(Press(s, "Is missing.dta the correct filename? (Y/N)  >", "y"));
+  ASSERT_TRUE(s.waitForText("   **** FILE NOT FOUND **** ")) << s.dump();
+  ASSERT_NO_FATAL_FAILURE(Press(s, "   Try again     (Y/N) ?", "n"));
+  // Without a data set the table command asks for data first.
+  ASSERT_TRUE(s.waitForTextGone("Try again")) << s.dump();
+  ASSERT_NO_FATAL_FAILURE(Press(s, "Your Choice? >", "3"));
+  EXPECT_TRUE(s.waitForText("**** YOU NEED DATA TO DO THIS ****")) << s.dump();
+}
+
+}  // namespace
