@@ -9,6 +9,8 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <vector>
+
 namespace platform {
 
 namespace {
@@ -109,15 +111,25 @@ void OnResize(int) {
   errno = savedErrno;
 }
 
+// The dispositions found at start-up, given back on close.
+struct FoundHandler {
+  int sig;
+  struct sigaction action;
+};
+std::vector<FoundHandler> found;
+
 void Install(int sig, void (*handler)(int), int flags) {
   struct sigaction sa {};
   sa.sa_handler = handler;
   sigemptyset(&sa.sa_mask);
   sa.sa_flags = flags;
-  ::sigaction(sig, &sa, nullptr);
+  struct sigaction before {};
+  ::sigaction(sig, &sa, &before);
+  found.push_back({sig, before});
 }
 
 void InstallHandlers() {
+  found.clear();
   for (int sig : kEndingSignals) Install(sig, OnEndingSignal, SA_RESETHAND | SA_NODEFER);
   for (int sig : kCrashSignals) Install(sig, OnEndingSignal, SA_RESETHAND | SA_NODEFER);
   Install(SIGTSTP, OnSuspend, SA_RESTART);
@@ -128,9 +140,8 @@ void InstallHandlers() {
 }
 
 void RemoveHandlers() {
-  for (int sig : kEndingSignals) Install(sig, SIG_DFL, 0);
-  for (int sig : kCrashSignals) Install(sig, SIG_DFL, 0);
-  for (int sig : {SIGTSTP, SIGCONT, SIGWINCH, SIGPIPE}) Install(sig, SIG_DFL, 0);
+  for (const FoundHandler& h : found) ::sigaction(h.sig, &h.action, nullptr);
+  found.clear();
 }
 
 // Raw input with the signal keys kept: Ctrl-C, Ctrl-Z and Ctrl-\ stay signals, so

@@ -128,9 +128,22 @@ TEST(MainMenuE2e, CursorKeysDoNothingAndF1OpensTheDocumentation) {
   s.send(" ");
   ASSERT_TRUE(s.waitForTextGone("YOU NEED DATA")) << s.dump();
   ASSERT_TRUE(s.waitForText(10, "Your Choice? >")) << s.dump();
-  const std::string menu = s.rowText(2);
   s.send(e2e::key::kF1);
-  ASSERT_TRUE(s.waitFor([&] { return s.rowText(2) != menu; })) << s.dump();
+  // The documentation's page in light grey, with the paging prompt.
+  ASSERT_TRUE(s.waitForText(24, "**** Press Any Key for more *OR* ESC to return to MENU ****")) << s.dump();
+  EXPECT_EQ(s.cell(2, 2).bg, 7);
+  EXPECT_EQ(s.cell(79, 23).bg, 7);
+  s.send(e2e::key::kEsc);
+  EXPECT_TRUE(s.waitForText(10, "Your Choice? >")) << s.dump();
+}
+
+TEST(MainMenuE2e, F1InEveryFormATerminalSendsOpensTheDocumentation) {
+  for (std::string_view f1 : {"\x1bOP", "\x1b[11~", "\x1b[[A", "\x1b[1;2P"}) {
+    Session s;
+    StartAtMenu(s);
+    s.send(f1);
+    EXPECT_TRUE(s.waitForText(24, "Press Any Key for more")) << testing::PrintToString(std::string(f1)) << s.dump();
+  }
 }
 
 TEST(MainMenuE2e, EscThenAnotherKeyReturnsToTheMenu) {
