@@ -1,5 +1,6 @@
 #include "platform/posix_terminal.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -263,22 +264,19 @@ void PosixTerminal::write(std::string_view bytes) {
 
 PosixTerminal::Event PosixTerminal::wait(std::optional<std::chrono::milliseconds> timeout,
                                          std::string& input) {
-  const auto deadline = timeout ? std::optional(std::chrono::steady_clock::now() + *timeout)
-                                : std::nullopt;
+  const bool hasDeadline = timeout.has_value();
+  const auto deadline = std::chrono::steady_clock::now() + timeout.value_or(std::chrono::milliseconds{0});
   for (;;) {
-    if (g.resumed) {
-      g.resumed = 0;
-      return Event::kResumed;
-    }
-    if (g.resized) {
-      g.resized = 0;
-      return Event::kResized;
-    }
+    // Input that is already there goes first: a key typed before a resize was
+    // typed into the screen as it stood then.
+    const bool eventPending = g.resumed || g.resized;
     int waitMs = -1;
-    if (deadline) {
-      const auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - std::chrono::steady_clock::now());
-      if (left.count() <= 0) return Event::kTimeout;
-      waitMs = static_cast<int>(left.count());
+    if (eventPending) {
+      waitMs = 0;
+    } else if (hasDeadline) {
+      const auto left =
+          std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+      waitMs = static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0));
     }
     pollfd fds[2] = {{fd_, POLLIN, 0}, {g.wakeRead, POLLIN, 0}};
     const int ready = ::poll(fds, 2, waitMs);
@@ -302,6 +300,15 @@ PosixTerminal::Event PosixTerminal::wait(std::optional<std::chrono::milliseconds
     } else if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) {
       throw TerminalLost{};
     }
+    if (g.resumed) {
+      g.resumed = 0;
+      return Event::kResumed;
+    }
+    if (g.resized) {
+      g.resized = 0;
+      return Event::kResized;
+    }
+    if (hasDeadline && std::chrono::steady_clock::now() >= deadline) return Event::kTimeout;
   }
 }
 

@@ -263,7 +263,7 @@ bool Session::waitFor(const std::function<bool()>& check, Timeout timeout) {
   const auto deadline = Clock::now() + timeout;
   for (;;) {
     pump(0ms);
-    if (check()) return true;
+    if (check() && settled()) return true;
     reap(false);
     if (!running_) {
       pump(0ms);  // the last words
@@ -274,6 +274,15 @@ bool Session::waitFor(const std::function<bool()>& check, Timeout timeout) {
     // Wake on output, or look again soon for the program's end.
     pump(std::min(left, Timeout(20)));
   }
+}
+
+// A frame is complete once the cursor is shown again: the program hides it while
+// it draws. Where a screen keeps it hidden (an image), no more output waiting to
+// be read counts instead.
+bool Session::settled() {
+  if (terminal_.cursorVisible() || master_ < 0) return true;
+  pollfd p{master_, POLLIN, 0};
+  return ::poll(&p, 1, 0) == 0;
 }
 
 bool Session::waitForText(std::string_view text, Timeout timeout) {

@@ -102,7 +102,8 @@ class Session {
   bool waitForText(int row, std::string_view text, Timeout timeout = kDefaultTimeout);
   // Waits until `text` is no longer on the screen.
   bool waitForTextGone(std::string_view text, Timeout timeout = kDefaultTimeout);
-  // Waits until the screen (all rows) satisfies `check`.
+  // Waits until the screen satisfies `check`. Every wait accepts the screen only
+  // between frames, never half-drawn.
   bool waitFor(const std::function<bool()>& check, Timeout timeout = kDefaultTimeout);
 
   // The screen as it stands (call after a wait): a row's text as UTF-8 (80
@@ -143,6 +144,7 @@ class Session {
   // Takes in what the program wrote, waiting at most `wait` for the first bytes.
   void pump(Timeout wait);
   void reap(bool block);
+  bool settled();
 
   VirtualTerminal terminal_;
   int master_ = -1;
