@@ -9,8 +9,8 @@
 namespace files {
 
 namespace {
-constexpr int kValueLines = 11;  // lines 3 to 13
-constexpr int kSkippedLines = 5; // lines 14 to 18
+constexpr int kValueLines = 11;   // lines 3 to 13
+constexpr int kSkippedLines = 5;  // lines 14 to 18
 
 std::string ReadLine(platform::TextReader& in) { return in.readLine(kReadCapacity); }
 

@@ -1,9 +1,9 @@
 #include "files/data_file_load.h"
 
-#include <string>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <gtest/gtest.h>
+#include <string>
 
 #include "files/file_layout.h"
 #include "support/temp_folder.h"
@@ -17,7 +17,8 @@ using testing_support::WriteWholeFile;
 const dataset::DataSet kBjt{150.5, 12.25, 250000, -85.125, "BJT AMPLIFIER"};
 
 std::string TableFile(bool graph, int rows, const dataset::DataSet& ds = kBjt) {
-  std::string text = TableHeaderText({ds, {10, 11000000, 10, 3}, graph, {2, -20, 45}}) + TableBlockTitle();
+  std::string text =
+      TableHeaderText({ds, {10, 11000000, 10, 3}, graph, {2, -20, 45}}) + TableBlockTitle();
   for (int i = 1; i <= rows; ++i) text += FileRowText({10.0 * i, -0.5 * i, 180.0 + i}, false);
   return text;
 }
@@ -107,7 +108,8 @@ TEST_F(LoadDataFileTest, AnOrdinaryTableFileRestoresEverythingButTheGraphSetting
   EXPECT_EQ(t.app.graph.maxGainDb, 0);
   ASSERT_EQ(t.app.table.rowCount, 19);
   for (int i = 1; i <= 19; ++i) {
-    EXPECT_EQ(t.app.table.row(i), (response::ResponseRow{10.0 * i, -0.5 * i, 180.0 + i})) << "row " << i;
+    EXPECT_EQ(t.app.table.row(i), (response::ResponseRow{10.0 * i, -0.5 * i, 180.0 + i}))
+        << "row " << i;
   }
 }
 
@@ -136,7 +138,8 @@ TEST_F(LoadDataFileTest, ReadingRulesLineEndsCtrlZAndFieldsThatDoNotConvert) {
   // reads as 0; the text end mark ends the file, so this is a data-set file.
   const std::string label(41, ' ');
   const std::string text = "               ODD\r\n\n" + label + "  12.5\r" + label + "12.5 \n" +
-                           label + "\r\n" + label + "-7e1\r\n\x1A" + "garbage that is never read\r\n";
+                           label + "\r\n" + label + "-7e1\r\n\x1A" +
+                           "garbage that is never read\r\n";
   ASSERT_TRUE(WriteWholeFile("odd.dta", text));
   t.console.typeLine("odd").type("y");
   Load();

@@ -1,11 +1,11 @@
 #include "files/data_set_save.h"
 
-#include <filesystem>
-#include <string>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <gtest/gtest.h>
+#include <filesystem>
+#include <string>
 
 #include "files/file_layout.h"
 #include "support/temp_folder.h"
@@ -86,7 +86,8 @@ TEST_F(SaveDataSetTest, AnEmptyNewCommentGivesAnEmptyComment) {
 TEST_F(SaveDataSetTest, AFileThatCannotBeCreatedGetsOneLineAndChangesNothing) {
   t.console.typeLine("nofolder/x").type("y").type("y").typeLine("NEW COMMENT").type(" ");
   Save();
-  EXPECT_TRUE(ScreenShows("   **** FILE NOT WRITTEN: cannot create: No such file or directory ****"));
+  EXPECT_TRUE(
+      ScreenShows("   **** FILE NOT WRITTEN: cannot create: No such file or directory ****"));
   EXPECT_EQ(t.app.dataSet.comments, "FET AMPLIFIER");
   EXPECT_FALSE(testing_support::Exists("nofolder"));
 }
@@ -115,7 +116,8 @@ TEST_F(SaveDataSetTest, AFullDiskKeepsTheOldFileWhole) {
   EXPECT_EQ(ReadWholeFile("disk/d.dta"), old);
   // No half-written file is left beside it.
   int entries = 0;
-  for (const auto& entry : std::filesystem::directory_iterator("disk")) entries += entry.exists() ? 1 : 0;
+  for (const auto& entry : std::filesystem::directory_iterator("disk"))
+    entries += entry.exists() ? 1 : 0;
   EXPECT_EQ(entries, 2);
 }
 

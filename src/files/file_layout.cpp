@@ -83,8 +83,9 @@ std::string TableBlockTitle() {
 }
 
 std::string FileRowText(const response::ResponseRow& row, bool scientificFrequency) {
-  std::string line = scientificFrequency ? "   " + shell::ScientificText(row.frequency, kNumberWidth)
-                                         : shell::FixedText(row.frequency, 20, kDecimals);
+  std::string line = scientificFrequency
+                         ? "   " + shell::ScientificText(row.frequency, kNumberWidth)
+                         : shell::FixedText(row.frequency, 20, kDecimals);
   line += " Hz";
   line += shell::FixedText(row.gainDb, 17, kDecimals);
   line += " dB";

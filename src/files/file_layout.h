@@ -29,7 +29,8 @@ inline constexpr std::string_view kLowerLimit = "               Lower Frequency 
 inline constexpr std::string_view kUpperLimit = "               Upper Frequency limit    = ";
 inline constexpr std::string_view kValuesPerDecade = "               Number of Values per Dec = ";
 inline constexpr std::string_view kScaleMultiplier = "               Scale multiplier         = ";
-inline constexpr std::string_view kValuesBetweenMarks = "               Values between X marks   = ";
+inline constexpr std::string_view kValuesBetweenMarks =
+    "               Values between X marks   = ";
 inline constexpr std::string_view kMinGain = "               Minimum gain  (dB)       = ";
 inline constexpr std::string_view kMaxGain = "               Maximum gain  (dB)       = ";
 }  // namespace label

@@ -1,8 +1,8 @@
 #include "files/file_layout.h"
 
-#include <string>
-
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace files {
 namespace {
@@ -13,15 +13,21 @@ std::string Blanks(std::size_t n) { return std::string(n, ' '); }
 std::string Visible(std::string_view text) {
   std::string out;
   for (char c : text) {
-    if (c == '\r') out += "<CR>";
-    else if (c == '\n') out += "<LF>\n";
-    else out += c;
+    if (c == '\r') {
+      out += "<CR>";
+    } else if (c == '\n') {
+      out += "<LF>\n";
+    } else {
+      out += c;
+    }
   }
   return out;
 }
 
 void ExpectBytes(std::string_view actual, std::string_view expected) {
-  EXPECT_EQ(actual, expected) << "actual:\n" << Visible(actual) << "\nexpected:\n" << Visible(expected);
+  EXPECT_EQ(actual, expected) << "actual:\n"
+                              << Visible(actual) << "\nexpected:\n"
+                              << Visible(expected);
 }
 
 const dataset::DataSet kFet{100, 10, 100000, -20, "FET AMPLIFIER"};
@@ -112,7 +118,8 @@ TEST(TableBlock, TitleLineColumnsAndTheFirstRowOnLineNineteen) {
                            TableBlockTitle() + FileRowText({10, 1, 2}, false);
   int line = 1;
   std::size_t start = 0;
-  for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2, ++line) {
+  for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos;
+       start = end + 2, ++line) {
     if (line == 17) {
       EXPECT_EQ(text.substr(start, end - start), kColumnTitleLine);
     }
@@ -131,14 +138,19 @@ TEST(FileRowText, ColumnsOfFrequencyGainAndPhase) {
     std::string expected;
   };
   const Case cases[] = {
-      {{10, 25.976517, 185.710593}, false,
+      {{10, 25.976517, 185.710593},
+       false,
        Blanks(15) + "10.00 Hz" + Blanks(12) + "25.98 dB" + Blanks(12) + "185.71 degrees\r\n"},
-      {{21.544346900318, -3.0103, -45}, false,
+      {{21.544346900318, -3.0103, -45},
+       false,
        Blanks(15) + "21.54 Hz" + Blanks(12) + "-3.01 dB" + Blanks(12) + "-45.00 degrees\r\n"},
-      {{10000000, -0.004, 359.999}, false,
+      {{10000000, -0.004, 359.999},
+       false,
        Blanks(9) + "10000000.00 Hz" + Blanks(12) + "-0.00 dB" + Blanks(12) + "360.00 degrees\r\n"},
-      {{1e7 * 1.000000000009095, -120.5, 90}, true,
-       Blanks(3) + " 1.0000000000E+07 Hz" + Blanks(10) + "-120.50 dB" + Blanks(13) + "90.00 degrees\r\n"},
+      {{1e7 * 1.000000000009095, -120.5, 90},
+       true,
+       Blanks(3) + " 1.0000000000E+07 Hz" + Blanks(10) + "-120.50 dB" + Blanks(13) +
+           "90.00 degrees\r\n"},
   };
   for (const Case& c : cases) {
     const std::string line = FileRowText(c.row, c.scientific);
@@ -201,7 +213,8 @@ TEST(ValueFromLine, ColumnsFortyTwoToSixtyOneWithTheNumberSyntax) {
       {label + "1.5E+02xyz", 0},
       {label + std::string(15, ' ') + "12345" + "9999", 12345},  // column 62 on is not read
   };
-  for (const Case& c : cases) EXPECT_DOUBLE_EQ(ValueFromLine(c.line), c.value) << "[" << c.line << "]";
+  for (const Case& c : cases)
+    EXPECT_DOUBLE_EQ(ValueFromLine(c.line), c.value) << "[" << c.line << "]";
 }
 
 TEST(RowFromLine, ReadsBackWhatFileRowTextWrote) {

@@ -27,7 +27,8 @@ bool IsPrinterName(std::string_view name) {
 std::string FileNameFromLine(std::string_view typed, bool appendExtension) {
   std::string name(FirstCharacters(typed, kCapacity));
   // No test whether the name has an extension already: data.dta becomes data.dta.dta.
-  if (appendExtension) name = std::string(FirstCharacters(name + std::string(kExtension), kCapacity));
+  if (appendExtension)
+    name = std::string(FirstCharacters(name + std::string(kExtension), kCapacity));
   return name;
 }
 

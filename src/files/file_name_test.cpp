@@ -1,8 +1,8 @@
 #include "files/file_name.h"
 
-#include <string>
-
 #include <gtest/gtest.h>
+
+#include <string>
 
 #include "support/temp_folder.h"
 #include "support/test_context.h"
@@ -29,13 +29,16 @@ TEST(FileNameFromLine, TwentyCharactersWithTheExtensionInsideThem) {
       {"  blanks stay ", true, "  blanks stay .dta"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(FileNameFromLine(c.typed, c.extension), c.name) << "[" << c.typed << "] " << c.extension;
+    EXPECT_EQ(FileNameFromLine(c.typed, c.extension), c.name)
+        << "[" << c.typed << "] " << c.extension;
   }
 }
 
 TEST(IsPrinterName, LptOneInAnyCase) {
-  for (const char* name : {"lpt1", "LPT1", "Lpt1", "lPt1"}) EXPECT_TRUE(IsPrinterName(name)) << name;
-  for (const char* name : {"lpt1.dta", "lpt2", "lpt", " lpt1", ""}) EXPECT_FALSE(IsPrinterName(name)) << name;
+  for (const char* name : {"lpt1", "LPT1", "Lpt1", "lPt1"})
+    EXPECT_TRUE(IsPrinterName(name)) << name;
+  for (const char* name : {"lpt1.dta", "lpt2", "lpt", " lpt1", ""})
+    EXPECT_FALSE(IsPrinterName(name)) << name;
 }
 
 TEST(AskFileName, ConfirmedNameWithExtension) {

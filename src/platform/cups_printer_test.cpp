@@ -1,11 +1,11 @@
 #include "platform/cups_printer.h"
 
+#include <cups/cups.h>
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <cstdlib>
-#include <cups/cups.h>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "support/private_spooler.h"
 

@@ -4,9 +4,10 @@
 // is written in place and never replaced.
 #pragma once
 
+#include <sys/types.h>
+
 #include <string>
 #include <string_view>
-#include <sys/types.h>
 
 namespace platform {
 

@@ -1,11 +1,11 @@
 #include "platform/file_writer.h"
 
-#include <filesystem>
-#include <string>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <gtest/gtest.h>
+#include <filesystem>
+#include <string>
 
 #include "support/temp_folder.h"
 

@@ -1,9 +1,9 @@
 #include "response/response_model.h"
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <numbers>
-
-#include <gtest/gtest.h>
 
 namespace response {
 namespace {
@@ -16,9 +16,15 @@ struct PolarCase {
 
 TEST(RectToPolar, GivesMagnitudeAndTheAngleInEveryQuadrant) {
   const PolarCase cases[] = {
-      {0, 1, 1, pi / 2},           {0, -2, 2, -pi / 2},       {0, 0, 0, 0},
-      {-1, 0, 1, pi},              {3, 0, 3, 0},              {-1, -1, std::sqrt(2.0), -3 * pi / 4},
-      {-1, 1, std::sqrt(2.0), 3 * pi / 4}, {1, 1, std::sqrt(2.0), pi / 4}, {1, -1, std::sqrt(2.0), -pi / 4},
+      {0, 1, 1, pi / 2},
+      {0, -2, 2, -pi / 2},
+      {0, 0, 0, 0},
+      {-1, 0, 1, pi},
+      {3, 0, 3, 0},
+      {-1, -1, std::sqrt(2.0), -3 * pi / 4},
+      {-1, 1, std::sqrt(2.0), 3 * pi / 4},
+      {1, 1, std::sqrt(2.0), pi / 4},
+      {1, -1, std::sqrt(2.0), -pi / 4},
   };
   for (const PolarCase& c : cases) {
     double magnitude = -1, angle = -1;
@@ -44,20 +50,18 @@ struct ModelCase {
 // last digit.
 void ExpectResponse(const ModelCase& c) {
   const Response r = ResponseAt(c.F_low1, c.F_low2, c.F_high, c.Avs, c.f);
-  const auto where = testing::Message() << "F_low1=" << c.F_low1 << " F_low2=" << c.F_low2
-                                        << " F_high=" << c.F_high << " Avs=" << c.Avs << " f=" << c.f;
+  const auto where = testing::Message()
+                     << "F_low1=" << c.F_low1 << " F_low2=" << c.F_low2 << " F_high=" << c.F_high
+                     << " Avs=" << c.Avs << " f=" << c.f;
   EXPECT_NEAR(r.gainDb, c.gainDb, 0.005) << where;
   EXPECT_NEAR(r.phaseDeg, c.phaseDeg, 0.005) << where;
 }
 
 TEST(ResponseAt, InvertingAndNonInvertingStages) {
   const ModelCase cases[] = {
-      {0, 0, 10000, -1, 10000, -3.01, 135.00},
-      {0, 0, 10000, 1, 10000, -3.01, -45.00},
-      {100, 0, 1000000, -10, 100, 16.99, 224.99},
-      {100, 0, 1000000, 10, 100, 16.99, 44.99},
-      {100, 10, 100000, -20, 1000, 25.98, 185.71},
-      {100, 10, 100000, 20, 1000, 25.98, 5.71},
+      {0, 0, 10000, -1, 10000, -3.01, 135.00},       {0, 0, 10000, 1, 10000, -3.01, -45.00},
+      {100, 0, 1000000, -10, 100, 16.99, 224.99},    {100, 0, 1000000, 10, 100, 16.99, 44.99},
+      {100, 10, 100000, -20, 1000, 25.98, 185.71},   {100, 10, 100000, 20, 1000, 25.98, 5.71},
       {100, 10, 100000, -20, 100000, 23.01, 135.06},
   };
   for (const ModelCase& c : cases) ExpectResponse(c);

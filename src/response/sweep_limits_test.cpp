@@ -1,9 +1,9 @@
 #include "response/sweep_limits.h"
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "support/test_context.h"
 
@@ -62,7 +62,7 @@ TEST(EnterSweepLimits, ATooSmallScaleNumberIsAskedAgainWithoutAMessage) {
     std::string scale;
     bool refused;
   };
-  const Case cases[] = {{"1.0000001", true}, {"1", true}, {"0.5", true}, {"-10", true},
+  const Case cases[] = {{"1.0000001", true}, {"1", true},  {"0.5", true}, {"-10", true},
                         {"1.01", false},     {"2", false}, {"10", false}};
   for (const Case& c : cases) {
     std::vector<std::string> lines{c.scale};

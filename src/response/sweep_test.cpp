@@ -1,8 +1,8 @@
 #include "response/sweep.h"
 
-#include <cmath>
-
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace response {
 namespace {
@@ -16,7 +16,8 @@ TEST(PlanSweep, DefaultsGiveNineteenRowsFromTenHertzToTenMegahertz) {
   EXPECT_EQ(plan.end, SweepEnd::Complete);
   ASSERT_EQ(plan.points.size(), 19u);
   for (int k = 0; k < 19; ++k) {
-    EXPECT_NEAR(plan.points[k].frequency / (10 * std::pow(10.0, k / 3.0)), 1, 1e-12) << "row " << k + 1;
+    EXPECT_NEAR(plan.points[k].frequency / (10 * std::pow(10.0, k / 3.0)), 1, 1e-12)
+        << "row " << k + 1;
     EXPECT_EQ(plan.points[k].evaluateAt, plan.points[k].frequency);
   }
 }

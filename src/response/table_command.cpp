@@ -1,5 +1,8 @@
 #include "response/table_command.h"
 
+#include <string>
+#include <string_view>
+
 #include "files/file_layout.h"
 #include "files/file_name.h"
 #include "files/output_file.h"
@@ -13,7 +16,8 @@ namespace response {
 
 namespace {
 constexpr char kDegreeSign = '\xF8';
-constexpr std::string_view kTooManyRows = "   **** Too many values: a table holds at most 300 rows ****";
+constexpr std::string_view kTooManyRows =
+    "   **** Too many values: a table holds at most 300 rows ****";
 
 enum class Destination { Screen, Printer, FileWithExtension, FileAsTyped };
 
@@ -26,7 +30,7 @@ Destination DestinationFromKey(std::uint8_t key) {
   return Destination::Screen;
 }
 
-// What the command sweeps: start and end, the step, and where the rows go.
+// What the command sweeps: start and end, the planned points, and where the rows go.
 struct TableRun {
   Destination destination = Destination::Screen;
   double start = 0;
@@ -35,8 +39,8 @@ struct TableRun {
 };
 
 SweepPlan PlanFor(const shell::AppState& app, const TableRun& run) {
-  const bool nudge = run.destination != Destination::Screen &&
-                     app.sweep.upperLimit >= kScientificUpperLimit;
+  const bool nudge =
+      run.destination != Destination::Screen && app.sweep.upperLimit >= kScientificUpperLimit;
   return PlanSweep({run.start, run.end,
                     StepFactor(app.sweep.scaleMultiplier, app.sweep.valuesPerDecade), nudge});
 }
@@ -86,8 +90,102 @@ TableRun GraphRun(const shell::AppState& app) {
   return run;
 }
 
-void WriteRowOut(files::OutputFile* output, const shell::AppState& app, const ResponseRow& row) {
-  if (output != nullptr) output->write(files::FileRowText(row, app.sweep.upperLimit >= kScientificUpperLimit));
+// The data set's four numbers as the command received them.
+struct Stage {
+  double F_low1, F_low2, F_high, Avs;
+};
+
+enum class Opening {
+  Opened,      // the rows go to the file or the printer as well
+  ScreenOnly,  // the screen only: chosen, or the output could not be opened
+  Declined,    // printing was not confirmed: the command ends
+};
+
+// 3. for a file: the name, then the table-file header.
+Opening OpenTableFile(shell::Context& ctx, const TableRun& run, const Stage& stage,
+                      files::OutputFile& output, std::string& notice) {
+  shell::AppState& app = ctx.app;
+  files::AskFileName(ctx, app.fileName, run.destination == Destination::FileWithExtension);
+  if (!output.open(app.fileName)) {
+    notice = files::FailureLine(output);
+    return Opening::ScreenOnly;
+  }
+  files::TableHeader header;
+  header.dataSet = {stage.F_low1, stage.F_low2, stage.F_high, stage.Avs, app.dataSet.comments};
+  header.sweep = {run.start, run.end, app.sweep.scaleMultiplier, app.sweep.valuesPerDecade};
+  header.graphMode = app.tableForGraph;
+  header.graph = app.graph;
+  output.write(files::TableHeaderText(header));
+  return Opening::Opened;
+}
+
+// 3. for the printer: the confirmation, then the probe. A printer that is not
+// there is said so plainly, and the table still goes to the screen.
+Opening OpenPrinter(shell::Context& ctx, files::OutputFile& output, std::string& notice) {
+  platform::Console& con = ctx.console;
+  con.writeLine("   The printer must be connected to LPT1");
+  con.writeLine("   Continue (Y/N)?");
+  if (!IsKey(con.readKey(), 'Y')) return Opening::Declined;
+  ctx.app.fileName = "lpt1";
+  if (!files::FileExists(ctx, ctx.app.fileName)) {
+    notice = "   **** THE PRINTER IS NOT AVAILABLE ****";
+    return Opening::ScreenOnly;
+  }
+  if (!output.open(ctx.app.fileName)) {
+    notice = files::FailureLine(output);
+    return Opening::ScreenOnly;
+  }
+  return Opening::Opened;
+}
+
+Opening OpenOutput(shell::Context& ctx, const TableRun& run, const Stage& stage,
+                   files::OutputFile& output, std::string& notice) {
+  switch (run.destination) {
+    case Destination::FileWithExtension:
+    case Destination::FileAsTyped:
+      return OpenTableFile(ctx, run, stage, output, notice);
+    case Destination::Printer:
+      return OpenPrinter(ctx, output, notice);
+    case Destination::Screen:
+      break;
+  }
+  return Opening::ScreenOnly;
+}
+
+// 4. and 5. The table block on the screen, into the ResponseTable and, when `out`
+// is given, into the file or to the printer. True when the sweep reached its end.
+bool WriteTable(shell::Context& ctx, const TableRun& run, const Stage& stage,
+                files::OutputFile* out, std::string_view notice) {
+  shell::AppState& app = ctx.app;
+  platform::Console& con = ctx.console;
+  shell::OpenWindow(ctx, 1, 1, 79, 23, 1, 7);
+  app.table.rowCount = 0;
+  con.writeLine();
+  if (!notice.empty()) {
+    con.writeLine(notice);
+    con.writeLine("   The table is shown on the screen only");
+  }
+  if (!CanSweep(run.end, stage.F_high, stage.Avs)) {
+    shell::ShowDataSetInvalid(ctx);
+    return false;
+  }
+  con.writeLine(files::kColumnTitleLine);
+  con.writeLine();
+  if (out != nullptr) out->write(files::TableBlockTitle());
+
+  const bool scientific = app.sweep.upperLimit >= kScientificUpperLimit;
+  for (const SweepPoint& point : run.plan.points) {
+    const Response response =
+        ResponseAt(stage.F_low1, stage.F_low2, stage.F_high, stage.Avs, point.evaluateAt);
+    const ResponseRow row{point.frequency, response.gainDb, response.phaseDeg};
+    if (out != nullptr) out->write(files::FileRowText(row, scientific));
+    con.writeLine(ScreenRowText(row));
+    ++app.table.rowCount;
+    app.table.row(app.table.rowCount) = row;
+  }
+  if (run.plan.end == SweepEnd::BelowLowest) shell::ShowDataSetInvalid(ctx);
+  if (run.plan.end == SweepEnd::TooManyRows) con.writeLine(kTooManyRows);
+  return run.plan.end == SweepEnd::Complete;
 }
 
 // 6. The closing prompt on the status line.
@@ -113,88 +211,34 @@ std::string ScreenRowText(const ResponseRow& row) {
 
 void DrawResponseTable(shell::Context& ctx, double F_low1, double F_low2, double F_high,
                        double Avs) {
-  shell::AppState& app = ctx.app;
-  platform::Console& con = ctx.console;
+  const Stage stage{F_low1, F_low2, F_high, Avs};
 
   // 1. and 2.
   shell::OpenWindow(ctx, 2, 2, 77, 10, 1, 6);
-  const TableRun run = app.tableForGraph ? GraphRun(app) : AskOrdinaryRun(ctx, F_high, Avs);
+  const TableRun run = ctx.app.tableForGraph ? GraphRun(ctx.app) : AskOrdinaryRun(ctx, F_high, Avs);
   if (CanSweep(run.end, F_high, Avs) && run.plan.end == SweepEnd::TooManyRows) {
     // Only stored settings get here (graph mode): nothing is written.
-    con.writeLine(kTooManyRows);
+    ctx.console.writeLine(kTooManyRows);
     Close(ctx);
     return;
   }
 
-  // 3. The output. One that cannot be opened leaves the table to the screen.
+  // 3.
   files::OutputFile output(ctx.printer);
-  files::OutputFile* out = nullptr;
   std::string notice;
-  if (run.destination == Destination::FileWithExtension ||
-      run.destination == Destination::FileAsTyped) {
-    files::AskFileName(ctx, app.fileName, run.destination == Destination::FileWithExtension);
-    if (output.open(app.fileName)) {
-      out = &output;
-      files::TableHeader header;
-      header.dataSet = {F_low1, F_low2, F_high, Avs, app.dataSet.comments};
-      header.sweep = {run.start, run.end, app.sweep.scaleMultiplier, app.sweep.valuesPerDecade};
-      header.graphMode = app.tableForGraph;
-      header.graph = app.graph;
-      out->write(files::TableHeaderText(header));
-    } else {
-      notice = files::FailureLine(output);
-    }
-  } else if (run.destination == Destination::Printer) {
-    con.writeLine("   The printer must be connected to LPT1");
-    con.writeLine("   Continue (Y/N)?");
-    if (!IsKey(con.readKey(), 'Y')) {
-      Close(ctx);
-      return;
-    }
-    app.fileName = "lpt1";
-    if (!files::FileExists(ctx, app.fileName)) {
-      notice = "   **** THE PRINTER IS NOT AVAILABLE ****";
-    } else if (output.open(app.fileName)) {
-      out = &output;
-    } else {
-      notice = files::FailureLine(output);
-    }
+  const Opening opening = OpenOutput(ctx, run, stage, output, notice);
+  if (opening == Opening::Declined) {
+    Close(ctx);
+    return;
   }
+  files::OutputFile* out = opening == Opening::Opened ? &output : nullptr;
 
-  // 4. The table block.
-  shell::OpenWindow(ctx, 1, 1, 79, 23, 1, 7);
-  app.table.rowCount = 0;
-  con.writeLine();
-  if (!notice.empty()) {
-    con.writeLine(notice);
-    con.writeLine("   The table is shown on the screen only");
-  }
-  bool complete = false;
-  if (!CanSweep(run.end, F_high, Avs)) {
-    shell::ShowDataSetInvalid(ctx);
-  } else {
-    con.writeLine(files::kColumnTitleLine);
-    con.writeLine();
-    if (out != nullptr) out->write(files::TableBlockTitle());
-
-    // 5. The sweep.
-    for (const SweepPoint& point : run.plan.points) {
-      const Response response = ResponseAt(F_low1, F_low2, F_high, Avs, point.evaluateAt);
-      const ResponseRow row{point.frequency, response.gainDb, response.phaseDeg};
-      WriteRowOut(out, app, row);
-      con.writeLine(ScreenRowText(row));
-      ++app.table.rowCount;
-      app.table.row(app.table.rowCount) = row;
-    }
-    complete = run.plan.end == SweepEnd::Complete;
-    if (run.plan.end == SweepEnd::BelowLowest) shell::ShowDataSetInvalid(ctx);
-    if (run.plan.end == SweepEnd::TooManyRows) con.writeLine(kTooManyRows);
-  }
-  // The rows from before are gone; only a sweep that reached its end is a table.
-  app.tableInMemory = complete;
+  // 4. and 5. The rows from before are gone as soon as the table block begins;
+  // only a sweep that reached its end is a table.
+  ctx.app.tableInMemory = WriteTable(ctx, run, stage, out, notice);
 
   // 6.
-  if (out != nullptr && !out->close()) con.writeLine(files::FailureLine(output));
+  if (out != nullptr && !out->close()) ctx.console.writeLine(files::FailureLine(output));
   Close(ctx);
 }
 

@@ -17,6 +17,7 @@ std::string ScreenRowText(const ResponseRow& row);
 // the sweep limits; in graph mode (tableForGraph) asks only for the file name and
 // sweeps with the stored settings. Every row goes to the screen and into the
 // ResponseTable.
-void DrawResponseTable(shell::Context& ctx, double F_low1, double F_low2, double F_high, double Avs);
+void DrawResponseTable(shell::Context& ctx, double F_low1, double F_low2, double F_high,
+                       double Avs);
 
 }  // namespace response

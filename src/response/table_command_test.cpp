@@ -1,9 +1,9 @@
 #include "response/table_command.h"
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "files/data_file_load.h"
 #include "files/file_layout.h"
@@ -15,8 +15,10 @@ namespace {
 
 using testing_support::ReadWholeFile;
 
-constexpr std::string_view kTitle = "              FREQUENCY          SIGNAL GAIN          PHASE ANGLE";
-constexpr std::string_view kClosing = "                  ****   Press a Key to return to menu  ****";
+constexpr std::string_view kTitle =
+    "              FREQUENCY          SIGNAL GAIN          PHASE ANGLE";
+constexpr std::string_view kClosing =
+    "                  ****   Press a Key to return to menu  ****";
 
 class TableCommandTest : public testing::Test {
  protected:
@@ -46,7 +48,8 @@ class TableCommandTest : public testing::Test {
   // The table block as the file and the printer get it, from the rows in memory.
   std::string BlockFromTable(bool scientific = false) const {
     std::string block = files::TableBlockTitle();
-    for (int i = 1; i <= t.app.table.rowCount; ++i) block += files::FileRowText(t.app.table.row(i), scientific);
+    for (int i = 1; i <= t.app.table.rowCount; ++i)
+      block += files::FileRowText(t.app.table.row(i), scientific);
     return block;
   }
   std::string HeaderFor(bool graph, const SweepSettings& sweep) const {
@@ -133,7 +136,8 @@ TEST_F(TableCommandTest, TWritesTheNameAsTypedAndAnExistingFileWithoutAQuestion)
 }
 
 TEST_F(TableCommandTest, OneValuePerOctaveFromTwentyHertz) {
-  t.console.type("s").type("Y").typeLine("2").typeLine("1").typeLine("20").typeLine("20480").type(" ");
+  t.console.type("s").type("Y").typeLine("2").typeLine("1").typeLine("20").typeLine("20480").type(
+      " ");
   Draw();
   ASSERT_EQ(t.app.table.rowCount, 11);
   for (int i = 1; i <= 11; ++i) {
@@ -156,8 +160,10 @@ TEST_F(TableCommandTest, GraphModeAsksOnlyTheNameAndWritesTheWidenedEnd) {
   const std::string bytes = ReadWholeFile("g.dta");
   EXPECT_EQ(bytes, HeaderFor(true, {10, 1e7 + 1e7 / 3 / 10, 10, 3}) + BlockFromTable());
   EXPECT_EQ(bytes.substr(0, 15), "GRAPH          ");
-  EXPECT_NE(bytes.find("               Upper Frequency limit    =  1.0333333333E+07\r\n"), std::string::npos);
-  EXPECT_NE(bytes.find("               Minimum gain  (dB)       = -4.0000000000E+01\r\n"), std::string::npos);
+  EXPECT_NE(bytes.find("               Upper Frequency limit    =  1.0333333333E+07\r\n"),
+            std::string::npos);
+  EXPECT_NE(bytes.find("               Minimum gain  (dB)       = -4.0000000000E+01\r\n"),
+            std::string::npos);
 }
 
 TEST_F(TableCommandTest, AnUpperLimitOfAHundredMegahertzWritesScientificFrequencies) {
@@ -258,7 +264,8 @@ TEST_F(TableCommandTest, ADataSetWithoutResponseGetsTheInvalidMessageAndNoRows) 
 
 TEST_F(TableCommandTest, ADescendingSweepStopsWithTheInvalidMessage) {
   PresetOldTable();
-  t.console.type("s").type("y").typeLine("10").typeLine("-3").typeLine("10").typeLine("1000").type(" ");
+  t.console.type("s").type("y").typeLine("10").typeLine("-3").typeLine("10").typeLine("1000").type(
+      " ");
   Draw();
   EXPECT_GE(t.app.table.rowCount, 24);
   EXPECT_GE(t.app.table.row(t.app.table.rowCount).frequency, 1e-7);
@@ -269,14 +276,17 @@ TEST_F(TableCommandTest, ADescendingSweepStopsWithTheInvalidMessage) {
 TEST_F(TableCommandTest, ASweepOfMoreThanThreeHundredRowsIsAskedAgain) {
   // 50 values per decade over six decades would be 301 rows.
   t.console.type("s").type("y");
-  for (const char* v : {"10", "50", "10", "10000000", "10", "3", "10", "10000000"}) t.console.typeLine(v);
+  for (const char* v : {"10", "50", "10", "10000000", "10", "3", "10", "10000000"})
+    t.console.typeLine(v);
   t.console.type(" ");
   Draw();
   EXPECT_EQ(t.app.table.rowCount, 19);
   EXPECT_EQ(t.app.sweep.valuesPerDecade, 3);
   bool shown = false;
   for (const platform::Screen& s : t.console.waits()) {
-    for (int r = 1; r <= 25; ++r) shown |= s.rowText(r).find("Too many values: a table holds at most 300 rows") != std::string::npos;
+    for (int r = 1; r <= 25; ++r)
+      shown |=
+          s.rowText(r).find("Too many values: a table holds at most 300 rows") != std::string::npos;
   }
   EXPECT_TRUE(shown);
 }
@@ -295,7 +305,8 @@ TEST_F(TableCommandTest, GraphModeWithTooManyRowsWritesNothing) {
 TEST_F(TableCommandTest, AFileThatCannotBeCreatedLeavesTheTableOnTheScreen) {
   t.console.type("f").type("n").typeLine("nofolder/t").type("y").type(" ");
   Draw();
-  EXPECT_EQ(ClosingRow(1), "   **** FILE NOT WRITTEN: cannot create: No such file or directory ****");
+  EXPECT_EQ(ClosingRow(1),
+            "   **** FILE NOT WRITTEN: cannot create: No such file or directory ****");
   EXPECT_EQ(ClosingRow(2), "   The table is shown on the screen only");
   EXPECT_EQ(t.app.table.rowCount, 19);
   EXPECT_TRUE(t.app.tableInMemory);
@@ -345,9 +356,12 @@ TEST_F(TableCommandTest, ATableFileReadsBackAsPrinted) {
   ASSERT_EQ(loaded.app.table.rowCount, swept.rowCount);
   const auto asPrinted = [](double v) { return std::round(v * 100) / 100; };
   for (int i = 1; i <= swept.rowCount; ++i) {
-    EXPECT_NEAR(loaded.app.table.row(i).frequency, asPrinted(swept.row(i).frequency), 1e-9) << "row " << i;
-    EXPECT_NEAR(loaded.app.table.row(i).gainDb, asPrinted(swept.row(i).gainDb), 1e-9) << "row " << i;
-    EXPECT_NEAR(loaded.app.table.row(i).phaseDeg, asPrinted(swept.row(i).phaseDeg), 1e-9) << "row " << i;
+    EXPECT_NEAR(loaded.app.table.row(i).frequency, asPrinted(swept.row(i).frequency), 1e-9)
+        << "row " << i;
+    EXPECT_NEAR(loaded.app.table.row(i).gainDb, asPrinted(swept.row(i).gainDb), 1e-9)
+        << "row " << i;
+    EXPECT_NEAR(loaded.app.table.row(i).phaseDeg, asPrinted(swept.row(i).phaseDeg), 1e-9)
+        << "row " << i;
   }
 }
 

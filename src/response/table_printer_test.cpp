@@ -1,9 +1,9 @@
 // The table through the system's real print spooler: a private cupsd with a queue
 // that prints into a file, whose bytes must be the file's table block exactly.
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "files/file_layout.h"
 #include "platform/cups_printer.h"
@@ -44,9 +44,11 @@ TEST(TableThroughTheSpooler, PrintedBytesAreTheFilesTableBlock) {
   DrawResponseTable(ctx, 100, 10, 100000, -20);
   EXPECT_EQ(app.fileName, "lpt1");
   for (int r = 1; r <= 25; ++r) {
-    EXPECT_EQ(console.screen().rowText(r).find("NOT PRINTED"), std::string::npos) << console.screen().rowText(r);
+    EXPECT_EQ(console.screen().rowText(r).find("NOT PRINTED"), std::string::npos)
+        << console.screen().rowText(r);
   }
-  const std::string printed = spooler.waitForOutput("table", block.size(), std::chrono::seconds(30));
+  const std::string printed =
+      spooler.waitForOutput("table", block.size(), std::chrono::seconds(30));
   EXPECT_EQ(printed, block);
 }
 

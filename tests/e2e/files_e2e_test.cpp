@@ -111,12 +111,16 @@ TEST(FilesE2e, SaveTableToFileAndLoadGiveTheFilesByteForByte) {
   // The table with the default limits into a file.
   ASSERT_NO_FATAL_FAILURE(Press(s, "Your Choice? >", "3"));
   ASSERT_NO_FATAL_FAILURE(Press(s, "   Send it to [S]creen, [P]rinter, or text[F]ile ?", "f"));
-  ASSERT_NO_FATAL_FAILURE(Press(s, "   Press [Y] to change limits or any other key to use default limits", "n"));
+  ASSERT_NO_FATAL_FAILURE(
+      Press(s, "   Press [Y] to change limits or any other key to use default limits", "n"));
   ASSERT_NO_FATAL_FAILURE(Answer(s, "FILENAME?       >", "tab"));
   ASSERT_NO_FATAL_FAILURE(Press(s, "Is tab.dta the correct filename? (Y/N)  >", "y"));
   ASSERT_TRUE(s.waitForText(25, "****   Press a Key to return to menu  ****")) << s.dump();
-  EXPECT_EQ(s.text(1, 4, 62), "               10.00 Hz             2.97 dB            309.28\u00b0") << s.dump();
-  EXPECT_EQ(s.text(1, 22, 62), "         10000000.00 Hz           -13.98 dB             90.57\u00b0") << s.dump();
+  EXPECT_EQ(s.text(1, 4, 62), "               10.00 Hz             2.97 dB            309.28\u00b0")
+      << s.dump();
+  EXPECT_EQ(s.text(1, 22, 62),
+            "         10000000.00 Hz           -13.98 dB             90.57\u00b0")
+      << s.dump();
   s.send(" ");
   ASSERT_TRUE(s.waitForTextGone("Press a Key to return to menu")) << s.dump();
   EXPECT_EQ(ReadFile(folder + "/tab.dta"), kTableFile);
@@ -127,7 +131,8 @@ TEST(FilesE2e, SaveTableToFileAndLoadGiveTheFilesByteForByte) {
   ASSERT_NO_FATAL_FAILURE(Answer(s, "FILENAME?       >", "tab"));
   ASSERT_NO_FATAL_FAILURE(Press(s, "Is tab.dta the correct filename? (Y/N)  >", "y"));
   ASSERT_TRUE(s.waitForText(17, "    FET AMPLIFIER")) << s.dump();
-  EXPECT_TRUE(s.waitForText(18, "    Critical Frequency due to C1 =  1.0000000000E+02Hz")) << s.dump();
+  EXPECT_TRUE(s.waitForText(18, "    Critical Frequency due to C1 =  1.0000000000E+02Hz"))
+      << s.dump();
   EXPECT_TRUE(s.waitForText(21, "               Signal Gain = -2.0000000000E+01")) << s.dump();
 
   // Saved again, the loaded data set gives the same file.

@@ -1,19 +1,20 @@
 #include "support/private_spooler.h"
 
-#include <cerrno>
-#include <csignal>
-#include <cstdlib>
-#include <cstring>
 #include <cups/cups.h>
 #include <fcntl.h>
-#include <filesystem>
 #include <spawn.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <thread>
 
 #include "support/temp_folder.h"
 
@@ -117,7 +118,8 @@ PrivateSpooler::PrivateSpooler() {
     return;
   }
   std::error_code ec;
-  std::string pattern = (std::filesystem::temp_directory_path(ec) / "zorvane-spool-XXXXXX").string();
+  std::string pattern =
+      (std::filesystem::temp_directory_path(ec) / "zorvane-spool-XXXXXX").string();
   if (::mkdtemp(pattern.data()) == nullptr) {
     whyNot_ = "cannot make the spooler's folder";
     return;
@@ -130,7 +132,8 @@ PrivateSpooler::PrivateSpooler() {
     whyNot_ = "cannot write the spooler's configuration";
     return;
   }
-  pid_ = Spawn(cupsd, {"-f", "-c", folder_ + "/etc/cupsd.conf", "-s", folder_ + "/etc/cups-files.conf"});
+  pid_ = Spawn(cupsd,
+               {"-f", "-c", folder_ + "/etc/cupsd.conf", "-s", folder_ + "/etc/cups-files.conf"});
   if (pid_ < 0) {
     whyNot_ = "cannot start cupsd";
     return;

@@ -4,9 +4,10 @@
 // prints into a file whose bytes the test then checks.
 #pragma once
 
+#include <sys/types.h>
+
 #include <chrono>
 #include <string>
-#include <sys/types.h>
 #include <vector>
 
 namespace testing_support {
@@ -26,7 +27,9 @@ class PrivateSpooler {
   // inside the folder and whose driver passes plain text through unchanged.
   bool addFileQueue(const std::string& name);
   // The file the queue prints into.
-  std::string outputPath(const std::string& queue) const { return folder_ + "/out/" + queue + ".txt"; }
+  std::string outputPath(const std::string& queue) const {
+    return folder_ + "/out/" + queue + ".txt";
+  }
 
   // Waits until the queue's file holds at least `size` bytes, then returns its
   // bytes; what is there at the deadline otherwise.

@@ -1,17 +1,18 @@
 #include "support/temp_folder.h"
 
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 #include <stdexcept>
-#include <cerrno>
-#include <cstring>
-#include <sys/mount.h>
-#include <sys/stat.h>
 #include <system_error>
-#include <unistd.h>
 
 namespace testing_support {
 
@@ -48,8 +49,8 @@ SmallDisk::~SmallDisk() {
 }
 
 bool SmallDisk::makeReadOnly() {
-  return mounted_ &&
-         ::mount(nullptr, path_.c_str(), nullptr, MS_REMOUNT | MS_RDONLY | MS_NOSUID | MS_NODEV, nullptr) == 0;
+  return mounted_ && ::mount(nullptr, path_.c_str(), nullptr,
+                             MS_REMOUNT | MS_RDONLY | MS_NOSUID | MS_NODEV, nullptr) == 0;
 }
 
 std::string ReadWholeFile(const std::string& path) {
