@@ -124,10 +124,12 @@ for text in 'FREQUENCY RESPONSE' 'Gain in dB' ' Hz' '10000000' '100000'; do
   grep -q -- "$text" "$chars" || { echo "graph-screenshots: \"$text\" missing" >&2; exit 1; }
 done
 grep -q "$(printf '\342\240')" "$chars" || { echo "graph-screenshots: no braille" >&2; exit 1; }
-# ... and the screenshot is not blank: light pixels of text and dots on black.
+# ... and the screenshot shows them: light text and dots on black, neither a blank
+# screen nor a light one.
 light=$(convert "$out/frequency-response-characters.png" -colorspace Gray -threshold 50% \
           -format '%[fx:round(mean*w*h)]' info:)
 echo "character rendering: $light light pixels"
-[ "$light" -gt 5000 ] || { echo "graph-screenshots: the character screenshot is blank" >&2; exit 1; }
+[ "$light" -gt 2000 ] && [ "$light" -lt 80000 ] ||
+  { echo "graph-screenshots: the character screenshot shows no graph" >&2; exit 1; }
 
 echo "screenshots in $out"

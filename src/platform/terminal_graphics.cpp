@@ -16,7 +16,16 @@ namespace {
 
 constexpr std::string_view kNotInitialised =
     "Graphics error: graphics not initialised (no display driver registered)";
-constexpr std::string_view kHomeAndClear = "\x1b[H\x1b[2J";
+// The graphics screen: no cursor, light grey on black, cleared. The text screen's
+// next drawing shows the cursor and sets its own colours again.
+constexpr std::string_view kClearScreen = "\x1b[?25l\x1b[0;37;40m\x1b[H\x1b[2J";
+
+// Cells of a line of UTF-8 text.
+int CellCount(std::string_view line) {
+  int cells = 0;
+  for (const char c : line) cells += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+  return cells;
+}
 
 // The display drivers built into the program, and the graphics modes each offers
 // on a terminal. The others are known by name; a terminal never reports them.
@@ -85,7 +94,7 @@ void TerminalGraphics::enterGraphicsMode() {
   inGraphics_ = true;
   link_.setGraphicsShown(true);
   shown_ = true;
-  link_.send(kHomeAndClear);
+  link_.send(kClearScreen);
 }
 
 void TerminalGraphics::requireGraphics() const {
@@ -114,7 +123,7 @@ void TerminalGraphics::outTextXY(int x, int y, std::string_view text) {
 
 std::string TerminalGraphics::picture() const {
   const bool tmux = link_.insideTmux();
-  std::string out(kHomeAndClear);
+  std::string out(kClearScreen);
   switch (choice_.kind) {
     case DisplayKind::kSixel: {
       const std::string image = EncodeSixel(Rasterise(list_, choice_.imageWidth, choice_.imageHeight));
@@ -130,9 +139,13 @@ std::string TerminalGraphics::picture() const {
       const TerminalLink::Size size = link_.size();
       const std::vector<std::string> lines =
           RenderCharacters(list_, size.columns, size.rows, choice_.style);
+      // Every row written out whole, so that the black background also shows on a
+      // terminal that clears in its own default colours.
       for (std::size_t row = 0; row < lines.size(); ++row) {
-        if (lines[row].empty()) continue;
+        const bool last = row + 1 == lines.size();
+        const int width = size.columns - (last ? 1 : 0);
         out += "\x1b[" + std::to_string(row + 1) + ";1H" + lines[row];
+        out.append(static_cast<std::size_t>(std::max(0, width - CellCount(lines[row]))), ' ');
       }
       break;
     }

@@ -45,6 +45,8 @@ class FakeLink : public TerminalLink {
   Size size_;
 };
 
+constexpr std::string_view kClearScreen = "\x1b[?25l\x1b[0;37;40m\x1b[H\x1b[2J";
+
 struct GraphicsFailed : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
@@ -126,7 +128,7 @@ TEST(TerminalGraphics, SixelTerminalGetsThePictureAtItsSize) {
   DrawSomething(g);
   link.sent.clear();
   g.present();
-  EXPECT_EQ(link.sent.substr(0, 7), "\x1b[H\x1b[2J");
+  EXPECT_EQ(link.sent.rfind(kClearScreen, 0), 0u);
   const std::string sixel = LastSixel(link.sent);
   ASSERT_FALSE(sixel.empty());
   EXPECT_EQ(sixel, EncodeSixel(Rasterise(g.list(), 416, 312)));
@@ -156,7 +158,7 @@ TEST(TerminalGraphics, KittyTerminalGetsAPngAndTheImageIsTakenAway) {
   DrawSomething(g);
   link.sent.clear();
   g.present();
-  std::string expected = "\x1b[H\x1b[2J";
+  std::string expected(kClearScreen);
   for (const std::string& chunk : KittyImageChunks(EncodePng(Rasterise(g.list(), 640, 480))))
     expected += chunk;
   EXPECT_EQ(link.sent, expected);
@@ -197,6 +199,9 @@ TEST(TerminalGraphics, OtherTerminalsGetCharactersWithLegibleTexts) {
     // Braille only where the locale shows UTF-8.
     EXPECT_EQ(link.sent.find("\xe2\xa0") != std::string::npos, utf8) << utf8;
     for (const char c : link.sent) EXPECT_TRUE(utf8 || static_cast<unsigned char>(c) < 128);
+    // Every row written whole, the bottom-right cell left alone.
+    EXPECT_NE(link.sent.find("\x1b[25;1H" + std::string(79, ' ')), std::string::npos) << utf8;
+    EXPECT_EQ(link.sent.find("\x1b[25;1H" + std::string(80, ' ')), std::string::npos) << utf8;
   }
 }
 
