@@ -2,11 +2,13 @@
 // files on the disk byte for byte.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <sstream>
 #include <string>
 
 #include "e2e/harness.h"
+#include "support/private_spooler.h"
 
 namespace {
 
@@ -66,6 +68,13 @@ constexpr std::string_view kTableFile =
     "          2154434.69 Hz            -0.66 dB             92.66 degrees\r\n"
     "          4641588.83 Hz            -7.31 dB             91.24 degrees\r\n"
     "         10000000.00 Hz           -13.98 dB             90.57 degrees\r\n";
+
+bool Shows(const Session& s, std::string_view text) {
+  for (int row = 1; row <= 25; ++row) {
+    if (s.rowText(row).find(text) != std::string::npos) return true;
+  }
+  return false;
+}
 
 // Types a line at a prompt that is on the screen.
 void Answer(Session& s, std::string_view prompt, std::string_view line) {
@@ -142,6 +151,53 @@ TEST(FilesE2e, SaveTableToFileAndLoadGiveTheFilesByteForByte) {
   ASSERT_NO_FATAL_FAILURE(Press(s, "Your Choice? >", e2e::key::kEsc));
   ASSERT_NO_FATAL_FAILURE(Press(s, "ARE YOU SURE? (Y/N)", "y"));
   EXPECT_EQ(s.waitForExit(), 0);
+}
+
+// The table block of the table file: everything from its 16th line on.
+std::string_view TableBlock() {
+  std::size_t at = 0;
+  for (int line = 1; line < 16; ++line) at = kTableFile.find("\r\n", at) + 2;
+  return kTableFile.substr(at);
+}
+
+TEST(FilesE2e, PrintingSendsTheTableBlockThroughTheSpooler) {
+  // A spooler of the test's own, which the program reaches through CUPS_SERVER.
+  testing_support::PrivateSpooler spooler;
+  if (!spooler.started()) GTEST_SKIP() << "no private print spooler: " << spooler.whyNot();
+  ASSERT_TRUE(spooler.addFileQueue("table")) << "lpadmin could not make the queue";
+
+  Session s;
+  ASSERT_NO_FATAL_FAILURE(EnterDataSet(s, "100", "10", "100000", "-20", "FET AMPLIFIER"));
+  ASSERT_NO_FATAL_FAILURE(Press(s, "Your Choice? >", "3"));
+  ASSERT_NO_FATAL_FAILURE(Press(s, "   Send it to [S]creen, [P]rinter, or text[F]ile ?", "p"));
+  ASSERT_NO_FATAL_FAILURE(
+      Press(s, "   Press [Y] to change limits or any other key to use default limits", "n"));
+  ASSERT_NO_FATAL_FAILURE(Press(s, "   Continue (Y/N)?", "y"));
+  ASSERT_TRUE(s.waitForText(25, "****   Press a Key to return to menu  ****")) << s.dump();
+  EXPECT_FALSE(Shows(s, "NOT PRINTED")) << s.dump();
+  EXPECT_FALSE(Shows(s, "NOT AVAILABLE")) << s.dump();
+  const std::string_view block = TableBlock();
+  EXPECT_EQ(spooler.waitForOutput("table", block.size(), std::chrono::seconds(30)), block);
+  s.send(" ");
+  ASSERT_TRUE(s.waitForTextGone("Press a Key to return to menu")) << s.dump();
+}
+
+TEST(FilesE2e, WithoutAPrinterTheTableIsShownOnTheScreen) {
+  // A spooler that cannot be reached.
+  e2e::Options options;
+  options.set["CUPS_SERVER"] = "/nonexistent-folder/cups.sock";
+  Session s(options);
+  ASSERT_NO_FATAL_FAILURE(EnterDataSet(s, "100", "10", "100000", "-20", "FET AMPLIFIER"));
+  ASSERT_NO_FATAL_FAILURE(Press(s, "Your Choice? >", "3"));
+  ASSERT_NO_FATAL_FAILURE(Press(s, "   Send it to [S]creen, [P]rinter, or text[F]ile ?", "p"));
+  ASSERT_NO_FATAL_FAILURE(
+      Press(s, "   Press [Y] to change limits or any other key to use default limits", "n"));
+  ASSERT_NO_FATAL_FAILURE(Press(s, "   Continue (Y/N)?", "y"));
+  ASSERT_TRUE(s.waitForText(25, "****   Press a Key to return to menu  ****")) << s.dump();
+  EXPECT_TRUE(s.waitForText(1, "   **** THE PRINTER IS NOT AVAILABLE ****")) << s.dump();
+  EXPECT_TRUE(s.waitForText(2, "   The table is shown on the screen only")) << s.dump();
+  EXPECT_TRUE(s.waitForText(23, "         10000000.00 Hz           -13.98 dB             90.57"))
+      << s.dump();
 }
 
 TEST(FilesE2e, AFileThatIsNotFoundCanBeGivenUp) {
