@@ -1,0 +1,54 @@
+#include "bench/bench_terminal.h"
+
+namespace bench {
+
+void BenchTerminal::type(std::string_view keys) {
+  for (char c : keys) keys_.push_back(static_cast<std::uint8_t>(c));
+}
+
+void BenchTerminal::typeLine(std::string_view line) {
+  type(line);
+  keys_.push_back(platform::kEnter);
+}
+
+// As the terminal console does it: nothing while an image is shown, otherwise the
+// difference from what the terminal shows.
+void BenchTerminal::present() {
+  if (graphicsShown_) return;
+  const std::string bytes = platform::RenderScreen(screen(), flushed_ ? &*flushed_ : nullptr, caps_);
+  screenBytes_ += bytes.size();
+  flushed_ = screen();
+}
+
+std::uint8_t BenchTerminal::nextKey() {
+  keyTimes_.push_back(std::chrono::steady_clock::now() - keyTaken_);
+  if (keys_.empty()) throw ScriptDone{};
+  const std::uint8_t key = keys_.front();
+  keys_.pop_front();
+  keyTaken_ = std::chrono::steady_clock::now();
+  return key;
+}
+
+std::string BenchTerminal::receive(Clock::time_point, const std::function<bool(std::string_view)>&) {
+  return DetectionAnswers(kind_);
+}
+
+void BenchTerminal::setGraphicsShown(bool shown) {
+  graphicsShown_ = shown;
+  if (!shown) flushed_.reset();
+}
+
+std::string DetectionAnswers(TerminalKind kind) {
+  constexpr std::string_view kCellSize = "\x1b[6;20;10t";
+  switch (kind) {
+    case TerminalKind::kKitty:
+      return "\x1b_Gi=31;OK\x1b\\" + std::string(kCellSize) + "\x1b[?62;c";
+    case TerminalKind::kSixel:
+      return std::string(kCellSize) + "\x1b[?63;1;2;4;6;9;15;16;22;28c";
+    case TerminalKind::kCharacters:
+      break;
+  }
+  return "\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c";
+}
+
+}  // namespace bench

@@ -1,0 +1,185 @@
+// The whole program in a pseudo-terminal: from its start to the drawn main menu, and
+// a scripted session key by key, with the CPU time each key cost the program and its
+// peak memory. A trivial C++ program started the same way gives the floor that any
+// process start costs on this machine.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "bench/pty_program.h"
+
+namespace {
+
+using bench::PtyProgram;
+using bench::TerminalKind;
+
+constexpr std::string_view kMenuPrompt = "Your Choice? >";
+
+// One key of a scripted session and what shows once the program has answered it:
+// a text on the screen, or (for images, which the in-memory terminal does not
+// draw) bytes in the output.
+struct Step {
+  std::string key;
+  std::string screenText;
+  std::string outputBytes;
+};
+
+// Each character of `line` a key, then Enter; `after` shows once Enter is answered.
+void AddLine(std::vector<Step>& steps, std::string_view line, std::string_view after) {
+  for (char c : line) steps.push_back({std::string(1, c), {}, {}});
+  steps.push_back({"\r", std::string(after), {}});
+}
+
+std::vector<Step> DirectEntry() {
+  std::vector<Step> s;
+  s.push_back({"2", "(F_low1)?  >", {}});
+  AddLine(s, "100", "(F_low2)?  >");
+  AddLine(s, "10", "(F_high)?  >");
+  AddLine(s, "100000", "(Avs)?     >");
+  AddLine(s, "-20", "Comments:    >");
+  AddLine(s, "FET AMPLIFIER", "Critical Frequency due to C1");
+  return s;
+}
+
+std::vector<Step> Exit() {
+  return {{"\x1b", "ARE YOU SURE? (Y/N)", {}}, {"y", "Program terminated", {}}};
+}
+
+struct Costs {
+  std::vector<double> keyCpuMicroseconds;
+  bench::PtyProgram::Exit exit;
+};
+
+// Runs the steps after the main menu; false, with the reason in `error`, when
+// the program did not answer as expected.
+bool RunSteps(PtyProgram& p, const std::vector<Step>& steps, Costs& costs, std::string& error) {
+  for (const Step& step : steps) {
+    const std::int64_t before = p.cpuNanoseconds();
+    p.send(step.key);
+    const bool shown = !step.screenText.empty()     ? p.waitForText(step.screenText)
+                       : !step.outputBytes.empty() ? p.waitForOutput(step.outputBytes)
+                                                   : true;
+    if (!shown) {
+      error = "no answer to key [" + step.key + "]\n" + p.dump();
+      return false;
+    }
+    if (step.key == "y" && step.screenText == "Program terminated") break;
+    if (!p.waitIdle()) {
+      error = "the program did not come back to its key wait after [" + step.key + "]";
+      return false;
+    }
+    costs.keyCpuMicroseconds.push_back(static_cast<double>(p.cpuNanoseconds() - before) / 1e3);
+  }
+  const auto exit = p.waitForExit();
+  if (!exit || exit->code != 0) {
+    error = "the program did not end with exit code 0";
+    return false;
+  }
+  costs.exit = *exit;
+  return true;
+}
+
+// Start-up only: the time from the start of the process to the main menu standing
+// on the screen and the program waiting for a key. Its CPU time up to then, and
+// the peak memory of the whole run (start, ESC, y).
+void BM_StartToMainMenu(benchmark::State& state) {
+  double cpuMicroseconds = 0;
+  long peak = 0;
+  for (auto _ : state) {
+    PtyProgram p(ZORVANE_BINARY, TerminalKind::kCharacters);
+    if (!p.started() || !p.waitForText(kMenuPrompt)) {
+      state.SkipWithError("the main menu did not show");
+      break;
+    }
+    const auto drawn = bench::Clock::now();
+    if (!p.waitIdle()) {
+      state.SkipWithError("the program did not wait for a key at the main menu");
+      break;
+    }
+    state.SetIterationTime(std::chrono::duration<double>(drawn - p.startTime()).count());
+    cpuMicroseconds += static_cast<double>(p.cpuNanoseconds()) / 1e3;
+    Costs costs;
+    std::string error;
+    if (!RunSteps(p, Exit(), costs, error)) {
+      state.SkipWithError(error.c_str());
+      break;
+    }
+    peak = std::max(peak, costs.exit.peakKilobytes);
+  }
+  state.counters["cpu_us"] = benchmark::Counter(cpuMicroseconds, benchmark::Counter::kAvgIterations);
+  state.counters["peak_kB"] = static_cast<double>(peak);
+}
+BENCHMARK(BM_StartToMainMenu)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// A session: start, direct entry, exit. Wall time of the whole run; the program's
+// CPU time per key (the largest of them, and their mean); its peak memory.
+void RunSession(benchmark::State& state, const std::vector<Step>& steps, TerminalKind kind) {
+  double largestKey = 0;
+  double keySum = 0;
+  std::size_t keys = 0;
+  double cpuSeconds = 0;
+  long peak = 0;
+  for (auto _ : state) {
+    PtyProgram p(ZORVANE_BINARY, kind);
+    if (!p.started() || !p.waitForText(kMenuPrompt) || !p.waitIdle()) {
+      state.SkipWithError("the main menu did not show");
+      break;
+    }
+    Costs costs;
+    std::string error;
+    if (!RunSteps(p, steps, costs, error)) {
+      state.SkipWithError(error.c_str());
+      break;
+    }
+    for (double us : costs.keyCpuMicroseconds) {
+      largestKey = std::max(largestKey, us);
+      keySum += us;
+    }
+    keys += costs.keyCpuMicroseconds.size();
+    cpuSeconds += costs.exit.cpuSeconds;
+    peak = std::max(peak, costs.exit.peakKilobytes);
+  }
+  state.counters["keys"] = static_cast<double>(keys) / static_cast<double>(std::max<long>(1, state.iterations()));
+  state.counters["key_cpu_max_us"] = largestKey;
+  state.counters["key_cpu_mean_us"] = keys > 0 ? keySum / static_cast<double>(keys) : 0;
+  state.counters["cpu_ms"] = benchmark::Counter(cpuSeconds * 1e3, benchmark::Counter::kAvgIterations);
+  state.counters["peak_kB"] = static_cast<double>(peak);
+}
+
+std::vector<Step> EntryAndExit() {
+  std::vector<Step> s = DirectEntry();
+  const std::vector<Step> e = Exit();
+  s.insert(s.end(), e.begin(), e.end());
+  return s;
+}
+
+void BM_SessionEntryExit(benchmark::State& state) {
+  RunSession(state, EntryAndExit(), TerminalKind::kCharacters);
+}
+BENCHMARK(BM_SessionEntryExit)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// The floor: a C++ program that writes one line, started and ended the same way.
+void BM_ProcessFloor(benchmark::State& state) {
+  long peak = 0;
+  double cpuSeconds = 0;
+  for (auto _ : state) {
+    PtyProgram p(ZORVANE_FLOOR_PROGRAM, TerminalKind::kCharacters);
+    const auto exit = p.started() ? p.waitForExit() : std::nullopt;
+    if (!exit || exit->code != 0) {
+      state.SkipWithError("the floor program did not run");
+      break;
+    }
+    peak = std::max(peak, exit->peakKilobytes);
+    cpuSeconds += exit->cpuSeconds;
+  }
+  state.counters["cpu_us"] = benchmark::Counter(cpuSeconds * 1e6, benchmark::Counter::kAvgIterations);
+  state.counters["peak_kB"] = static_cast<double>(peak);
+}
+BENCHMARK(BM_ProcessFloor)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
