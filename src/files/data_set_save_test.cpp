@@ -128,7 +128,7 @@ TEST_F(SaveDataSetTest, AReadOnlyDiskKeepsTheOldFile) {
   ASSERT_TRUE(disk.makeReadOnly());
   t.console.typeLine("ro/d").type("y").type("y").type("n").type(" ");
   Save();
-  EXPECT_TRUE(ScreenShows("   **** FILE NOT WRITTEN: cannot create: Read-only file system ****"));
+  EXPECT_TRUE(ScreenShows("   **** FILE NOT WRITTEN: cannot write: Read-only file system ****"));
   EXPECT_EQ(ReadWholeFile("ro/d.dta"), "old");
 }
 

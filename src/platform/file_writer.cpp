@@ -63,6 +63,9 @@ bool FileWriter::open(const std::string& name) {
     return openBeside(name, NewFileMode(), false, 0, 0);
   }
   if (!S_ISREG(st.st_mode)) return openInPlace(name);
+  // A write-protected file stays protected, although the folder would let a new
+  // file take its place.
+  if (::access(name.c_str(), W_OK) != 0) return fail("cannot write", errno);
 
   // A link is followed, so that the file it points at is replaced, not the link.
   std::string target = name;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -86,6 +87,7 @@ TEST(FileWriter, ErrorsCarryErrnoAndAShortMessage) {
       {"missing/x.dta", ENOENT, "cannot create: No such file or directory"},
       {"plain/x.dta", ENOTDIR, "cannot create: Not a directory"},  // fails for root too
       {"", ENOENT, "cannot create: No such file or directory"},
+      {".", EISDIR, "cannot open: Is a directory"},
   };
   for (const Case& c : cases) {
     FileWriter w;
@@ -99,6 +101,28 @@ TEST(FileWriter, ErrorsCarryErrnoAndAShortMessage) {
   EXPECT_EQ(full.error().code, ENOSPC);
   EXPECT_EQ(full.error().message, "cannot write: No space left on device");
   EXPECT_FALSE(full.commit());  // the first failure stays
+}
+
+TEST(FileWriter, AWriteProtectedFileIsNotReplaced) {
+  testing_support::TempFolder folder;
+  ASSERT_TRUE(WriteWholeFile("kept.dta", "old"));
+  ASSERT_EQ(::chmod("kept.dta", 0444), 0);
+  // An administrator may write anything; an ordinary user, whom the folder would
+  // let replace the file, must not.
+  ASSERT_EQ(::chmod(folder.path().c_str(), 0777), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(3);
+    FileWriter w;
+    const bool opened = w.open("kept.dta");
+    ::_exit(opened ? 1 : (w.error().code == EACCES ? 0 : 2));
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: opened, 2: another error, 3: could not become a user";
+  EXPECT_EQ(ReadWholeFile("kept.dta"), "old");
 }
 
 TEST(FileWriter, AFullDiskFailsAndKeepsTheOldFile) {
