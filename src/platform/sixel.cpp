@@ -1,5 +1,6 @@
 #include "platform/sixel.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace platform {
@@ -20,16 +21,19 @@ void AppendRun(std::string& out, char ch, int count) {
   }
 }
 
-// The sixel characters of one colour across one band: bit k of a column is the
-// pixel in row top + k, set where the pixel has that colour.
-std::vector<char> BandColumns(const Framebuffer& fb, int top, bool colour) {
-  std::vector<char> columns(static_cast<std::size_t>(fb.width()));
-  for (int x = 0; x < fb.width(); ++x) {
-    int bits = 0;
-    for (int k = 0; k < kBandHeight && top + k < fb.height(); ++k)
-      if (fb.at(x, top + k) == colour) bits |= 1 << k;
-    columns[static_cast<std::size_t>(x)] = static_cast<char>('?' + bits);
-  }
+// The drawing's bits across one band: bit k of a column is the pixel in row
+// top + k. The background is the rest of the band's rows.
+std::vector<int> BandBits(const Framebuffer& fb, int top) {
+  std::vector<int> bits(static_cast<std::size_t>(fb.width()), 0);
+  for (int k = 0; k < kBandHeight && top + k < fb.height(); ++k)
+    for (int x = 0; x < fb.width(); ++x)
+      if (fb.at(x, top + k)) bits[static_cast<std::size_t>(x)] |= 1 << k;
+  return bits;
+}
+
+std::vector<char> Columns(const std::vector<int>& bits, int flip) {
+  std::vector<char> columns(bits.size());
+  for (std::size_t x = 0; x < bits.size(); ++x) columns[x] = static_cast<char>('?' + (bits[x] ^ flip));
   return columns;
 }
 
@@ -58,10 +62,11 @@ std::string EncodeSixel(const Framebuffer& fb) {
   out += "#0;2;0;0;0#1;2;100;100;100";
   for (int top = 0; top < fb.height(); top += kBandHeight) {
     if (top > 0) out += '-';
-    const bool background = AppendPass(out, BandColumns(fb, top, false), '0');
-    const std::vector<char> drawing = BandColumns(fb, top, true);
+    const int rows = std::min(kBandHeight, fb.height() - top);
+    const std::vector<int> bits = BandBits(fb, top);
+    const bool background = AppendPass(out, Columns(bits, (1 << rows) - 1), '0');
     std::string pass;
-    if (AppendPass(pass, drawing, '1')) {
+    if (AppendPass(pass, Columns(bits, 0), '1')) {
       if (background) out += '$';
       out += pass;
     }
