@@ -15,13 +15,17 @@
 namespace platform {
 namespace {
 
-// Answers as terminals gave them to the queries, in the order they arrive.
-constexpr std::string_view kXtermVt340 =
+// Answers recorded from xterm 379 (80 x 25, window operations not allowed) and
+// tmux 3.3a to the queries, in the order they arrived; kitty's as its protocol
+// gives them (OK to the query, window and cell size, device attributes 62).
+constexpr std::string_view kXtermVt340 =  // xterm -ti vt340, its own font
     "\x1b[?2;0;480;325S\x1b[?63;1;2;4;6;9;15;16;22;28c";
-constexpr std::string_view kPlainXterm = "\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c";
+constexpr std::string_view kXtermVt340DejaVu =  // xterm -ti vt340 -fa 'DejaVu Sans Mono' -fs 12
+    "\x1b[?2;0;800;500S\x1b[?63;1;2;4;6;9;15;16;22;28c";
+constexpr std::string_view kPlainXterm = "\x1b[?2;3S\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c";
 constexpr std::string_view kKitty =
     "\x1b_Gi=31;OK\x1b\\\x1b[4;500;800t\x1b[6;20;10t\x1b[?62;c";
-constexpr std::string_view kTmuxItself = "\x1b[?1;2c";
+constexpr std::string_view kTmuxItself = "\x1b[?1;2c";  // tmux in xterm, passthrough off
 
 TEST(DetectionQueries, KittySixelGeometrySizesAndDeviceAttributesLast) {
   EXPECT_EQ(DetectionQueries(false),
@@ -49,6 +53,8 @@ TEST(ParseReplies, RecordedAnswers) {
   const TerminalReplies xterm = ParseReplies(kPlainXterm);
   EXPECT_FALSE(xterm.sixel);
   EXPECT_EQ(xterm.attributes.front(), 64);
+  EXPECT_EQ(xterm.sixelWidth, 0);
+  EXPECT_EQ(xterm.keys, "");
 
   const TerminalReplies kitty = ParseReplies(kKitty);
   EXPECT_TRUE(kitty.kitty);
@@ -108,7 +114,7 @@ TEST(ChooseDisplay, KindAndModeFromTheAnswersAndTheWindow) {
       {"vt340 default font", kXtermVt340, {80, 25, 480, 325}, kAllModes, DisplayKind::kSixel,
        479, 416, 312},
       // DejaVu 12: 10 x 20 cells, but the sixel area reports 800 x 500.
-      {"vt340 large font", "\x1b[?2;0;800;500S\x1b[?63;4c", {80, 25, 800, 500}, kAllModes,
+      {"vt340 large font", kXtermVt340DejaVu, {80, 25, 800, 500}, kAllModes,
        DisplayKind::kSixel, 479, 640, 480},
       {"sixel, 640 x 400 window", "\x1b[?63;4c", {80, 25, 640, 400}, kAllModes,
        DisplayKind::kSixel, 349, 640, 350},
