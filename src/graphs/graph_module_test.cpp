@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "graphs/graph_test_support.h"
 #include "shell/doc_test_folder.h"
 #include "support/test_context.h"
@@ -286,6 +288,67 @@ TEST(GraphModule, SpacingBelowOneFromAFileStillDrawsTheAxis) {
   for (const auto& text : t.graphics.texts)
     labels += text.y == 429 || text.y == 459 || text.y == 447 ? 1 : 0;
   EXPECT_EQ(labels, 19 + 1);  // every row labelled, and " Hz"
+}
+
+}  // namespace
+}  // namespace graphs
+
+namespace graphs {
+namespace {
+
+void PutDataSet(TestContext& t) {
+  t.app.dataSet.F_low1 = 10;
+  t.app.dataSet.F_low2 = 20;
+  t.app.dataSet.F_high = 100000;
+  t.app.dataSet.Avs = -50;
+  t.app.dataValid = true;
+}
+
+TEST(GraphModuleWithTableCommand, DrawingATableLeadsStraightToTheFrequencyGraph) {
+  TestContext t;
+  PutDataSet(t);
+  // D, the screen, the default limits, the table's closing key; Enter at the range
+  // dialog; a key at the graph; Q at the table menu.
+  t.console.type("d").type("s").type("n").type(" ").type("\r").type(" ").type("q");
+  RunGraphModule(t.ctx);
+  EXPECT_EQ(t.console.pendingKeys(), 0u);
+  ASSERT_EQ(t.app.table.rowCount, 19);
+  EXPECT_EQ(t.app.sweep.lowerLimit, t.app.table.row(1).frequency);
+  EXPECT_EQ(t.app.sweep.upperLimit, t.app.table.row(19).frequency);
+  EXPECT_EQ(t.graphics.entered, 1);
+  EXPECT_TRUE(Drew(t, "  FREQUENCY RESPONSE"));
+  // One label a decade, 10 Hz to 10 MHz.
+  for (const char* label : {"  10", " 100", "1000", "10000", "100000", "1000000", "10000000"})
+    EXPECT_TRUE(Drew(t, label)) << label;
+  // After the graph, the table menu.
+  EXPECT_TRUE(Shows(t.console.waits().back(), "[P]hase response graph?"));
+}
+
+TEST(GraphModuleWithTableCommand, SavedSettingsComeBackWithTheLoadedFile) {
+  shell_testing::DocTestFolder folder(/*enter=*/true);
+  TestContext t;
+  PutDataSet(t);
+  // Draw the table, change the settings at the dialog, see the graph.
+  t.console.type("d").type("s").type("n").type(" ")
+      .type("c").typeLine("-60").typeLine("0").typeLine("2").type(" ");
+  // Save it in graph mode: the file name, confirmed, the table's closing key; quit.
+  t.console.type("s").typeLine("settings").type("y").type(" ").type("q");
+  RunGraphModule(t.ctx);
+  ASSERT_EQ(t.console.pendingKeys(), 0u);
+  ASSERT_TRUE(std::filesystem::exists("settings.dta"));
+
+  // Another run: a different table in memory, then the file loaded and graphed.
+  t.app.graph = {3, -1, 1};
+  t.app.tableFromFile = false;
+  t.console.type("l").typeLine("settings").type("y").type("f").type("\r").type(" ").type("q");
+  RunGraphModule(t.ctx);
+  EXPECT_EQ(t.console.pendingKeys(), 0u);
+  EXPECT_TRUE(t.app.tableFromFile);
+  EXPECT_EQ(t.app.graph.minGainDb, -60);
+  EXPECT_EQ(t.app.graph.maxGainDb, 0);
+  EXPECT_EQ(t.app.graph.valuesBetweenMarks, 2);
+  EXPECT_GT(WaitsShowing(t, "   Gain range from -60.00dB  to 0.00dB"), 0);
+  EXPECT_TRUE(Drew(t, "-54.00"));
 }
 
 }  // namespace
