@@ -277,13 +277,8 @@ bool Session::waitFor(const std::function<bool()>& check, Timeout timeout) {
 }
 
 // A frame is complete once the cursor is shown again: the program hides it while
-// it draws. Where a screen keeps it hidden (an image), no more output waiting to
-// be read counts instead.
-bool Session::settled() {
-  if (terminal_.cursorVisible() || master_ < 0) return true;
-  pollfd p{master_, POLLIN, 0};
-  return ::poll(&p, 1, 0) == 0;
-}
+// it draws (a frame may reach the terminal in several pieces).
+bool Session::settled() const { return terminal_.cursorVisible() || master_ < 0; }
 
 bool Session::waitForText(std::string_view text, Timeout timeout) {
   return waitFor(

@@ -144,7 +144,7 @@ class Session {
   // Takes in what the program wrote, waiting at most `wait` for the first bytes.
   void pump(Timeout wait);
   void reap(bool block);
-  bool settled();
+  bool settled() const;
 
   VirtualTerminal terminal_;
   int master_ = -1;
