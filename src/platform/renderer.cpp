@@ -187,6 +187,7 @@ std::string RenderScreen(const Screen& model, const Screen* last, const Terminal
   if (!last) {
     // Unknown contents: clear in the terminal's own colours (the area beyond the
     // 80 x 25 screen stays so), then draw every cell.
+    w.out() += kBeginFrame;
     w.out() += kHideCursor;
     w.out() += "\x1b[0m\x1b[2J";
     drew = true;
@@ -197,6 +198,7 @@ std::string RenderScreen(const Screen& model, const Screen* last, const Terminal
       const Cell& cell = model.cell(column, row);
       if (last && last->cell(column, row) == cell) continue;
       if (!drew) {
+        w.out() += kBeginFrame;
         w.out() += kHideCursor;
         drew = true;
       }
@@ -206,7 +208,10 @@ std::string RenderScreen(const Screen& model, const Screen* last, const Terminal
   }
 
   w.moveTo(model.cursorColumn(), model.cursorRow());
-  if (drew) w.out() += kShowCursor;
+  if (drew) {
+    w.out() += kShowCursor;
+    w.out() += kEndFrame;
+  }
   return w.out();
 }
 

@@ -8,13 +8,21 @@
 // background shows as reverse video and bright text as bold. Only the cells that
 // changed are written, with the shortest cursor moves and colour changes, and the
 // cursor ends at the model's cursor, shown. An unchanged screen gives no bytes.
+// A frame that draws cells is wrapped in the synchronized-output brackets, so that
+// terminals that know them show it at once (others ignore them), and hides the
+// cursor while it draws.
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "platform/screen.h"
 
 namespace platform {
+
+// Synchronized output: the terminal holds the screen still between these.
+inline constexpr std::string_view kBeginFrame = "\x1b[?2026h";
+inline constexpr std::string_view kEndFrame = "\x1b[?2026l";
 
 enum class ColourDepth { kNone, kEight, kSixteen };
 

@@ -54,7 +54,7 @@ TEST(Renderer, OneChangedCellTakesFewBytes) {
   const Screen after = WithCell(before, 40, 12, 'Q', 7, 0);
   // Hide cursor, move, colours, the character, move back, show cursor.
   const std::string out = RenderScreen(after, &before, k16);
-  EXPECT_EQ(out, "\x1b[?25l\x1b[12;40H\x1b[0;37;40mQ\x1b[H\x1b[?25h");
+  EXPECT_EQ(out, "\x1b[?2026h\x1b[?25l\x1b[12;40H\x1b[0;37;40mQ\x1b[H\x1b[?25h\x1b[?2026l");
 }
 
 TEST(Renderer, CursorMoveAloneIsJustTheMove) {
@@ -73,7 +73,7 @@ TEST(Renderer, NeighbouringChangesShareColoursAndCursorMoves) {
   after.write("abc");
   after.setWindow(1, 1, 80, 25);
   const std::string out = RenderScreen(after, &before, k16);
-  EXPECT_EQ(out, "\x1b[?25l\x1b[5;10H\x1b[0;30;43mabc\x1b[H\x1b[?25h");
+  EXPECT_EQ(out, "\x1b[?2026h\x1b[?25l\x1b[5;10H\x1b[0;30;43mabc\x1b[H\x1b[?25h\x1b[?2026l");
 }
 
 TEST(Renderer, ShortGapOfSameColourIsRewrittenInsteadOfMovedOver) {
@@ -85,7 +85,7 @@ TEST(Renderer, ShortGapOfSameColourIsRewrittenInsteadOfMovedOver) {
   // Before: cursor at column 6 after "ab cd". Rewriting "b c" (3 bytes) beats a move.
   before.gotoXY(6, 1);
   const std::string out = RenderScreen(after, &before, k16);
-  EXPECT_EQ(out, "\x1b[?25l\r\x1b[0;37;40mXb cY\x1b[?25h");
+  EXPECT_EQ(out, "\x1b[?2026h\x1b[?25l\r\x1b[0;37;40mXb cY\x1b[?25h\x1b[?2026l");
 }
 
 TEST(Renderer, OnlyTheChangedColourIsSent) {
@@ -109,11 +109,12 @@ TEST(Renderer, FullRedrawClearsAndDrawsEveryRowFromTheTopLeftCorner) {
   Screen s;
   s.write("hello");
   const std::string out = RenderScreen(s, nullptr, k16);
-  EXPECT_EQ(out.rfind("\x1b[?25l\x1b[0m\x1b[2J\x1b[H\x1b[0;37;40mhello", 0), 0u) << testing::PrintToString(out);
+  EXPECT_EQ(out.rfind("\x1b[?2026h\x1b[?25l\x1b[0m\x1b[2J\x1b[H\x1b[0;37;40mhello", 0), 0u)
+      << testing::PrintToString(out);
   for (int row = 2; row <= 25; ++row) {
     EXPECT_NE(out.find("\x1b[" + std::to_string(row) + "H"), std::string::npos) << row;
   }
-  EXPECT_EQ(out.substr(out.size() - 12), "\x1b[1;6H\x1b[?25h");
+  EXPECT_EQ(out.substr(out.size() - 20), "\x1b[1;6H\x1b[?25h\x1b[?2026l");
 }
 
 TEST(Renderer, CodePage437BecomesUtf8OrAsciiStandIns) {

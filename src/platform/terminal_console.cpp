@@ -103,12 +103,13 @@ void TerminalConsole::redrawAll() { flushed_.reset(); }
 
 void TerminalConsole::showTooSmall() {
   if (tooSmallShown_) return;
-  // Drawn with the cursor hidden, like every frame, and shown at the end.
-  std::string out = "\x1b[?25l\x1b[0m\x1b[H\x1b[2J";
+  // Drawn as one frame, like the screen.
+  std::string out = std::string(kBeginFrame) + "\x1b[?25l\x1b[0m\x1b[H\x1b[2J";
   out += "The terminal is too small.\r\n";
   out += "It is " + std::to_string(size_.columns) + " x " + std::to_string(size_.rows) + "; ZORVANE needs " +
          std::to_string(Screen::kColumns) + " x " + std::to_string(Screen::kRows) + ".\r\n";
   out += "Make the window larger to go on.\x1b[?25h";
+  out += kEndFrame;
   terminal_.write(out);
   tooSmallShown_ = true;
   flushed_.reset();

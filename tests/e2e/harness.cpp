@@ -245,7 +245,10 @@ void Session::pump(Timeout wait) {
   const int ready = ::poll(&p, 1, static_cast<int>(wait.count()));
   if (ready > 0 && (p.revents & POLLIN)) {
     const std::string bytes = ReadAvailable(master_);
-    if (!bytes.empty()) terminal_.feed(bytes);
+    if (!bytes.empty()) {
+      trackFrames(bytes);
+      terminal_.feed(bytes);
+    }
   }
 }
 
@@ -276,9 +279,23 @@ bool Session::waitFor(const std::function<bool()>& check, Timeout timeout) {
   }
 }
 
-// A frame is complete once the cursor is shown again: the program hides it while
-// it draws (a frame may reach the terminal in several pieces).
-bool Session::settled() const { return terminal_.cursorVisible() || master_ < 0; }
+// The program draws each frame between the synchronized-output brackets (ESC [ ?
+// 2026 h and l); a screen is taken only when no frame is half-way through.
+bool Session::settled() const { return !inFrame_ || master_ < 0; }
+
+void Session::trackFrames(std::string_view bytes) {
+  static constexpr std::string_view kBegin = "\x1b[?2026h";
+  static constexpr std::string_view kEnd = "\x1b[?2026l";
+  std::string seen = frameTail_;
+  seen += bytes;
+  const auto begin = seen.rfind(kBegin);
+  const auto end = seen.rfind(kEnd);
+  if (begin != std::string::npos || end != std::string::npos) {
+    inFrame_ = begin != std::string::npos && (end == std::string::npos || begin > end);
+  }
+  // A bracket may be split between two reads.
+  frameTail_ = seen.substr(seen.size() > kBegin.size() ? seen.size() - (kBegin.size() - 1) : 0);
+}
 
 bool Session::waitForText(std::string_view text, Timeout timeout) {
   return waitFor(

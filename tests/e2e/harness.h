@@ -145,6 +145,7 @@ class Session {
   void pump(Timeout wait);
   void reap(bool block);
   bool settled() const;
+  void trackFrames(std::string_view bytes);
 
   VirtualTerminal terminal_;
   int master_ = -1;
@@ -156,6 +157,8 @@ class Session {
   termios before_{};
   std::string workingDirectory_;
   bool ownDirectory_ = false;
+  bool inFrame_ = false;
+  std::string frameTail_;
 };
 
 // Runs the program with standard input, output and error on pipes and no
