@@ -205,14 +205,16 @@ DisplayChoice ChooseDisplay(const TerminalReplies& replies, const TerminalLink::
   width = std::max(width, 1);
   height = std::max(height, 1);
 
-  // The tallest mode that fits as it is; else the one that keeps most pixels when
-  // scaled down to fit.
+  // The tallest mode that fits as it is, enlarged by a whole factor where the window
+  // has room for it (large fonts, high-resolution screens); else the mode that keeps
+  // most pixels when scaled down to fit.
   for (const GraphicsMode& mode : modes) {
     if (mode.maxX < width && mode.maxY < height) {
+      const int factor = std::min(width / (mode.maxX + 1), height / (mode.maxY + 1));
       choice.maxX = mode.maxX;
       choice.maxY = mode.maxY;
-      choice.imageWidth = mode.maxX + 1;
-      choice.imageHeight = mode.maxY + 1;
+      choice.imageWidth = (mode.maxX + 1) * factor;
+      choice.imageHeight = (mode.maxY + 1) * factor;
       return choice;
     }
   }

@@ -58,7 +58,7 @@ struct GraphicsMode {
 
 // Chooses how to show graphs and in which of the offered modes (tallest first):
 // an image where the terminal takes one, sized to fit the window below its last
-// row, otherwise characters.
+// row (enlarged by a whole factor where there is room), otherwise characters.
 DisplayChoice ChooseDisplay(const TerminalReplies& replies, const TerminalLink::Size& size,
                             bool utf8, bool linuxConsole, const std::vector<GraphicsMode>& modes);
 

@@ -123,6 +123,11 @@ TEST(ChooseDisplay, KindAndModeFromTheAnswersAndTheWindow) {
       // A larger window: more rows give room.
       {"sixel, no size at all", "\x1b[?63;4c", {120, 50, 0, 0}, kAllModes, DisplayKind::kSixel,
        479, 640, 480},
+      // 20 x 40 cells: room for twice the 480-line mode.
+      {"sixel, large cells", "\x1b[?63;4c", {80, 25, 1600, 1000}, kAllModes, DisplayKind::kSixel,
+       479, 1280, 960},
+      {"kitty, large cells", "\x1b_Gi=31;OK\x1b\\\x1b[6;40;20t\x1b[?62;c", {80, 25, 0, 0},
+       kAllModes, DisplayKind::kKitty, 479, 1280, 960},
       {"only CGA registered", "\x1b[?63;4c", {80, 25, 800, 500}, {{639, 199}}, DisplayKind::kSixel,
        199, 640, 200},
       {"plain xterm", kPlainXterm, {80, 25, 800, 500}, kAllModes, DisplayKind::kCharacters, 349,
