@@ -22,11 +22,16 @@ constexpr char kEnterSequence[] = "\x1b[?1049h\x1b[?7l\x1b[0m\x1b[H\x1b[2J";
 // Leaving: CAN ends any sequence that a signal cut off half-way; then plain
 // colours, autowrap and the cursor back, and the user's own screen.
 constexpr char kLeaveSequence[] = "\x18\x1b[0m\x1b[?7h\x1b[?25h\x1b[?1049l\x1b[0m";
+// The Linux console has no alternate screen: the program's screen is cleared
+// away instead.
+constexpr char kLeaveWithoutAlternateScreen[] = "\x18\x1b[0m\x1b[?7h\x1b[?25h\x1b[?1049l\x1b[0m\x1b[H\x1b[2J";
 
 // What the signal handlers need; written before they are installed, read in them.
 struct SignalShared {
   volatile sig_atomic_t active = 0;  // the terminal is in raw mode and must be given back
   int fd = -1;
+  const char* leave = kLeaveSequence;
+  std::size_t leaveLength = sizeof kLeaveSequence - 1;
   int wakeWrite = -1;  // self-pipe: wakes the key wait
   int wakeRead = -1;
   volatile sig_atomic_t resized = 0;
@@ -53,7 +58,7 @@ void WriteAll(int fd, const char* data, std::size_t size) {
 void GiveBack() {
   if (!g.active) return;
   g.active = 0;
-  WriteAll(g.fd, kLeaveSequence, sizeof kLeaveSequence - 1);
+  WriteAll(g.fd, g.leave, g.leaveLength);
   ::tcsetattr(g.fd, TCSANOW, &g.saved);
 }
 
@@ -166,7 +171,7 @@ bool IsHangUp(int err) { return err == EIO || err == EPIPE || err == ENXIO || er
 
 }  // namespace
 
-bool PosixTerminal::open(std::string& error) {
+bool PosixTerminal::open(bool alternateScreen, std::string& error) {
   if (isOpen()) return true;
   if (!::isatty(STDIN_FILENO)) {
     error = "standard input is not a terminal; start zorvane from a terminal";
@@ -195,6 +200,8 @@ bool PosixTerminal::open(std::string& error) {
   g.wakeWrite = pipeFds[1];
   g.saved = found;
   g.raw = RawModes(found);
+  g.leave = alternateScreen ? kLeaveSequence : kLeaveWithoutAlternateScreen;
+  g.leaveLength = alternateScreen ? sizeof kLeaveSequence - 1 : sizeof kLeaveWithoutAlternateScreen - 1;
   g.resized = 0;
   g.resumed = 0;
 

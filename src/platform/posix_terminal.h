@@ -25,7 +25,9 @@ class PosixTerminal {
 
   // Opens /dev/tty, records its modes, enters raw mode and the alternate screen
   // and installs the signal handlers. Standard input must be a terminal.
-  bool open(std::string& error);
+  // `alternateScreen`: false for a terminal without one, whose screen is then
+  // cleared when the program leaves it.
+  bool open(bool alternateScreen, std::string& error);
   // Leaves the alternate screen and restores the recorded modes; then the signal
   // handlers are removed. Safe to call twice.
   void close();

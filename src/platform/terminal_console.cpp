@@ -61,7 +61,7 @@ bool TerminalConsole::open(std::string& error) {
   linuxConsole_ = term && std::strcmp(term, "linux") == 0;
   const char* tmux = std::getenv("TMUX");
   insideTmux_ = tmux && *tmux;
-  if (!terminal_.open(error)) return false;
+  if (!terminal_.open(!linuxConsole_, error)) return false;
   refreshSize();
   flushed_.reset();
   return true;

@@ -7,7 +7,7 @@
 //   #include "e2e/harness.h"
 //   TEST(MainMenuE2e, ShowsTheMenu) {
 //     e2e::Session s;                                   // starts the program
-//     ASSERT_TRUE(s.waitForText(5, "Select One of the following:")) << s.dump();
+//     ASSERT_TRUE(s.waitForText(2, "Select One of the following:")) << s.dump();
 //     s.send("2");                                      // one write per key
 //     s.send("100\r");                                  // "1", "0", "0", Enter
 //     s.send(e2e::key::kF1);                            // one escape sequence
@@ -23,6 +23,13 @@
 // must have reacted (after a lone ESC always); never sleep. Every wait has a
 // timeout and returns false (or nothing) when it passes, so a test fails instead
 // of hanging. Put `<< s.dump()` on assertions to see the screen on failure.
+// A wait looks at the screen only between two frames of the program (it draws
+// each one between the synchronized-output brackets), never at a half-drawn one.
+// Rows and columns count from 1, as on the PC.
+//
+// The program runs as the foreground job of a stand-in for the user's shell, in a
+// session of its own with the pseudo-terminal as controlling terminal: Ctrl-C,
+// Ctrl-Z and hang-ups reach it as they do from a real shell.
 #pragma once
 
 #include <chrono>

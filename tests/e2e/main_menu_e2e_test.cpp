@@ -105,6 +105,19 @@ TEST(MainMenuE2e, DirectEntryWithAnEntryErrorShowsTheSummaryInBlackOnCyan) {
   }
 }
 
+TEST(MainMenuE2e, CharactersTypedOutsideAsciiAreKeptAsTheirCodePage437Character) {
+  Session s;
+  StartAtMenu(s);
+  s.send("2");
+  ASSERT_TRUE(s.waitForText("(F_low1)?  >")) << s.dump();
+  s.send("1\r1\r1\r1\r");  // typed ahead: the terminal keeps the keys
+  ASSERT_TRUE(s.waitForText("Comments:    >")) << s.dump();
+  // The degree sign and an e acute are code page 437 characters; the euro sign is not.
+  s.send("25\xc2\xb0" "C caf\xc3\xa9 \xe2\x82\xac" "5\r");
+  ASSERT_TRUE(s.waitForText(17, "    25\xc2\xb0" "C caf\xc3\xa9 5")) << s.dump();
+  EXPECT_EQ(s.cell(11, 17).cp437, 248);
+}
+
 TEST(MainMenuE2e, WrongKeyHintThenTheNextKeyIsDropped) {
   Session s;
   StartAtMenu(s);

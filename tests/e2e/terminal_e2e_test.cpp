@@ -124,6 +124,32 @@ TEST(TerminalE2e, NoColorGivesTheMonochromeFrames) {
   ExpectTerminalGivenBack(s);
 }
 
+TEST(TerminalE2e, LinuxConsoleGetsBoldForBrightTextAndItsScreenClearedAtTheEnd) {
+  e2e::Options options;
+  options.set["TERM"] = "linux";
+  Session s(options);
+  StartAtMenu(s);
+  EXPECT_EQ(s.cell(5, 1).bg, 6);
+  // After a key wait the status line is dark with white (bright) text: bold here.
+  s.send("3");
+  ASSERT_TRUE(s.waitForText(24, "Press Any Key")) << s.dump();
+  s.send(" ");
+  ASSERT_TRUE(s.waitForTextGone("Press Any Key")) << s.dump();
+  EXPECT_EQ(s.cell(1, 24).fg, 15);
+  EXPECT_TRUE(s.cell(1, 24).bold);
+  s.send("8");  // the hint: black on magenta; then the menu again
+  ASSERT_TRUE(s.waitForText(14, "Press the Key")) << s.dump();
+  EXPECT_EQ(s.cell(28, 14).bg, 5);
+  EXPECT_EQ(s.cell(28, 14).fg, 0);
+  s.send(e2e::key::kEsc);
+  ASSERT_TRUE(s.waitForText("ARE YOU SURE? (Y/N)")) << s.dump();
+  s.send("y");
+  EXPECT_EQ(s.waitForExit(), 0);
+  ExpectTerminalGivenBack(s);
+  EXPECT_TRUE(s.waitForText(1, "Program terminated")) << s.dump();
+  for (int row = 2; row <= 25; ++row) EXPECT_EQ(s.rowText(row), std::string(80, ' ')) << row;
+}
+
 TEST(TerminalE2e, StandardInputNotATerminalIsOneLineOnStandardError) {
   const e2e::PlainRun run = e2e::RunWithoutTerminal("2\r100\r");
   EXPECT_EQ(run.exitCode, 1);
