@@ -120,18 +120,16 @@ void KeyDecoder::pushExtended(std::uint8_t scanCode) {
 void KeyDecoder::decode(bool silence) {
   while (!pending_.empty()) {
     const auto b = static_cast<unsigned char>(pending_[0]);
-    Step step = Step::kDone;
     if (b == 0x1b) {
-      step = decodeEscape(silence);
-    } else if (b >= 0x80) {
-      step = utf8_ ? decodeUtf8(silence) : Step::kDone;
-      if (!utf8_) {
-        if (const auto ch = TypedCharacterToCp437(b)) pushKey(*ch);
-        consume(1);
-      }
+      if (decodeEscape(silence) == Step::kWait) return;
+    } else if (b >= 0x80 && utf8_) {
+      if (decodeUtf8(silence) == Step::kWait) return;
     } else {
       consume(1);
-      if (b == '\r' || b == '\n') {
+      if (b >= 0x80) {
+        // A Latin-1 keyboard: the byte is the character.
+        if (const auto ch = TypedCharacterToCp437(b); ch && *ch >= 0x80) pushKey(*ch);
+      } else if (b == '\r' || b == '\n') {
         pushKey(kEnter);
       } else if (b == 0x7F || b == 0x08) {
         pushKey(kBackspace);
@@ -139,7 +137,6 @@ void KeyDecoder::decode(bool silence) {
         pushKey(b);
       }
     }
-    if (step == Step::kWait) return;
   }
 }
 

@@ -104,9 +104,17 @@ TEST(TerminalE2e, StartedInATooSmallTerminal) {
   EXPECT_TRUE(s.waitForText(10, "Your Choice? >")) << s.dump();
 }
 
-TEST(TerminalE2e, NoColorGivesTheMonochromeFrames) {
+struct MonochromeCase {
+  const char* name;
+  const char* variable;
+  const char* value;
+};
+
+class MonochromeTerminal : public testing::TestWithParam<MonochromeCase> {};
+
+TEST_P(MonochromeTerminal, GetsTheMonochromeFrames) {
   e2e::Options options;
-  options.set["NO_COLOR"] = "1";
+  options.set[GetParam().variable] = GetParam().value;
   Session s(options);
   ASSERT_TRUE(s.waitForText("Select One of the following:")) << s.dump();
   // Light grey frame, white text on black inside.
@@ -123,6 +131,12 @@ TEST(TerminalE2e, NoColorGivesTheMonochromeFrames) {
   EXPECT_EQ(s.waitForExit(), 0);
   ExpectTerminalGivenBack(s);
 }
+
+INSTANTIATE_TEST_SUITE_P(Environments, MonochromeTerminal,
+                         testing::Values(MonochromeCase{"NoColor", "NO_COLOR", "1"},
+                                         MonochromeCase{"DumbTerminal", "TERM", "dumb"},
+                                         MonochromeCase{"Vt100", "TERM", "vt100"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TerminalE2e, LinuxConsoleGetsBoldForBrightTextAndItsScreenClearedAtTheEnd) {
   e2e::Options options;
