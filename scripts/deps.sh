@@ -16,7 +16,7 @@ test_packages=(
   libsixel-dev libsixel-bin   # decoding sixel output back into pixels in tests
   cups cups-client cups-bsd   # a real print spooler for the printer test
   clang libclang-rt-14-dev    # fuzzing (libFuzzer) and LeakSanitizer
-  xvfb xterm imagemagick      # screenshots of the graphs in a real terminal
+  xvfb xterm imagemagick fonts-dejavu-core  # screenshots of the graphs in a real terminal
 )
 
 wanted=("${build_packages[@]}")
