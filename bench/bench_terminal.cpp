@@ -1,5 +1,7 @@
 #include "bench/bench_terminal.h"
 
+#include <time.h>
+
 namespace bench {
 
 void BenchTerminal::type(std::string_view keys) {
@@ -21,12 +23,20 @@ void BenchTerminal::present() {
 }
 
 std::uint8_t BenchTerminal::nextKey() {
-  keyTimes_.push_back(std::chrono::steady_clock::now() - keyTaken_);
+  keyCpu_.push_back(ThreadCpuTime() - cpuAtKey_);
+  keyWall_.push_back(std::chrono::steady_clock::now() - wallAtKey_);
   if (keys_.empty()) throw ScriptDone{};
   const std::uint8_t key = keys_.front();
   keys_.pop_front();
-  keyTaken_ = std::chrono::steady_clock::now();
+  wallAtKey_ = std::chrono::steady_clock::now();
+  cpuAtKey_ = ThreadCpuTime();
   return key;
+}
+
+std::chrono::nanoseconds ThreadCpuTime() {
+  timespec t{};
+  ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec);
 }
 
 std::string BenchTerminal::receive(Clock::time_point, const std::function<bool(std::string_view)>&) {

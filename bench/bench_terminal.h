@@ -39,6 +39,9 @@ enum class TerminalKind {
 // Thrown when the program waits for a key the script does not have.
 struct ScriptDone {};
 
+// The CPU time this thread has used.
+std::chrono::nanoseconds ThreadCpuTime();
+
 class BenchTerminal : public platform::Console, public platform::TerminalLink {
  public:
   explicit BenchTerminal(TerminalKind kind = TerminalKind::kCharacters) : kind_(kind) {}
@@ -49,9 +52,12 @@ class BenchTerminal : public platform::Console, public platform::TerminalLink {
   // Bytes the terminal would have received: text screens and graphics.
   std::size_t screenBytes() const { return screenBytes_; }
   std::size_t graphicsBytes() const { return graphicsBytes_; }
-  // Time from taking each key to the next key wait, the screen written: the work
-  // the program did for that key. The first entry is the start-up.
-  const std::vector<std::chrono::nanoseconds>& keyTimes() const { return keyTimes_; }
+  // From taking each key to the next key wait, the screen written: the CPU time
+  // the program spent on that key, and the wall time (which includes waiting for
+  // the disk, e.g. when a file is made safe before it replaces the old one). The
+  // first entry is the start-up up to the first key wait.
+  const std::vector<std::chrono::nanoseconds>& keyCpuTimes() const { return keyCpu_; }
+  const std::vector<std::chrono::nanoseconds>& keyWallTimes() const { return keyWall_; }
 
   void present() override;
 
@@ -77,8 +83,10 @@ class BenchTerminal : public platform::Console, public platform::TerminalLink {
   std::deque<std::uint8_t> keys_;
   std::size_t screenBytes_ = 0;
   std::size_t graphicsBytes_ = 0;
-  std::vector<std::chrono::nanoseconds> keyTimes_;
-  std::chrono::steady_clock::time_point keyTaken_ = std::chrono::steady_clock::now();
+  std::vector<std::chrono::nanoseconds> keyCpu_;
+  std::vector<std::chrono::nanoseconds> keyWall_;
+  std::chrono::nanoseconds cpuAtKey_ = ThreadCpuTime();
+  std::chrono::steady_clock::time_point wallAtKey_ = std::chrono::steady_clock::now();
 };
 
 // The answers a terminal of that kind gives to the detection queries.

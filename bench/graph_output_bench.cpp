@@ -1,91 +1,384 @@
-// From the table to what the terminal receives: the frequency-response graph of a
-// 19-row table drawn into the display list, rasterised and encoded for each kind of
-// terminal. A graph appears as soon as the key is pressed when these stay well
-// under a millisecond or so.
+// From the table to what the terminal receives: the frequency-response graph drawn
+// by the real plot routines into the display list, rasterised at 640 x 480 and
+// encoded for each kind of terminal (sixel, a kitty PNG, braille characters), each
+// step alone and then the whole way through the graphics screen on the terminal.
+// The bytes are compared with the best encoder at hand for the same picture:
+// libsixel for sixel, libpng and zlib tried with every filter and strategy for
+// PNG, and for characters the same cells with every blank run skipped over by the
+// shortest cursor move.
 #include <benchmark/benchmark.h>
 
-#include <cmath>
+#include <png.h>
+#include <sixel.h>
+#include <zlib.h>
 
+#include <algorithm>
+#include <limits>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "bench/bench_terminal.h"
 #include "graphs/graph_layout.h"
 #include "graphs/plots.h"
 #include "platform/display_list.h"
 #include "platform/framebuffer.h"
 #include "platform/kitty.h"
-#include "platform/scripted_console.h"
 #include "platform/sixel.h"
+#include "platform/terminal_graphics.h"
 #include "platform/text_plot.h"
+#include "response/response_model.h"
+#include "response/sweep.h"
 
 namespace {
 
-class NoPrinter : public platform::Printer {
- public:
-  bool ready() override { return true; }
-  bool print(std::string_view, std::string&) override { return true; }
-};
+using platform::CharacterStyle;
+using platform::DisplayList;
+using platform::Framebuffer;
 
-// The default table of an inverting stage, drawn at 640 x 480.
-platform::DisplayList DrawGraph(int maxY) {
+constexpr double kF1 = 100, kF2 = 10, kFh = 100000, kAvs = -20;
+
+// The state after a table of `rows` rows (19: the default sweep, three a decade
+// from 10 Hz; 300: thirty a decade from 1 Hz) with the graph settings the graph
+// module takes from it.
+shell::AppState TableState(int rows) {
   shell::AppState app;
-  app.table.rowCount = 19;
-  for (int i = 1; i <= 19; ++i) {
-    const double f = 10 * std::pow(10.0, (i - 1) / 3.0);
-    app.table.row(i) = {f, 34 - 20 * std::abs(std::log10(f) - 3.5), 180 - 10.0 * i};
+  const double perDecade = rows == 19 ? 3 : 30;
+  const response::SweepRange range = rows == 19
+      ? response::SweepRange{10, 1.1e7, response::StepFactor(10, perDecade), false}
+      : response::SweepRange{1, 9.9e9, response::StepFactor(10, perDecade), false};
+  const response::SweepPlan plan = response::PlanSweep(range);
+  if (plan.points.size() != static_cast<std::size_t>(rows))
+    throw std::logic_error("the sweep does not have the rows it is meant to have");
+  for (const response::SweepPoint& p : plan.points) {
+    const response::Response r = response::ResponseAt(kF1, kF2, kFh, kAvs, p.evaluateAt);
+    ++app.table.rowCount;
+    app.table.row(app.table.rowCount) = {p.frequency, r.gainDb, r.phaseDeg};
   }
-  app.sweep = {10, 1e7, 10, 3};
-  app.graph = {3, -6, 34};
-  platform::ScriptedConsole console;
-  platform::DisplayListGraphics graphics(639, maxY);
-  NoPrinter printer;
-  shell::Context ctx{app, console, graphics, printer};
+  app.sweep = {app.table.row(1).frequency, app.table.row(rows).frequency, 10, perDecade};
+  app.graph.valuesBetweenMarks = perDecade;
+  app.graph.minGainDb = app.graph.maxGainDb = app.table.row(1).gainDb;
+  for (int i = 2; i <= rows; ++i) {
+    app.graph.minGainDb = std::min(app.graph.minGainDb, app.table.row(i).gainDb);
+    app.graph.maxGainDb = std::max(app.graph.maxGainDb, app.table.row(i).gainDb);
+  }
+  app.tableInMemory = true;
+  app.dataValid = true;
+  return app;
+}
+
+graphs::GraphLayout LayoutFor(const shell::AppState& app) {
   graphs::GraphLayout layout;
-  layout.markStep = 3;
-  layout.gainStep = 4;
-  graphs::PlotFrequencyResponse(ctx, layout);
+  layout.markStep = graphs::MarkStepFor(app.graph.valuesBetweenMarks);
+  layout.gainStep = (app.graph.maxGainDb - app.graph.minGainDb) / 10;
+  return layout;
+}
+
+void Plot(shell::Context& ctx, bool phase) {
+  graphs::GraphLayout layout = LayoutFor(ctx.app);
+  if (phase) {
+    graphs::PlotPhaseResponse(ctx, layout);
+  } else {
+    graphs::PlotFrequencyResponse(ctx, layout);
+  }
+}
+
+// The graph drawn into a display list of the mode with these maximum coordinates.
+DisplayList DrawGraph(int rows, int maxY, bool phase = false) {
+  shell::AppState app = TableState(rows);
+  bench::BenchTerminal console;
+  platform::DisplayListGraphics graphics(639, maxY);
+  bench::NullPrinter printer;
+  shell::Context ctx{app, console, graphics, printer};
+  Plot(ctx, phase);
   return graphics.list();
 }
 
-void BM_PlotIntoDisplayList(benchmark::State& state) {
-  for (auto _ : state) benchmark::DoNotOptimize(DrawGraph(479));
+// ---- The best encodings at hand, for comparison ----
+
+int CountBytes(char* /*data*/, int size, void* priv) {
+  *static_cast<std::size_t*>(priv) += static_cast<std::size_t>(size);
+  return 0;
 }
-BENCHMARK(BM_PlotIntoDisplayList);
+
+// libsixel with a two-colour palette (black, white) on the same pixels, under the
+// given encoding policy. The bytes written.
+std::size_t LibsixelBytes(const Framebuffer& fb, int policy) {
+  std::vector<unsigned char> pixels(static_cast<std::size_t>(fb.width()) * fb.height());
+  for (int y = 0; y < fb.height(); ++y)
+    for (int x = 0; x < fb.width(); ++x)
+      pixels[static_cast<std::size_t>(y) * fb.width() + x] = fb.at(x, y) ? 1 : 0;
+  unsigned char palette[6] = {0, 0, 0, 255, 255, 255};
+  std::size_t bytes = 0;
+  sixel_output_t* output = nullptr;
+  sixel_dither_t* dither = nullptr;
+  if (SIXEL_FAILED(sixel_output_new(&output, CountBytes, &bytes, nullptr)) ||
+      SIXEL_FAILED(sixel_dither_new(&dither, 2, nullptr)))
+    throw std::runtime_error("libsixel could not be set up");
+  sixel_output_set_encode_policy(output, policy);
+  sixel_dither_set_palette(dither, palette);
+  sixel_dither_set_pixelformat(dither, SIXEL_PIXELFORMAT_PAL8);
+  const SIXELSTATUS status = sixel_encode(pixels.data(), fb.width(), fb.height(), 1, dither, output);
+  sixel_dither_unref(dither);
+  sixel_output_unref(output);
+  if (SIXEL_FAILED(status)) throw std::runtime_error("libsixel could not encode the graph");
+  return bytes;
+}
+
+void AppendPng(png_structp png, png_bytep, png_size_t length) {
+  *static_cast<std::size_t*>(png_get_io_ptr(png)) += length;
+}
+void NoFlush(png_structp) {}
+
+struct PngTrial {
+  int filter;
+  int strategy;
+  int memLevel;
+};
+
+// A one-bit greyscale PNG at a compression level with one filter choice and one
+// zlib strategy, the whole image data in one IDAT chunk. The bytes written.
+std::size_t PngBytes(const Framebuffer& fb, const PngTrial& trial, int level = Z_BEST_COMPRESSION) {
+  const std::size_t stride = static_cast<std::size_t>((fb.width() + 7) / 8);
+  std::vector<png_byte> rows(stride * static_cast<std::size_t>(fb.height()), 0);
+  for (int y = 0; y < fb.height(); ++y)
+    for (int x = 0; x < fb.width(); ++x)
+      if (fb.at(x, y)) rows[y * stride + x / 8] |= static_cast<png_byte>(0x80 >> (x % 8));
+  std::size_t bytes = 0;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    throw std::runtime_error("libpng could not write the comparison image");
+  }
+  png_set_write_fn(png, &bytes, AppendPng, NoFlush);
+  png_set_compression_level(png, level);
+  png_set_compression_strategy(png, trial.strategy);
+  png_set_compression_mem_level(png, trial.memLevel);
+  png_set_compression_buffer_size(png, 1 << 20);
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, trial.filter);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(fb.width()), static_cast<png_uint_32>(fb.height()),
+               1, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  for (int y = 0; y < fb.height(); ++y) png_write_row(png, rows.data() + y * stride);
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return bytes;
+}
+
+// The smallest of every filter (each alone and all adaptively) with every zlib
+// strategy and memory level 8 and 9.
+std::size_t BestPngBytes(const Framebuffer& fb) {
+  std::size_t best = std::numeric_limits<std::size_t>::max();
+  for (int filter : {PNG_FILTER_NONE, PNG_FILTER_SUB, PNG_FILTER_UP, PNG_FILTER_AVG,
+                     PNG_FILTER_PAETH, PNG_ALL_FILTERS})
+    for (int strategy : {Z_DEFAULT_STRATEGY, Z_FILTERED, Z_HUFFMAN_ONLY, Z_RLE, Z_FIXED})
+      for (int memLevel : {8, 9}) best = std::min(best, PngBytes(fb, {filter, strategy, memLevel}));
+  return best;
+}
+
+// The cells of one rendered row, as UTF-8 characters.
+std::vector<std::string> Cells(const std::string& line) {
+  std::vector<std::string> cells;
+  for (std::size_t i = 0; i < line.size();) {
+    const auto b = static_cast<unsigned char>(line[i]);
+    const std::size_t n = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+    cells.push_back(line.substr(i, n));
+    i += n;
+  }
+  return cells;
+}
+
+// The same cells on a screen cleared black: each row's non-blank cells, reached by
+// an absolute move to the row's first and, across blank runs, by whichever is
+// shorter of writing the blanks and a cursor-forward move.
+std::size_t SmallestCharacterBytes(const std::vector<std::string>& lines) {
+  std::size_t bytes = std::string_view("\x1b[0;37;40m\x1b[H\x1b[2J").size();
+  for (std::size_t row = 0; row < lines.size(); ++row) {
+    const std::vector<std::string> cells = Cells(lines[row]);
+    std::size_t gap = 0;
+    bool placed = false;
+    for (std::size_t column = 0; column < cells.size(); ++column) {
+      if (cells[column] == " ") {
+        ++gap;
+        continue;
+      }
+      if (!placed) {
+        bytes += ("\x1b[" + std::to_string(row + 1) + ";" + std::to_string(column + 1) + "H").size();
+        placed = true;
+      } else if (gap > 0) {
+        bytes += std::min(gap, ("\x1b[" + std::to_string(gap) + "C").size());
+      }
+      gap = 0;
+      bytes += cells[column].size();
+    }
+  }
+  return bytes;
+}
+
+// ---- Each step alone ----
+
+void BM_PlotIntoDisplayList(benchmark::State& state) {
+  const int rows = static_cast<int>(state.range(0));
+  shell::AppState app = TableState(rows);
+  bench::BenchTerminal console;
+  platform::DisplayListGraphics graphics(639, 479);
+  bench::NullPrinter printer;
+  shell::Context ctx{app, console, graphics, printer};
+  for (auto _ : state) {
+    Plot(ctx, state.range(1) != 0);
+    benchmark::DoNotOptimize(graphics.list().items().data());
+  }
+  state.counters["items"] = static_cast<double>(graphics.list().items().size());
+}
+BENCHMARK(BM_PlotIntoDisplayList)->ArgNames({"rows", "phase"})->Args({19, 0})->Args({19, 1})->Args({300, 0});
 
 void BM_Rasterise640x480(benchmark::State& state) {
-  const platform::DisplayList list = DrawGraph(479);
+  const DisplayList list = DrawGraph(static_cast<int>(state.range(0)), 479);
   for (auto _ : state) benchmark::DoNotOptimize(platform::Rasterise(list));
 }
-BENCHMARK(BM_Rasterise640x480);
+BENCHMARK(BM_Rasterise640x480)->ArgName("rows")->Arg(19)->Arg(300);
 
 void BM_Sixel640x480(benchmark::State& state) {
-  const platform::Framebuffer fb = platform::Rasterise(DrawGraph(479));
+  const Framebuffer fb = platform::Rasterise(DrawGraph(static_cast<int>(state.range(0)), 479));
   std::size_t bytes = 0;
   for (auto _ : state) {
     const std::string out = platform::EncodeSixel(fb);
     bytes = out.size();
-    benchmark::DoNotOptimize(out);
+    benchmark::DoNotOptimize(out.data());
   }
+  const std::size_t fast = LibsixelBytes(fb, SIXEL_ENCODEPOLICY_AUTO);
+  const std::size_t small = LibsixelBytes(fb, SIXEL_ENCODEPOLICY_SIZE);
+  const std::size_t best = std::min(fast, small);
+  state.counters["bytes"] = static_cast<double>(bytes);
+  state.counters["libsixel_bytes"] = static_cast<double>(best);
+  state.counters["vs_best"] = static_cast<double>(bytes) / static_cast<double>(best);
+}
+BENCHMARK(BM_Sixel640x480)->ArgName("rows")->Arg(19)->Arg(300);
+
+// libsixel's own time for the same picture, for comparison.
+void BM_LibsixelEncode640x480(benchmark::State& state) {
+  const Framebuffer fb = platform::Rasterise(DrawGraph(static_cast<int>(state.range(0)), 479));
+  std::size_t bytes = 0;
+  for (auto _ : state) bytes = LibsixelBytes(fb, SIXEL_ENCODEPOLICY_AUTO);
   state.counters["bytes"] = static_cast<double>(bytes);
 }
-BENCHMARK(BM_Sixel640x480);
+BENCHMARK(BM_LibsixelEncode640x480)->ArgName("rows")->Arg(19)->Arg(300);
 
+// The PNG and its kitty chunks; the PNG's size against the smallest PNG found.
 void BM_KittyPng640x480(benchmark::State& state) {
-  const platform::Framebuffer fb = platform::Rasterise(DrawGraph(479));
+  const Framebuffer fb = platform::Rasterise(DrawGraph(static_cast<int>(state.range(0)), 479));
+  std::size_t png = 0;
+  std::size_t wire = 0;
+  for (auto _ : state) {
+    const std::string image = platform::EncodePng(fb);
+    const std::vector<std::string> chunks = platform::KittyImageChunks(image);
+    png = image.size();
+    wire = 0;
+    for (const std::string& c : chunks) wire += c.size();
+    benchmark::DoNotOptimize(chunks.data());
+  }
+  const std::size_t best = BestPngBytes(fb);
+  state.counters["png_bytes"] = static_cast<double>(png);
+  state.counters["wire_bytes"] = static_cast<double>(wire);
+  state.counters["best_png_bytes"] = static_cast<double>(best);
+  state.counters["vs_best"] = static_cast<double>(png) / static_cast<double>(best);
+}
+BENCHMARK(BM_KittyPng640x480)->ArgName("rows")->Arg(19)->Arg(300);
+
+// Other ways of making the same PNG, for what they would cost and give: zlib's
+// strategies at their levels, without filters and with the Up filter.
+void BM_PngVariant640x480(benchmark::State& state) {
+  const Framebuffer fb = platform::Rasterise(DrawGraph(19, 479));
+  const PngTrial trial{static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), 8};
+  const int level = static_cast<int>(state.range(2));
+  std::size_t bytes = 0;
+  for (auto _ : state) bytes = PngBytes(fb, trial, level);
+  state.counters["png_bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_PngVariant640x480)
+    ->ArgNames({"filter", "strategy", "level"})
+    ->Args({PNG_FILTER_NONE, Z_DEFAULT_STRATEGY, 6})
+    ->Args({PNG_FILTER_NONE, Z_DEFAULT_STRATEGY, 9})
+    ->Args({PNG_FILTER_NONE, Z_DEFAULT_STRATEGY, 1})
+    ->Args({PNG_FILTER_NONE, Z_RLE, 9})
+    ->Args({PNG_FILTER_UP, Z_RLE, 9})
+    ->Args({PNG_FILTER_UP, Z_DEFAULT_STRATEGY, 9})
+    ->Args({PNG_FILTER_NONE, Z_FILTERED, 9});
+
+// The character rendering at 80 x 25 cells, from the display list of the mode the
+// program draws characters in (640 x 350); bytes as the program writes them, every
+// row whole.
+void BM_Characters80x25(benchmark::State& state) {
+  const DisplayList list = DrawGraph(static_cast<int>(state.range(0)), 349);
+  const auto style = static_cast<CharacterStyle>(state.range(1));
+  std::vector<std::string> lines;
+  for (auto _ : state) {
+    lines = platform::RenderCharacters(list, 80, 25, style);
+    benchmark::DoNotOptimize(lines.data());
+  }
+  std::size_t cells = 0;
+  for (const std::string& line : lines)
+    for (const std::string& cell : Cells(line))
+      if (cell != " ") ++cells;
+  state.counters["marked_cells"] = static_cast<double>(cells);
+  state.counters["smallest_bytes"] = static_cast<double>(SmallestCharacterBytes(lines));
+}
+BENCHMARK(BM_Characters80x25)
+    ->ArgNames({"rows", "style"})
+    ->Args({19, static_cast<int>(CharacterStyle::kBraille)})
+    ->Args({300, static_cast<int>(CharacterStyle::kBraille)})
+    ->Args({19, static_cast<int>(CharacterStyle::kBlocks)})
+    ->Args({19, static_cast<int>(CharacterStyle::kAscii)});
+
+// ---- The whole way: the graph on the terminal ----
+
+// Plot, present and leave, through the graphics screen on a terminal that answers
+// the detection as a sixel, kitty or character terminal (10 x 20 pixel cells, so
+// the images are 640 x 480). Detection happens once, before the timing, as it does
+// once per run in the program. Bytes: what the terminal receives for one graph.
+void BM_GraphOnTerminal(benchmark::State& state) {
+  const auto kind = static_cast<bench::TerminalKind>(state.range(0));
+  const int rows = static_cast<int>(state.range(1));
+  shell::AppState app = TableState(rows);
+  bench::BenchTerminal terminal(kind);
+  platform::TerminalGraphics graphics(terminal);
+  bench::NullPrinter printer;
+  shell::Context ctx{app, terminal, graphics, printer};
+  for (std::string_view driver : {"CGA", "EGA/VGA", "Herc", "AT&T", "PC 3270"})
+    graphics.registerDriver(driver);
+  Plot(ctx, false);
+  graphics.leaveGraphicsMode();
+  const platform::DisplayChoice& choice = graphics.choice();
+  const bool image = kind != bench::TerminalKind::kCharacters;
+  if (image && (choice.imageWidth != 640 || choice.imageHeight != 480)) {
+    state.SkipWithError("the image is not 640 x 480");
+    return;
+  }
   std::size_t bytes = 0;
   for (auto _ : state) {
-    const std::string png = platform::EncodePng(fb);
-    bytes = png.size();
-    benchmark::DoNotOptimize(platform::KittyImageChunks(png));
+    const std::size_t before = terminal.graphicsBytes();
+    Plot(ctx, state.range(2) != 0);
+    graphics.present();
+    graphics.leaveGraphicsMode();
+    bytes = terminal.graphicsBytes() - before;
   }
-  state.counters["png bytes"] = static_cast<double>(bytes);
+  state.counters["bytes"] = static_cast<double>(bytes);
+  state.counters["width"] = image ? choice.imageWidth : 80;
+  state.counters["height"] = image ? choice.imageHeight : 25;
 }
-BENCHMARK(BM_KittyPng640x480);
-
-void BM_Braille80x25(benchmark::State& state) {
-  const platform::DisplayList list = DrawGraph(349);
-  for (auto _ : state)
-    benchmark::DoNotOptimize(
-        platform::RenderCharacters(list, 80, 25, platform::CharacterStyle::kBraille));
-}
-BENCHMARK(BM_Braille80x25);
+BENCHMARK(BM_GraphOnTerminal)
+    ->ArgNames({"kind", "rows", "phase"})
+    ->Args({static_cast<int>(bench::TerminalKind::kSixel), 19, 0})
+    ->Args({static_cast<int>(bench::TerminalKind::kKitty), 19, 0})
+    ->Args({static_cast<int>(bench::TerminalKind::kCharacters), 19, 0})
+    ->Args({static_cast<int>(bench::TerminalKind::kSixel), 19, 1})
+    ->Args({static_cast<int>(bench::TerminalKind::kKitty), 19, 1})
+    ->Args({static_cast<int>(bench::TerminalKind::kCharacters), 19, 1})
+    ->Args({static_cast<int>(bench::TerminalKind::kSixel), 300, 0})
+    ->Args({static_cast<int>(bench::TerminalKind::kKitty), 300, 0})
+    ->Args({static_cast<int>(bench::TerminalKind::kCharacters), 300, 0});
 
 }  // namespace
 

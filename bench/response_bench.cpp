@@ -4,6 +4,8 @@
 // itself in-process, its screens shown through the diff renderer.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <stdexcept>
 #include <string>
 
@@ -112,7 +114,7 @@ BENCHMARK(BM_FileRowText);
 
 // The whole table command on the screen, in-process: destination S, default
 // limits, the 19 rows, the closing key; every screen rendered against the last.
-// The largest time from a key to its screen written is a counter.
+// The largest CPU time from a key to its screen written is a counter.
 void BM_TableCommandOnScreen(benchmark::State& state) {
   double largestKey = 0;
   std::size_t bytes = 0;
@@ -131,12 +133,13 @@ void BM_TableCommandOnScreen(benchmark::State& state) {
       state.SkipWithError("the table command did not make the default table");
       break;
     }
-    for (std::size_t i = 1; i < terminal.keyTimes().size(); ++i)
-      largestKey = std::max(largestKey, std::chrono::duration<double, std::micro>(terminal.keyTimes()[i]).count());
+    const auto& times = terminal.keyCpuTimes();
+    for (std::size_t i = 1; i < times.size(); ++i)
+      largestKey = std::max(largestKey, std::chrono::duration<double, std::micro>(times[i]).count());
     bytes = terminal.screenBytes();
   }
   state.counters["screen_bytes"] = static_cast<double>(bytes);
-  state.counters["key_max_us"] = largestKey;
+  state.counters["key_cpu_max_us"] = largestKey;
 }
 BENCHMARK(BM_TableCommandOnScreen);
 
