@@ -167,6 +167,7 @@ void Session::start(const Options& options) {
   std::vector<std::string> argvStrings = {program};
   std::vector<char*> argv = Pointers(argvStrings);
   const std::string dir = workingDirectory_;
+  const std::vector<int> blocked = options.blockedSignals;
 
   int pidPipe[2];
   if (::pipe2(pidPipe, O_CLOEXEC) != 0) {
@@ -198,9 +199,10 @@ void Session::start(const Options& options) {
       for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP, SIGTTOU, SIGTTIN, SIGPIPE, SIGCHLD}) {
         std::signal(sig, SIG_DFL);
       }
-      sigset_t none;
-      sigemptyset(&none);
-      ::sigprocmask(SIG_SETMASK, &none, nullptr);
+      sigset_t mask;
+      sigemptyset(&mask);
+      for (int sig : blocked) sigaddset(&mask, sig);
+      ::sigprocmask(SIG_SETMASK, &mask, nullptr);
       if (::chdir(dir.c_str()) != 0) ::_exit(126);
       ::execve(program.c_str(), argv.data(), envp.data());
       ::_exit(127);

@@ -85,6 +85,8 @@ struct Options {
   // applied and `unset` removed.
   std::map<std::string, std::string> set;
   std::vector<std::string> unset;
+  // Signals the program starts with blocked (as some launchers leave them).
+  std::vector<int> blockedSignals;
 };
 
 class Session {

@@ -50,11 +50,15 @@ TEST(TerminalE2e, CtrlCEndsTheProgramAndGivesTheTerminalBack) {
   ExpectTerminalGivenBack(s);
 }
 
-TEST(TerminalE2e, ClosingTheTerminalEndsTheProgram) {
-  Session s;
+// The stand-in shell does not pass the hang-up on (a real one sends SIGHUP, see
+// above): the program learns of it from its next read and must end, not spin.
+TEST(TerminalE2e, ClosingTheTerminalEndsTheProgramAtItsNextRead) {
+  e2e::Options options;
+  options.blockedSignals = {SIGHUP};
+  Session s(options);
   StartAtMenu(s);
   s.hangUp();
-  EXPECT_TRUE(s.waitForExit().has_value());
+  EXPECT_EQ(s.waitForExit(), 1);
 }
 
 TEST(TerminalE2e, CtrlZSuspendsWithTheTerminalGivenBackAndResumesWithTheScreenRedrawn) {
