@@ -134,9 +134,18 @@ void Install(int sig, void (*handler)(int), int flags) {
   found.push_back({sig, before});
 }
 
+bool Ignored(int sig) {
+  struct sigaction current {};
+  return ::sigaction(sig, nullptr, &current) == 0 && current.sa_handler == SIG_IGN;
+}
+
 void InstallHandlers() {
   found.clear();
-  for (int sig : kEndingSignals) Install(sig, OnEndingSignal, SA_RESETHAND | SA_NODEFER);
+  // A signal the program was started to ignore (nohup) stays ignored; a hang-up
+  // then ends the program through its next read of the terminal.
+  for (int sig : kEndingSignals) {
+    if (!Ignored(sig)) Install(sig, OnEndingSignal, SA_RESETHAND | SA_NODEFER);
+  }
   for (int sig : kCrashSignals) Install(sig, OnEndingSignal, SA_RESETHAND | SA_NODEFER);
   Install(SIGTSTP, OnSuspend, SA_RESTART);
   Install(SIGCONT, OnContinue, SA_RESTART);

@@ -37,7 +37,8 @@ class TerminalConsole : public Console, public TerminalLink {
   void present() override;
 
   // TerminalLink
-  Size size() const override { return size_; }
+  // The terminal's size now (a resize not yet handled included).
+  Size size() const override { return terminal_.size(); }
   bool utf8() const override { return caps_.utf8; }
   bool linuxConsole() const override { return linuxConsole_; }
   bool insideTmux() const override { return insideTmux_; }

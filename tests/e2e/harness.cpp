@@ -168,6 +168,7 @@ void Session::start(const Options& options) {
   std::vector<char*> argv = Pointers(argvStrings);
   const std::string dir = workingDirectory_;
   const std::vector<int> blocked = options.blockedSignals;
+  const std::vector<int> ignored = options.ignoredSignals;
 
   int pidPipe[2];
   if (::pipe2(pidPipe, O_CLOEXEC) != 0) {
@@ -199,6 +200,7 @@ void Session::start(const Options& options) {
       for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP, SIGTTOU, SIGTTIN, SIGPIPE, SIGCHLD}) {
         std::signal(sig, SIG_DFL);
       }
+      for (int sig : ignored) std::signal(sig, SIG_IGN);
       sigset_t mask;
       sigemptyset(&mask);
       for (int sig : blocked) sigaddset(&mask, sig);

@@ -85,8 +85,10 @@ struct Options {
   // applied and `unset` removed.
   std::map<std::string, std::string> set;
   std::vector<std::string> unset;
-  // Signals the program starts with blocked (as some launchers leave them).
+  // Signals the program starts with blocked (as some launchers leave them), and
+  // with ignored (as nohup leaves SIGHUP).
   std::vector<int> blockedSignals;
+  std::vector<int> ignoredSignals;
 };
 
 class Session {

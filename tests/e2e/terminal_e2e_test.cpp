@@ -50,6 +50,22 @@ TEST(TerminalE2e, CtrlCEndsTheProgramAndGivesTheTerminalBack) {
   ExpectTerminalGivenBack(s);
 }
 
+TEST(TerminalE2e, AHangUpSignalTheProgramWasStartedToIgnoreStaysIgnored) {
+  e2e::Options options;
+  options.ignoredSignals = {SIGHUP};
+  Session s(options);
+  StartAtMenu(s);
+  s.signal(SIGHUP);
+  s.send("3");
+  ASSERT_TRUE(s.waitForText("YOU NEED DATA TO DO THIS")) << s.dump();
+  s.send(" ");
+  ASSERT_TRUE(s.waitForTextGone("YOU NEED DATA")) << s.dump();
+  s.send(e2e::key::kEsc);
+  ASSERT_TRUE(s.waitForText("ARE YOU SURE? (Y/N)")) << s.dump();
+  s.send("y");
+  EXPECT_EQ(s.waitForExit(), 0);
+}
+
 // The stand-in shell does not pass the hang-up on (a real one sends SIGHUP, see
 // above): the program learns of it from its next read and must end, not spin.
 TEST(TerminalE2e, ClosingTheTerminalEndsTheProgramAtItsNextRead) {
