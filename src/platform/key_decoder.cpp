@@ -9,7 +9,6 @@ namespace platform {
 
 namespace {
 
-constexpr char kEscChar = '\x1b';
 // A sequence that grows longer than this without its final byte is noise.
 constexpr std::size_t kLongestSequence = 32;
 
