@@ -18,6 +18,8 @@ constexpr std::string_view kNotInitialised =
     "Graphics error: graphics not initialised (no display driver registered)";
 // The graphics screen: no cursor, light grey on black, cleared. The text screen's
 // next drawing shows the cursor and sets its own colours again.
+constexpr std::string_view kBeginFrame = "\x1b[?2026h";
+constexpr std::string_view kEndFrame = "\x1b[?2026l";
 constexpr std::string_view kClearScreen = "\x1b[?25l\x1b[0;37;40m\x1b[H\x1b[2J";
 
 // Cells of a line of UTF-8 text.
@@ -123,7 +125,10 @@ void TerminalGraphics::outTextXY(int x, int y, std::string_view text) {
 
 std::string TerminalGraphics::picture() const {
   const bool tmux = link_.insideTmux();
-  std::string out(kClearScreen);
+  // One synchronised frame, as the text screen is drawn: a terminal that knows the
+  // brackets shows the graph whole, never half drawn.
+  std::string out(kBeginFrame);
+  out += kClearScreen;
   switch (choice_.kind) {
     case DisplayKind::kSixel: {
       const std::string image = EncodeSixel(Rasterise(list_, choice_.imageWidth, choice_.imageHeight));
@@ -150,6 +155,7 @@ std::string TerminalGraphics::picture() const {
       break;
     }
   }
+  out += kEndFrame;
   return out;
 }
 

@@ -46,6 +46,8 @@ class FakeLink : public TerminalLink {
 };
 
 constexpr std::string_view kClearScreen = "\x1b[?25l\x1b[0;37;40m\x1b[H\x1b[2J";
+constexpr std::string_view kBeginFrame = "\x1b[?2026h";
+constexpr std::string_view kEndFrame = "\x1b[?2026l";
 
 struct GraphicsFailed : std::runtime_error {
   using std::runtime_error::runtime_error;
@@ -128,7 +130,8 @@ TEST(TerminalGraphics, SixelTerminalGetsThePictureAtItsSize) {
   DrawSomething(g);
   link.sent.clear();
   g.present();
-  EXPECT_EQ(link.sent.rfind(kClearScreen, 0), 0u);
+  EXPECT_EQ(link.sent.rfind(std::string(kBeginFrame) + std::string(kClearScreen), 0), 0u);
+  EXPECT_TRUE(link.sent.ends_with(kEndFrame)) << "the picture is one synchronised frame";
   const std::string sixel = LastSixel(link.sent);
   ASSERT_FALSE(sixel.empty());
   EXPECT_EQ(sixel, EncodeSixel(Rasterise(g.list(), 416, 312)));
@@ -158,9 +161,10 @@ TEST(TerminalGraphics, KittyTerminalGetsAPngAndTheImageIsTakenAway) {
   DrawSomething(g);
   link.sent.clear();
   g.present();
-  std::string expected(kClearScreen);
+  std::string expected = std::string(kBeginFrame) + std::string(kClearScreen);
   for (const std::string& chunk : KittyImageChunks(EncodePng(Rasterise(g.list(), 640, 480))))
     expected += chunk;
+  expected += kEndFrame;
   EXPECT_EQ(link.sent, expected);
   link.sent.clear();
   g.leaveGraphicsMode();
