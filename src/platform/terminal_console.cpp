@@ -97,6 +97,7 @@ void TerminalConsole::refreshSize() {
   size_ = terminal_.size();
   tooSmallShown_ = false;
   flushed_.reset();
+  graphicsStale_ = true;
 }
 
 void TerminalConsole::redrawAll() { flushed_.reset(); }
@@ -116,9 +117,14 @@ void TerminalConsole::showTooSmall() {
 }
 
 void TerminalConsole::present() {
-  if (!terminal_.isOpen() || graphicsShown_) return;
+  if (!terminal_.isOpen()) return;
   if (tooSmall()) {
     showTooSmall();
+    return;
+  }
+  if (graphicsShown_) {
+    if (graphicsStale_ && redrawGraphics_) redrawGraphics_();
+    graphicsStale_ = false;
     return;
   }
   const std::string bytes = RenderScreen(screen(), flushed_ ? &*flushed_ : nullptr, caps_);
@@ -177,7 +183,13 @@ void TerminalConsole::keepAsKeys(std::string_view bytes) { decoder_.feed(bytes, 
 
 void TerminalConsole::setGraphicsShown(bool shown) {
   graphicsShown_ = shown;
-  if (!shown) redrawAll();
+  graphicsStale_ = false;
+  if (!shown) {
+    redrawGraphics_ = nullptr;
+    redrawAll();
+  }
 }
+
+void TerminalConsole::setGraphicsRedraw(std::function<void()> redraw) { redrawGraphics_ = std::move(redraw); }
 
 }  // namespace platform

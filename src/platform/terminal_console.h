@@ -9,6 +9,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -47,6 +48,7 @@ class TerminalConsole : public Console, public TerminalLink {
                       const std::function<bool(std::string_view)>& complete) override;
   void keepAsKeys(std::string_view bytes) override;
   void setGraphicsShown(bool shown) override;
+  void setGraphicsRedraw(std::function<void()> redraw) override;
 
  protected:
   std::uint8_t nextKey() override;
@@ -67,6 +69,8 @@ class TerminalConsole : public Console, public TerminalLink {
   bool linuxConsole_ = false;
   bool insideTmux_ = false;
   bool graphicsShown_ = false;
+  bool graphicsStale_ = false;  // the image has to be sent again
+  std::function<void()> redrawGraphics_;
   bool tooSmallShown_ = false;
   std::chrono::steady_clock::time_point start_;
 };

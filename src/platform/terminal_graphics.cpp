@@ -95,6 +95,9 @@ void TerminalGraphics::enterGraphicsMode() {
   list_.reset(choice_.maxX, choice_.maxY);
   inGraphics_ = true;
   link_.setGraphicsShown(true);
+  // A resize or a return from Ctrl-Z while the graph is up draws it again, the
+  // character rendering at the terminal's new size.
+  link_.setGraphicsRedraw([this] { present(); });
   shown_ = true;
   link_.send(kClearScreen);
 }

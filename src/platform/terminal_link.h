@@ -43,6 +43,9 @@ class TerminalLink {
   // While an image is shown the text screen is not drawn; when it is taken away
   // the terminal is cleared and the text screen drawn again whole.
   virtual void setGraphicsShown(bool shown) = 0;
+  // While an image is shown, `redraw` is called whenever the terminal has to be
+  // drawn again: after a resize, or when the program continues after Ctrl-Z.
+  virtual void setGraphicsRedraw(std::function<void()> redraw) { (void)redraw; }
 };
 
 }  // namespace platform

@@ -106,6 +106,50 @@ TEST(GraphsE2e, TableMenuRangeDialogGraphAndTheTextScreenBack) {
   EXPECT_EQ(s.termiosDifference(), "");
 }
 
+TEST(GraphsE2e, AResizeWhileTheGraphIsShownDrawsItAgainAtTheNewSize) {
+  Session s;
+  EnterDataSet(s);
+  s.send("4");
+  ASSERT_TRUE(s.waitForText("    No Table in memory")) << s.dump();
+  s.send("d");
+  ASSERT_TRUE(s.waitForText("text[F]ile")) << s.dump();
+  s.send("s");
+  ASSERT_TRUE(s.waitForText("default limits")) << s.dump();
+  s.send("n");
+  ASSERT_TRUE(s.waitForText("Press a Key to return to menu")) << s.dump();
+  s.send("\r");
+  ASSERT_TRUE(s.waitForText("   [RET] to use these values or [C] to change them.")) << s.dump();
+  s.send("\r");
+  ASSERT_TRUE(s.waitForText("FREQUENCY RESPONSE")) << s.dump();
+
+  // A larger window: the frequency labels move down to its new last rows.
+  s.resize(100, 32);
+  const auto labelsBelowRow25 = [&s] {
+    for (int r = 26; r <= 32; ++r)
+      if (s.rowText(r).find("10000000") != std::string::npos) return true;
+    return false;
+  };
+  EXPECT_TRUE(s.waitFor(labelsBelowRow25)) << s.dump();
+  EXPECT_TRUE(s.waitForText("FREQUENCY RESPONSE")) << s.dump();
+
+  // Too small while the graph is up: the message; large enough again: the graph.
+  s.resize(60, 20);
+  EXPECT_TRUE(s.waitForText("The terminal is too small.")) << s.dump();
+  s.resize(80, 25);
+  EXPECT_TRUE(s.waitForText("FREQUENCY RESPONSE")) << s.dump();
+  EXPECT_TRUE(s.waitForText("Gain in dB")) << s.dump();
+
+  // The key still returns to the text screen.
+  s.send("x");
+  ASSERT_TRUE(s.waitForText("    [F]requency response graph    [P]hase response graph?")) << s.dump();
+  s.send("q");
+  ASSERT_TRUE(s.waitForText(10, "Your Choice? >")) << s.dump();
+  s.send(e2e::key::kEsc);
+  ASSERT_TRUE(s.waitForText("ARE YOU SURE? (Y/N)")) << s.dump();
+  s.send("y");
+  EXPECT_EQ(s.waitForExit(), 0);
+}
+
 TEST(GraphsE2e, WithoutATableTheFirstMenuAndItsMessages) {
   Session s;
   EnterDataSet(s);
