@@ -1,5 +1,6 @@
 #include "platform/key_decoder.h"
 
+#include <algorithm>
 #include <array>
 
 #include "platform/console.h"
@@ -9,8 +10,14 @@ namespace platform {
 
 namespace {
 
-// A sequence that grows longer than this without its final byte is noise.
+// A sequence that grows longer than this without its final byte is noise: it is
+// dropped, and so is the rest of it up to its final byte, however the terminal's
+// bytes were cut into reads.
 constexpr std::size_t kLongestSequence = 32;
+// Ctrl-@ (Ctrl-Space, Ctrl-2) sends a NUL byte; a PC keyboard gives that key no
+// character but this scan code. A bare 0 would be taken for the first half of an
+// extended key and swallow the next key as its scan code.
+constexpr std::uint8_t kCtrlAtScanCode = 3;
 
 // How a key sequence starts: CSI is ESC [, SS3 is ESC O, the Linux console's
 // function keys are ESC [ [.
@@ -92,7 +99,9 @@ void KeyDecoder::feed(std::string_view bytes, Millis now) {
 }
 
 void KeyDecoder::idle(Millis now) {
-  if (!pending_.empty() && now - lastInput_ >= kEscapeWait) decode(true);
+  if (now - lastInput_ < kEscapeWait) return;
+  skipping_ = false;  // what comes after a silence is no part of an old sequence
+  if (!pending_.empty()) decode(true);
 }
 
 std::uint8_t KeyDecoder::takeKey() {
@@ -119,6 +128,15 @@ void KeyDecoder::pushExtended(std::uint8_t scanCode) {
 void KeyDecoder::decode(bool silence) {
   while (!pending_.empty()) {
     const auto b = static_cast<unsigned char>(pending_[0]);
+    if (skipping_) {
+      // The rest of an overlong sequence: dropped up to and with its final byte.
+      if (IsParameterByte(b) || IsIntermediateByte(b) || IsFinalByte(b)) {
+        consume(1);
+        skipping_ = !IsFinalByte(b);
+        continue;
+      }
+      skipping_ = false;
+    }
     if (b == 0x1b) {
       if (decodeEscape(silence) == Step::kWait) return;
     } else if (b >= 0x80 && utf8_) {
@@ -128,6 +146,8 @@ void KeyDecoder::decode(bool silence) {
       if (b >= 0x80) {
         // A Latin-1 keyboard: the byte is the character.
         if (const auto ch = TypedCharacterToCp437(b); ch && *ch >= 0x80) pushKey(*ch);
+      } else if (b == 0) {
+        if (!inPaste_) pushExtended(kCtrlAtScanCode);
       } else if (b == '\r' || b == '\n') {
         pushKey(kEnter);
       } else if (b == 0x7F || b == 0x08) {
@@ -191,17 +211,23 @@ KeyDecoder::Step KeyDecoder::decodeEscape(bool silence) {
   }
 
   // Parameters, intermediates, a final byte.
+  const std::size_t scanEnd = std::min(pending_.size(), kLongestSequence);
   std::size_t i = 2;
-  while (i < pending_.size() && IsParameterByte(static_cast<unsigned char>(pending_[i]))) ++i;
+  while (i < scanEnd && IsParameterByte(static_cast<unsigned char>(pending_[i]))) ++i;
   const std::string params = pending_.substr(2, i - 2);
   const bool privateParams = !params.empty() && params[0] >= '<' && params[0] <= '?';
   const std::size_t intermediatesStart = i;
   // rxvt ends shifted keys with "$", which is otherwise an intermediate byte.
   const auto rxvtShifted = [&](std::size_t at) { return !privateParams && pending_[at] == '$'; };
-  while (i < pending_.size() && IsIntermediateByte(static_cast<unsigned char>(pending_[i])) && !rxvtShifted(i)) ++i;
+  while (i < scanEnd && IsIntermediateByte(static_cast<unsigned char>(pending_[i])) && !rxvtShifted(i)) ++i;
   const bool hasIntermediates = i > intermediatesStart;
+  if (i == kLongestSequence) {
+    consume(i);  // too long for a key
+    skipping_ = true;
+    return Step::kDone;
+  }
   if (i >= pending_.size()) {
-    if (!silence && i < kLongestSequence) return Step::kWait;
+    if (!silence) return Step::kWait;
     consume(pending_.size());  // never finished: dropped
     return Step::kDone;
   }

@@ -42,6 +42,8 @@ class KeyDecoder {
   // How long after `now` idle() has to be called to settle what is pending;
   // nothing when no byte is pending.
   std::optional<Millis> settleIn(Millis now) const;
+  // How many bytes wait for the rest of their sequence or character.
+  std::size_t pendingBytes() const { return pending_.size(); }
 
  private:
   enum class Step { kDone, kWait };
@@ -54,6 +56,7 @@ class KeyDecoder {
 
   bool utf8_;
   bool inPaste_ = false;
+  bool skipping_ = false;  // inside an overlong sequence, up to its final byte
   std::string pending_;  // bytes not decoded yet: the start of a sequence or character
   Millis lastInput_{0};
   std::deque<std::uint8_t> keys_;

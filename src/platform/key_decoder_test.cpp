@@ -116,6 +116,9 @@ TEST(KeyDecoder, PlainKeys) {
       {"ESC then a key sequence", "\x1b\x1b[A", {27, 0, 72}},
       {"ESC [ alone", "\x1b[", {27, '['}},
       {"ESC O alone", "\x1bO", {27, 'O'}},
+      // Never a bare 0, which would take the next key for its scan code.
+      {"Ctrl-@ is the PC's extended key 3", std::string_view("\0a", 2), {0, 3, 'a'}},
+      {"Ctrl-@ inside a paste is dropped", std::string_view("\x1b[200~\0a\x1b[201~", 14), {'a'}},
   });
 }
 
@@ -183,6 +186,22 @@ TEST(KeyDecoder, SequenceCutOffBySilenceIsDropped) {
   d.idle(Millis{50});
   d.feed("x", Millis{60});
   EXPECT_EQ(Drain(d), (Keys{'x'}));
+}
+
+TEST(KeyDecoder, AnOverlongSequenceIsDroppedWholeHoweverItsBytesArrive) {
+  const std::string overlong = "\x1b[" + std::string(40, '1') + "~";
+  EXPECT_EQ(Decode(overlong + "x"), (Keys{'x'}));
+  // The same bytes one read each: nothing of the sequence leaks out as digits.
+  KeyDecoder d;
+  for (char c : overlong + "x") d.feed(std::string_view(&c, 1), Millis{0});
+  EXPECT_EQ(Drain(d), (Keys{'x'}));
+  // Broken off by a byte that cannot belong to it, that byte is a key again.
+  EXPECT_EQ(Decode("\x1b[" + std::string(40, ';') + "\ry"), (Keys{13, 'y'}));
+  // After a silence the bytes are keys of their own.
+  KeyDecoder quiet;
+  quiet.feed("\x1b[" + std::string(40, '2'), Millis{0});
+  quiet.feed("7", Millis{50});
+  EXPECT_EQ(Drain(quiet), (Keys{'7'}));
 }
 
 TEST(KeyDecoder, Utf8CharactersBecomeTheirCodePage437Character) {
