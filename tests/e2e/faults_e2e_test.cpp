@@ -160,13 +160,24 @@ TEST_P(ResizeOn, TooSmallAndBackDrawsTheSameScreenAgain) {
   ASSERT_TRUE(s.waitFor([&] { return Rows(s) == before; })) << s.dump();
 }
 
-// Larger: the same 80 x 25 screen in the top left corner, nothing beyond it.
-TEST_P(ResizeOn, ALargerTerminalKeepsTheScreenAndNothingIsDrawnBeyondIt) {
+INSTANTIATE_TEST_SUITE_P(Faults, ResizeOn, testing::ValuesIn(kPlaces),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Too small, then larger than needed: the text screen stands in the top left
+// corner as before, and nothing is drawn beyond its 80 x 25. (A graph is drawn
+// again at the new size instead.) The notice in between shows that the screen was
+// drawn anew, not merely left standing.
+class TextScreenResizedLarger : public testing::TestWithParam<Place> {};
+
+TEST_P(TextScreenResizedLarger, StandsInTheCornerWithNothingBeyondIt) {
   Session s;
   GetParam().reach(s);
   if (HasFatalFailure()) return;
   const std::vector<std::string> before = Rows(s);
+  s.resize(70, 24);
+  ASSERT_TRUE(s.waitForText("The terminal is too small.")) << s.dump();
   s.resize(100, 30);
+  ASSERT_TRUE(s.waitForTextGone("The terminal is too small.")) << s.dump();
   ASSERT_TRUE(s.waitFor([&] {
     if (Rows(s) != before) return false;
     for (int r = 1; r <= 30; ++r) {
@@ -177,7 +188,7 @@ TEST_P(ResizeOn, ALargerTerminalKeepsTheScreenAndNothingIsDrawnBeyondIt) {
   })) << s.dump();
 }
 
-INSTANTIATE_TEST_SUITE_P(Faults, ResizeOn, testing::ValuesIn(kPlaces),
+INSTANTIATE_TEST_SUITE_P(Faults, TextScreenResizedLarger, testing::Values(kPlaces[0], kPlaces[1]),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FaultsE2e, TypingGoesOnAfterTheTerminalWasTooSmallForAWhile) {
