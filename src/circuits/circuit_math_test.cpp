@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "circuits/circuit_test_support.h"
 
 namespace circuits {
@@ -73,7 +75,7 @@ void ExpectSolves(const QuadraticCase& q) {
   double root1 = 99, root2 = 99;
   RootKind kind = RootKind::kNothingToSolve;
   SolveQuadratic(q.a, q.b, q.c, root1, root2, kind);
-  const std::string input = "(" + std::to_string(q.a) + ", " + std::to_string(q.b) + ", " + std::to_string(q.c) + ")";
+  const std::string input = ::testing::PrintToString(std::make_tuple(q.a, q.b, q.c));
   EXPECT_EQ(static_cast<char>(kind), q.kind) << input;
   EXPECT_DOUBLE_EQ(root1, q.root1) << input;
   EXPECT_DOUBLE_EQ(root2, q.root2) << input;

@@ -41,6 +41,14 @@ Pen PenFor(const Cell& cell, const TerminalCapabilities& caps) {
 
 void AppendNumber(std::string& out, int n) { out += std::to_string(n); }
 
+// prefix + rest, built by appending (g++ 12 at -O3 warns falsely about the
+// overlapping copy that operator+ on a literal inlines to).
+std::string Prefixed(std::string_view prefix, std::string_view rest) {
+  std::string out(prefix);
+  out += rest;
+  return out;
+}
+
 class FrameWriter {
  public:
   FrameWriter(const TerminalCapabilities& caps, std::optional<std::pair<int, int>> cursor)
@@ -55,10 +63,10 @@ class FrameWriter {
       const auto [c, r] = *cursor_;
       if (r == row) {
         consider(best, horizontalMove(c, column));
-        consider(best, "\r" + horizontalMove(1, column));
+        consider(best, Prefixed("\r", horizontalMove(1, column)));
       } else if (r + 1 == row) {
-        consider(best, "\n" + horizontalMove(c, column));
-        consider(best, "\n\r" + horizontalMove(1, column));
+        consider(best, Prefixed("\n", horizontalMove(c, column)));
+        consider(best, Prefixed("\n\r", horizontalMove(1, column)));
       }
     }
     out_ += best;
