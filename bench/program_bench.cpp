@@ -5,6 +5,9 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,6 +44,41 @@ std::vector<Step> DirectEntry() {
   AddLine(s, "100000", "(Avs)?     >");
   AddLine(s, "-20", "Comments:    >");
   AddLine(s, "FET AMPLIFIER", "Critical Frequency due to C1");
+  return s;
+}
+
+// The table with the default limits into the file tab.dta.
+std::vector<Step> TableToFile() {
+  std::vector<Step> s;
+  s.push_back({"3", "Send it to [S]creen, [P]rinter, or text[F]ile ?", {}});
+  s.push_back({"f", "Press [Y] to change limits", {}});
+  s.push_back({"n", "FILENAME?       >", {}});
+  AddLine(s, "tab", "Is tab.dta the correct filename? (Y/N)  >");
+  s.push_back({"y", "Press a Key to return to menu", {}});
+  s.push_back({" ", std::string(kMenuPrompt), {}});
+  return s;
+}
+
+// The frequency-response graph of that table, shown, and back to the main menu.
+// An image shows in the output (the in-memory terminal does not draw it);
+// characters show on the screen.
+std::vector<Step> Graph(TerminalKind kind) {
+  std::vector<Step> s;
+  s.push_back({"4", "[F]requency response graph", {}});
+  s.push_back({"f", "[RET] to use these values", {}});
+  switch (kind) {
+    case TerminalKind::kSixel:
+      s.push_back({"\r", {}, "#1;2;100;100;100"});
+      break;
+    case TerminalKind::kKitty:
+      s.push_back({"\r", {}, "m=0;"});
+      break;
+    case TerminalKind::kCharacters:
+      s.push_back({"\r", "FREQUENCY RESPONSE", {}});
+      break;
+  }
+  s.push_back({" ", "[F]requency response graph", {}});
+  s.push_back({"q", std::string(kMenuPrompt), {}});
   return s;
 }
 
@@ -114,12 +152,28 @@ void BM_StartToMainMenu(benchmark::State& state) {
 }
 BENCHMARK(BM_StartToMainMenu)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// A session: start, direct entry, exit. Wall time of the whole run; the program's
+// A session after the main menu. Wall time of the whole run; the program's
 // CPU time per key (the largest of them, and their mean); its peak memory.
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// With ZORVANE_BENCH_KEYS set: every key's median CPU time on standard error.
+void PrintKeys(const std::vector<Step>& steps, const std::vector<std::vector<double>>& perKey) {
+  std::fprintf(stderr, "median CPU time per key, microseconds:\n");
+  for (std::size_t i = 0; i < perKey.size() && i < steps.size(); ++i) {
+    std::string key;
+    for (char c : steps[i].key) key += c == '\x1b' ? std::string("ESC") : c == '\r' ? std::string("Enter") : std::string(1, c);
+    std::fprintf(stderr, "  %2zu %-6s %8.1f\n", i + 1, key.c_str(), Median(perKey[i]));
+  }
+}
+
+// Counters: the keys of the session; the median CPU time of its slowest key (and
+// which key it is, counted from 1) and the mean over all keys; the program's whole
+// CPU time; its peak memory over all runs.
 void RunSession(benchmark::State& state, const std::vector<Step>& steps, TerminalKind kind) {
-  double largestKey = 0;
-  double keySum = 0;
-  std::size_t keys = 0;
+  std::vector<std::vector<double>> perKey;
   double cpuSeconds = 0;
   long peak = 0;
   for (auto _ : state) {
@@ -134,32 +188,60 @@ void RunSession(benchmark::State& state, const std::vector<Step>& steps, Termina
       state.SkipWithError(error.c_str());
       break;
     }
-    for (double us : costs.keyCpuMicroseconds) {
-      largestKey = std::max(largestKey, us);
-      keySum += us;
-    }
-    keys += costs.keyCpuMicroseconds.size();
+    perKey.resize(std::max(perKey.size(), costs.keyCpuMicroseconds.size()));
+    for (std::size_t i = 0; i < costs.keyCpuMicroseconds.size(); ++i)
+      perKey[i].push_back(costs.keyCpuMicroseconds[i]);
     cpuSeconds += costs.exit.cpuSeconds;
     peak = std::max(peak, costs.exit.peakKilobytes);
   }
-  state.counters["keys"] = static_cast<double>(keys) / static_cast<double>(std::max<long>(1, state.iterations()));
-  state.counters["key_cpu_max_us"] = largestKey;
-  state.counters["key_cpu_mean_us"] = keys > 0 ? keySum / static_cast<double>(keys) : 0;
+  if (std::getenv("ZORVANE_BENCH_KEYS") != nullptr) PrintKeys(steps, perKey);
+  double slowest = 0;
+  std::size_t slowestKey = 0;
+  double sum = 0;
+  std::size_t n = 0;
+  for (std::size_t i = 0; i < perKey.size(); ++i) {
+    const double m = Median(perKey[i]);
+    if (m > slowest) {
+      slowest = m;
+      slowestKey = i + 1;
+    }
+    for (double t : perKey[i]) {
+      sum += t;
+      ++n;
+    }
+  }
+  state.counters["keys"] = static_cast<double>(perKey.size());
+  state.counters["key_cpu_max_us"] = slowest;
+  state.counters["slowest_key"] = static_cast<double>(slowestKey);
+  state.counters["key_cpu_mean_us"] = n > 0 ? sum / static_cast<double>(n) : 0;
   state.counters["cpu_ms"] = benchmark::Counter(cpuSeconds * 1e3, benchmark::Counter::kAvgIterations);
   state.counters["peak_kB"] = static_cast<double>(peak);
 }
 
-std::vector<Step> EntryAndExit() {
-  std::vector<Step> s = DirectEntry();
-  const std::vector<Step> e = Exit();
-  s.insert(s.end(), e.begin(), e.end());
-  return s;
+std::vector<Step> Concatenated(std::initializer_list<std::vector<Step>> parts) {
+  std::vector<Step> all;
+  for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
+  return all;
 }
 
 void BM_SessionEntryExit(benchmark::State& state) {
-  RunSession(state, EntryAndExit(), TerminalKind::kCharacters);
+  RunSession(state, Concatenated({DirectEntry(), Exit()}), TerminalKind::kCharacters);
 }
 BENCHMARK(BM_SessionEntryExit)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// Direct entry, the table to a file, the graph, exit; on a terminal that shows
+// characters, sixel or kitty images.
+void BM_SessionTableAndGraph(benchmark::State& state) {
+  const auto kind = static_cast<TerminalKind>(state.range(0));
+  RunSession(state, Concatenated({DirectEntry(), TableToFile(), Graph(kind), Exit()}), kind);
+}
+BENCHMARK(BM_SessionTableAndGraph)
+    ->ArgName("kind")
+    ->Arg(static_cast<int>(TerminalKind::kCharacters))
+    ->Arg(static_cast<int>(TerminalKind::kSixel))
+    ->Arg(static_cast<int>(TerminalKind::kKitty))
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 // The floor: a C++ program that writes one line, started and ended the same way.
 void BM_ProcessFloor(benchmark::State& state) {
