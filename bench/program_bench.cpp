@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -172,7 +173,8 @@ void PrintKeys(const std::vector<Step>& steps, const std::vector<std::vector<dou
 // Counters: the keys of the session; the median CPU time of its slowest key (and
 // which key it is, counted from 1) and the mean over all keys; the program's whole
 // CPU time; its peak memory over all runs.
-void RunSession(benchmark::State& state, const std::vector<Step>& steps, TerminalKind kind) {
+void RunSession(benchmark::State& state, const std::vector<Step>& steps, TerminalKind kind,
+                std::string_view fileMade = {}) {
   std::vector<std::vector<double>> perKey;
   double cpuSeconds = 0;
   long peak = 0;
@@ -186,6 +188,10 @@ void RunSession(benchmark::State& state, const std::vector<Step>& steps, Termina
     std::string error;
     if (!RunSteps(p, steps, costs, error)) {
       state.SkipWithError(error.c_str());
+      break;
+    }
+    if (!fileMade.empty() && !std::filesystem::exists(std::filesystem::path(p.workingDirectory()) / fileMade)) {
+      state.SkipWithError("the session did not write its file");
       break;
     }
     perKey.resize(std::max(perKey.size(), costs.keyCpuMicroseconds.size()));
@@ -233,7 +239,7 @@ BENCHMARK(BM_SessionEntryExit)->UseRealTime()->Unit(benchmark::kMillisecond);
 // characters, sixel or kitty images.
 void BM_SessionTableAndGraph(benchmark::State& state) {
   const auto kind = static_cast<TerminalKind>(state.range(0));
-  RunSession(state, Concatenated({DirectEntry(), TableToFile(), Graph(kind), Exit()}), kind);
+  RunSession(state, Concatenated({DirectEntry(), TableToFile(), Graph(kind), Exit()}), kind, "tab.dta");
 }
 BENCHMARK(BM_SessionTableAndGraph)
     ->ArgName("kind")

@@ -54,6 +54,8 @@ class PtyProgram {
   std::optional<Exit> waitForExit(milliseconds timeout = milliseconds(5000));
 
   std::size_t outputBytes() const { return outputBytes_; }
+  // The program's working directory (removed with this object).
+  const std::string& workingDirectory() const { return directory_; }
   std::string dump() const { return terminal_.dump(); }
 
  private:
