@@ -24,11 +24,12 @@ constexpr std::string_view kMenuPrompt = "Your Choice? >";
 
 // One key of a scripted session and what shows once the program has answered it:
 // a text on the screen, or (for images, which the in-memory terminal does not
-// draw) bytes in the output.
+// draw) bytes in the output. The last key of a session ends the program.
 struct Step {
   std::string key;
   std::string screenText;
   std::string outputBytes;
+  bool ends = false;
 };
 
 // Each character of `line` a key, then Enter; `after` shows once Enter is answered.
@@ -84,7 +85,7 @@ std::vector<Step> Graph(TerminalKind kind) {
 }
 
 std::vector<Step> Exit() {
-  return {{"\x1b", "ARE YOU SURE? (Y/N)", {}}, {"y", "Program terminated", {}}};
+  return {{"\x1b", "ARE YOU SURE? (Y/N)", {}}, {"y", "Program terminated", {}, true}};
 }
 
 struct Costs {
@@ -105,7 +106,7 @@ bool RunSteps(PtyProgram& p, const std::vector<Step>& steps, Costs& costs, std::
       error = "no answer to key [" + step.key + "]\n" + p.dump();
       return false;
     }
-    if (step.key == "y" && step.screenText == "Program terminated") break;
+    if (step.ends) break;
     if (!p.waitIdle()) {
       error = "the program did not come back to its key wait after [" + step.key + "]";
       return false;
@@ -153,8 +154,6 @@ void BM_StartToMainMenu(benchmark::State& state) {
 }
 BENCHMARK(BM_StartToMainMenu)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// A session after the main menu. Wall time of the whole run; the program's
-// CPU time per key (the largest of them, and their mean); its peak memory.
 double Median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   return v.empty() ? 0 : v[v.size() / 2];
@@ -170,7 +169,8 @@ void PrintKeys(const std::vector<Step>& steps, const std::vector<std::vector<dou
   }
 }
 
-// Counters: the keys of the session; the median CPU time of its slowest key (and
+// A session after the main menu; the benchmark's time is the wall time of the whole
+// run. Counters: the keys of the session; the median CPU time of its slowest key (and
 // which key it is, counted from 1) and the mean over all keys; the program's whole
 // CPU time; its peak memory over all runs.
 void RunSession(benchmark::State& state, const std::vector<Step>& steps, TerminalKind kind,
