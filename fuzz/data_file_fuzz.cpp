@@ -2,6 +2,7 @@
 // command: never more than 300 rows, only finite numbers, a comment of at most 40
 // characters, the "only the first 300 rows" notice exactly when rows were left
 // out, and what the command takes over is exactly what the file held.
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -18,16 +19,29 @@ namespace {
 
 constexpr const char* kName = "fuzz.dta";
 
-// A folder of its own, made the current directory: the load command takes short
-// names relative to it.
-void EnterOwnFolder() {
-  static const bool entered = [] {
-    char pattern[] = "/tmp/zorvane-load-fuzz-XXXXXX";
-    if (::mkdtemp(pattern) == nullptr || ::chdir(pattern) != 0) std::abort();
-    return true;
-  }();
-  (void)entered;
-}
+// A folder of its own, the current directory while an input runs (the load
+// command takes short names relative to it); the fuzzer's own folder is the
+// current directory again afterwards, for the corpus it writes.
+class InOwnFolder {
+ public:
+  InOwnFolder() : previous_(::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+    static const std::string folder = [] {
+      char pattern[] = "/tmp/zorvane-load-fuzz-XXXXXX";
+      if (::mkdtemp(pattern) == nullptr) std::abort();
+      return std::string(pattern);
+    }();
+    if (previous_ < 0 || ::chdir(folder.c_str()) != 0) std::abort();
+  }
+  InOwnFolder(const InOwnFolder&) = delete;
+  InOwnFolder& operator=(const InOwnFolder&) = delete;
+  ~InOwnFolder() {
+    if (::fchdir(previous_) != 0) std::abort();
+    ::close(previous_);
+  }
+
+ private:
+  int previous_;
+};
 
 void WriteFile(const std::uint8_t* data, std::size_t size) {
   std::FILE* f = std::fopen(kName, "wb");
@@ -70,7 +84,7 @@ bool ScreenShows(const testing_support::TestContext& t, std::string_view text) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  EnterOwnFolder();
+  const InOwnFolder inFolder;
   WriteFile(data, size);
 
   platform::TextReader in;
