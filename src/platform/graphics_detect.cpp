@@ -196,14 +196,16 @@ DisplayChoice ChooseDisplay(const TerminalReplies& replies, const TerminalLink::
     cellWidth = pw > 0 ? pw / std::max(1, size.columns) : kFallbackCellWidth;
     cellHeight = ph > 0 ? ph / std::max(1, size.rows) : kFallbackCellHeight;
   }
-  int width = cellWidth * size.columns;
-  int height = cellHeight * (size.rows - 1);
+  // Reckoned wide, then bounded: an answer of absurd cell or window sizes must not
+  // overflow, nor make the picture larger than any screen.
+  long long wide = static_cast<long long>(cellWidth) * size.columns;
+  long long high = static_cast<long long>(cellHeight) * (size.rows - 1);
   if (replies.sixelWidth > 0 && choice.kind == DisplayKind::kSixel) {
-    width = std::min(width, replies.sixelWidth);
-    height = std::min(height, replies.sixelHeight);
+    wide = std::min<long long>(wide, replies.sixelWidth);
+    high = std::min<long long>(high, replies.sixelHeight);
   }
-  width = std::max(width, 1);
-  height = std::max(height, 1);
+  const int width = static_cast<int>(std::clamp<long long>(wide, 1, kLargestImageSide));
+  const int height = static_cast<int>(std::clamp<long long>(high, 1, kLargestImageSide));
 
   // The tallest mode that fits as it is, enlarged by a whole factor where the window
   // has room for it (large fonts, high-resolution screens); else the mode that keeps

@@ -41,6 +41,10 @@ std::string WrapForTmux(std::string_view sequence);
 
 enum class DisplayKind { kKitty, kSixel, kCharacters };
 
+// The widest and highest image sent, in pixels: larger than any screen, small
+// enough that no answer of the terminal can make the picture take gigabytes.
+inline constexpr int kLargestImageSide = 8192;
+
 struct DisplayChoice {
   DisplayKind kind = DisplayKind::kCharacters;
   CharacterStyle style = CharacterStyle::kBraille;  // for kCharacters

@@ -147,6 +147,30 @@ TEST(ChooseDisplay, KindAndModeFromTheAnswersAndTheWindow) {
   }
 }
 
+// Found by fuzzing: answers of absurd sizes overflowed the pixel count, or asked
+// for an image of gigabytes.
+TEST(ChooseDisplay, AbsurdSizesGiveAnImageNoLargerThanAnyScreen) {
+  struct Case {
+    std::string_view name;
+    std::string_view answers;
+    TerminalLink::Size size;
+  };
+  const Case cases[] = {
+      {"huge cells", "\x1b[6;2000000000;2000000000t\x1b[?62;4c", {80, 25, 0, 0}},
+      {"huge window", "\x1b[4;65535;65535t\x1b[?62;4c", {80, 25, 0, 0}},
+      {"a window of 58192 columns", "\x1b[?62;4c", {58192, 58339, 0, 0}},
+      {"kitty in a huge pixel window", "\x1b_Gi=31;OK\x1b\\\x1b[?62c", {1000, 1000, 65535, 65535}},
+  };
+  for (const Case& c : cases) {
+    const DisplayChoice choice = ChooseDisplay(ParseReplies(c.answers), c.size, true, false, kAllModes);
+    EXPECT_NE(choice.kind, DisplayKind::kCharacters) << c.name;
+    EXPECT_GE(choice.imageWidth, 1) << c.name;
+    EXPECT_GE(choice.imageHeight, 1) << c.name;
+    EXPECT_LE(choice.imageWidth, kLargestImageSide) << c.name;
+    EXPECT_LE(choice.imageHeight, kLargestImageSide) << c.name;
+  }
+}
+
 TEST(ChooseDisplay, CharacterStyleFromTheLocaleAndTheConsole) {
   const TerminalReplies none;
   const TerminalLink::Size size{};
