@@ -1,0 +1,77 @@
+// Any keys typed into the whole program, from start-up through every menu, entry,
+// table, graph, save and load: it never crashes, hangs or leaks, and whenever it
+// waits for a key or ends, the table holds at most 300 rows and the screen's window
+// lies inside the screen.
+//
+// The keys are the input's bytes, at most 1024 of them; "/" is typed as "_", so
+// that every file the session saves stays in its own folder (the current
+// directory while the input runs, emptied before each one).
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "platform/scripted_console.h"
+#include "shell/main_menu.h"
+#include "support/test_context.h"
+
+namespace {
+
+constexpr std::size_t kMostKeys = 1024;
+
+class InOwnFolder {
+ public:
+  InOwnFolder() : previous_(::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+    static const std::string folder = [] {
+      char pattern[] = "/tmp/zorvane-session-fuzz-XXXXXX";
+      if (::mkdtemp(pattern) == nullptr) std::abort();
+      return std::string(pattern);
+    }();
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ignored)) {
+      std::filesystem::remove_all(entry.path(), ignored);
+    }
+    if (previous_ < 0 || ::chdir(folder.c_str()) != 0) std::abort();
+  }
+  InOwnFolder(const InOwnFolder&) = delete;
+  InOwnFolder& operator=(const InOwnFolder&) = delete;
+  ~InOwnFolder() {
+    if (::fchdir(previous_) != 0) std::abort();
+    ::close(previous_);
+  }
+
+ private:
+  int previous_;
+};
+
+void CheckState(const testing_support::TestContext& t) {
+  const int rows = t.app.table.rowCount;
+  if (rows < 0 || rows > response::ResponseTable::kCapacity) std::abort();
+  const platform::Rect& w = t.screen().window();
+  if (w.left < 1 || w.top < 1 || w.right > platform::Screen::kColumns || w.bottom > platform::Screen::kRows ||
+      w.left > w.right || w.top > w.bottom) {
+    std::abort();
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const InOwnFolder inFolder;
+  std::string keys(reinterpret_cast<const char*>(data), std::min(size, kMostKeys));
+  for (char& c : keys) {
+    if (c == '/') c = '_';
+  }
+  testing_support::TestContext t;
+  t.console.type(keys);
+  try {
+    const int code = shell::MainProgram(t.ctx);
+    if (code != 0 && code != 1) std::abort();
+  } catch (const platform::ScriptEnded&) {
+  }
+  CheckState(t);
+  return 0;
+}
