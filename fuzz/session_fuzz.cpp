@@ -1,7 +1,7 @@
 // Any keys typed into the whole program, from start-up through every menu, entry,
-// table, graph, save and load: it never crashes, hangs or leaks, and whenever it
-// waits for a key or ends, the table holds at most 300 rows and the screen's window
-// lies inside the screen.
+// table, graph, save and load: it never crashes, hangs or leaks, and when the keys
+// run out or it ends, the data set and the table hold only finite numbers, the
+// table at most 300 rows, and the screen's window lies inside the screen.
 //
 // The keys are the input's bytes, at most 1024 of them; "/" is typed as "_", so
 // that every file the session saves stays in its own folder (the current
@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -47,9 +48,21 @@ class InOwnFolder {
   int previous_;
 };
 
+void RequireFinite(double v) {
+  if (!std::isfinite(v)) std::abort();
+}
+
 void CheckState(const testing_support::TestContext& t) {
+  const dataset::DataSet& ds = t.app.dataSet;
+  if (t.app.dataValid) {
+    for (double v : {ds.F_low1, ds.F_low2, ds.F_high, ds.Avs}) RequireFinite(v);
+  }
   const int rows = t.app.table.rowCount;
   if (rows < 0 || rows > response::ResponseTable::kCapacity) std::abort();
+  for (int i = 1; i <= rows; ++i) {
+    const response::ResponseRow& r = t.app.table.row(i);
+    for (double v : {r.frequency, r.gainDb, r.phaseDeg}) RequireFinite(v);
+  }
   const platform::Rect& w = t.screen().window();
   if (w.left < 1 || w.top < 1 || w.right > platform::Screen::kColumns || w.bottom > platform::Screen::kRows ||
       w.left > w.right || w.top > w.bottom) {
