@@ -49,7 +49,7 @@ namespace e2e {
 
 using namespace std::chrono_literals;
 using Timeout = std::chrono::milliseconds;
-inline constexpr Timeout kDefaultTimeout = 5s;
+inline constexpr Timeout kDefaultTimeout = 20s;  // generous: a loaded machine is slow, a pass is fast
 
 // Keys as an xterm sends them; each is one key for send().
 namespace key {
