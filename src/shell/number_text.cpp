@@ -14,7 +14,7 @@ namespace {
 constexpr int kTakenDigits = 12;
 constexpr int kMaxUsedDigits = 11;
 
-// The range of the program's reals (those of its historical 6-byte real type):
+// The range of the program's reals, on which its data files rely:
 // a larger magnitude is no number, a smaller non-zero magnitude counts as zero.
 constexpr double kLargestReal = 1.7014118346046923e38;
 constexpr double kSmallestReal = 2.938735877055719e-39;
