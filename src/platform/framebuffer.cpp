@@ -7,6 +7,12 @@
 
 namespace platform {
 
+void Framebuffer::reset(int width, int height) {
+  width_ = width;
+  height_ = height;
+  pixels_.assign(static_cast<std::size_t>(width) * height, 0);
+}
+
 void Framebuffer::fill(int x1, int y1, int x2, int y2) {
   const int left = std::max(0, std::min(x1, x2));
   const int right = std::min(width_ - 1, std::max(x1, x2));
@@ -83,8 +89,8 @@ void DrawText(Framebuffer& fb, const DisplayList& list, const DisplayItem& item,
   }
 }
 
-Framebuffer Draw(const DisplayList& list, int width, int height, bool withTexts) {
-  Framebuffer fb(width, height);
+void Draw(Framebuffer& fb, const DisplayList& list, int width, int height, bool withTexts) {
+  fb.reset(width, height);
   const int fromW = list.maxX() + 1;
   const int fromH = list.maxY() + 1;
   for (const DisplayItem& item : list.items()) {
@@ -95,6 +101,11 @@ Framebuffer Draw(const DisplayList& list, int width, int height, bool withTexts)
       DrawText(fb, list, item, width, height);
     }
   }
+}
+
+Framebuffer Draw(const DisplayList& list, int width, int height, bool withTexts) {
+  Framebuffer fb(0, 0);
+  Draw(fb, list, width, height, withTexts);
   return fb;
 }
 
@@ -110,6 +121,10 @@ Framebuffer Rasterise(const DisplayList& list, int width, int height) {
 
 Framebuffer RasteriseLines(const DisplayList& list, int width, int height) {
   return Draw(list, width, height, false);
+}
+
+void RasteriseInto(Framebuffer& fb, const DisplayList& list, int width, int height) {
+  Draw(fb, list, width, height, true);
 }
 
 }  // namespace platform

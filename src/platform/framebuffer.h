@@ -18,6 +18,10 @@ class Framebuffer {
 
   int width() const { return width_; }
   int height() const { return height_; }
+  // Every pixel cleared, at a new size; the memory is kept for the next picture.
+  void reset(int width, int height);
+  // The pixels of row y (0 <= y < height), one byte each, non-zero where set.
+  const std::uint8_t* row(int y) const { return pixels_.data() + static_cast<std::size_t>(y) * width_; }
   bool at(int x, int y) const {
     return inside(x, y) && pixels_[static_cast<std::size_t>(y) * width_ + x] != 0;
   }
@@ -47,5 +51,8 @@ Framebuffer Rasterise(const DisplayList& list);
 Framebuffer Rasterise(const DisplayList& list, int width, int height);
 // Only the lines, scaled as above (the character rendering writes texts as text).
 Framebuffer RasteriseLines(const DisplayList& list, int width, int height);
+// As Rasterise(list, width, height), into a framebuffer kept between pictures, so
+// that a new graph touches no fresh memory.
+void RasteriseInto(Framebuffer& fb, const DisplayList& list, int width, int height);
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 #include "platform/sixel.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 namespace platform {
@@ -9,6 +10,7 @@ namespace {
 
 constexpr int kBandHeight = 6;
 constexpr int kShortestRun = 4;  // below this a run costs less written out
+constexpr char kSixelBase = '?';  // the sixel character of no pixel; add the bits
 
 // Appends `count` copies of the sixel character `ch`.
 void AppendRun(std::string& out, char ch, int count) {
@@ -21,30 +23,26 @@ void AppendRun(std::string& out, char ch, int count) {
   }
 }
 
-// The drawing's bits across one band: bit k of a column is the pixel in row
-// top + k. The background is the rest of the band's rows.
-std::vector<int> BandBits(const Framebuffer& fb, int top) {
-  std::vector<int> bits(static_cast<std::size_t>(fb.width()), 0);
-  for (int k = 0; k < kBandHeight && top + k < fb.height(); ++k)
-    for (int x = 0; x < fb.width(); ++x)
-      if (fb.at(x, top + k)) bits[static_cast<std::size_t>(x)] |= 1 << k;
-  return bits;
+// The drawing's sixels across one band: bit k of a column is the pixel in row
+// top + k.
+void BandColumns(const Framebuffer& fb, int top, int rows, std::vector<char>& columns) {
+  std::vector<std::uint8_t> bits(static_cast<std::size_t>(fb.width()), 0);
+  for (int k = 0; k < rows; ++k) {
+    const std::uint8_t* row = fb.row(top + k);
+    for (std::size_t x = 0; x < bits.size(); ++x)
+      bits[x] = static_cast<std::uint8_t>(bits[x] | (row[x] != 0 ? 1 << k : 0));
+  }
+  columns.resize(bits.size());
+  for (std::size_t x = 0; x < bits.size(); ++x) columns[x] = static_cast<char>(kSixelBase + bits[x]);
 }
 
-std::vector<char> Columns(const std::vector<int>& bits, int flip) {
-  std::vector<char> columns(bits.size());
-  for (std::size_t x = 0; x < bits.size(); ++x) columns[x] = static_cast<char>('?' + (bits[x] ^ flip));
-  return columns;
-}
-
-// One colour's pass over a band, without the empty columns at its end. False when
-// the band holds no pixel of the colour.
-bool AppendPass(std::string& out, const std::vector<char>& columns, char reg) {
+// The drawing's pass over a band, without the empty columns at its end. False when
+// the band holds nothing drawn.
+bool AppendDrawing(std::string& out, const std::vector<char>& columns) {
   std::size_t end = columns.size();
-  while (end > 0 && columns[end - 1] == '?') --end;
+  while (end > 0 && columns[end - 1] == kSixelBase) --end;
   if (end == 0) return false;
-  out += '#';
-  out += reg;
+  out += "#1";
   for (std::size_t x = 0; x < end;) {
     std::size_t run = 1;
     while (x + run < end && columns[x + run] == columns[x]) ++run;
@@ -60,16 +58,25 @@ std::string EncodeSixel(const Framebuffer& fb) {
   std::string out = "\x1bP0;1;0q";
   out += "\"1;1;" + std::to_string(fb.width()) + ";" + std::to_string(fb.height());
   out += "#0;2;0;0;0#1;2;100;100;100";
+  std::vector<char> columns;
+  std::string drawing;
   for (int top = 0; top < fb.height(); top += kBandHeight) {
     if (top > 0) out += '-';
     const int rows = std::min(kBandHeight, fb.height() - top);
-    const std::vector<int> bits = BandBits(fb, top);
-    const bool background = AppendPass(out, Columns(bits, (1 << rows) - 1), '0');
-    std::string pass;
-    if (AppendPass(pass, Columns(bits, 0), '1')) {
-      if (background) out += '$';
-      out += pass;
+    const char full = static_cast<char>(kSixelBase + (1 << rows) - 1);
+    BandColumns(fb, top, rows, columns);
+    drawing.clear();
+    const bool drawn = AppendDrawing(drawing, columns);
+    // The band's background in one run across the whole width and the drawing over
+    // it: far fewer runs than painting the background around every line. A band
+    // the drawing fills needs no background.
+    const bool filled = std::all_of(columns.begin(), columns.end(), [full](char c) { return c == full; });
+    if (!filled) {
+      out += "#0";
+      AppendRun(out, full, fb.width());
+      if (drawn) out += '$';
     }
+    if (drawn) out += drawing;
   }
   out += "\x1b\\";
   return out;

@@ -4,6 +4,7 @@
 #include <sixel.h>
 
 #include <cstdlib>
+#include <random>
 
 namespace platform {
 namespace {
@@ -24,16 +25,19 @@ TEST(Sixel, BytesOfSmallPictures) {
     std::string data;
   };
   const std::vector<Case> cases = {
-      // A line along the top: background is rows 1-5 ("}" = 62), drawing row 0 ("@").
+      // Each band: its background in one black run across the whole width ("~" = all
+      // six rows), then back to the start ("$") and the drawing in white over it.
       {"top line", 8, 6, {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}, {6, 0}, {7, 0}},
-       "#0!8}$#1!8@"},
+       "#0!8~$#1!8@"},
       // Runs of three are written out, runs of four counted.
-      {"runs", 7, 6, {{0, 5}, {1, 5}, {2, 5}}, "#0^^^!4~$#1___"},
+      {"runs", 7, 6, {{0, 5}, {1, 5}, {2, 5}}, "#0!7~$#1___"},
+      {"short background", 3, 6, {{1, 0}}, "#0~~~$#1?@"},
       // A second band of one row: only that row is painted, empty ends are dropped.
-      {"two bands", 3, 7, {{1, 6}}, "#0~~~-#0@?@$#1?@"},
-      // Nothing drawn: the background alone.
+      {"two bands", 3, 7, {{1, 6}}, "#0~~~-#0@@@$#1?@"},
+      // A band with nothing drawn: the background alone.
       {"empty", 4, 1, {}, "#0!4@"},
-      // Everything drawn: no background pass.
+      {"empty band between", 5, 18, {{0, 0}, {4, 17}}, "#0!5~$#1@-#0!5~-#0!5~$#1!4?_"},
+      // A band the drawing fills: no background under it.
       {"full", 2, 2, {{0, 0}, {1, 0}, {0, 1}, {1, 1}}, "#1BB"},
   };
   for (const Case& c : cases) {
@@ -71,6 +75,24 @@ Decoded Decode(const std::string& sixel) {
   return d;
 }
 
+// The number of pixels where the decoded picture differs from the framebuffer:
+// register 1 (white) where a pixel is set, register 0 (black) everywhere else.
+int WrongPixels(const Framebuffer& fb, const Decoded& d) {
+  int wrong = 0;
+  for (int y = 0; y < fb.height(); ++y)
+    for (int x = 0; x < fb.width(); ++x) {
+      const unsigned char expected = fb.at(x, y) ? 1 : 0;
+      wrong += d.pixels[static_cast<std::size_t>(y) * fb.width() + x] != expected ? 1 : 0;
+    }
+  return wrong;
+}
+
+void ExpectBlackAndWhite(const Decoded& d) {
+  ASSERT_GE(d.palette.size(), 6u);
+  EXPECT_EQ((std::vector<unsigned char>(d.palette.begin(), d.palette.begin() + 6)),
+            (std::vector<unsigned char>{0, 0, 0, 255, 255, 255}));
+}
+
 TEST(Sixel, DecodesBackToTheSamePixels) {
   for (const auto& [w, h] : {std::pair{640, 480}, std::pair{640, 350}, std::pair{433, 325},
                              std::pair{13, 11}}) {
@@ -83,14 +105,33 @@ TEST(Sixel, DecodesBackToTheSamePixels) {
     const Decoded d = Decode(EncodeSixel(fb));
     ASSERT_EQ(d.width, w);
     ASSERT_EQ(d.height, h);
-    ASSERT_GE(d.palette.size(), 6u);
-    EXPECT_EQ((std::vector<unsigned char>(d.palette.begin(), d.palette.begin() + 6)),
-              (std::vector<unsigned char>{0, 0, 0, 255, 255, 255}));
-    int wrong = 0;
+    ExpectBlackAndWhite(d);
+    EXPECT_EQ(WrongPixels(fb, d), 0) << w << "x" << h;
+  }
+}
+
+// Random pictures of every density, from a few scattered dots to nearly full, at
+// sizes that leave a last band of one to six rows, with some bands left empty
+// and some filled whole: the drawing over the background must give back every
+// pixel.
+TEST(Sixel, RandomPicturesDecodeBackToTheSamePixels) {
+  std::mt19937 random(20261222);
+  for (int trial = 0; trial < 60; ++trial) {
+    const int w = std::uniform_int_distribution<int>(1, 200)(random);
+    const int h = std::uniform_int_distribution<int>(1, 60)(random);
+    const double density = std::uniform_real_distribution<double>(0, 1)(random);
+    std::bernoulli_distribution on(density);
+    // The second band filled and the third left empty where the picture has room.
+    Framebuffer fb(w, h);
     for (int y = 0; y < h; ++y)
       for (int x = 0; x < w; ++x)
-        wrong += (d.pixels[static_cast<std::size_t>(y) * w + x] == 1) != fb.at(x, y) ? 1 : 0;
-    EXPECT_EQ(wrong, 0) << w << "x" << h;
+        if ((y >= 6 && y < 12) || ((y < 12 || y >= 18) && on(random))) fb.set(x, y);
+    const Decoded d = Decode(EncodeSixel(fb));
+    ASSERT_EQ(d.width, w) << "trial " << trial;
+    ASSERT_EQ(d.height, h) << "trial " << trial;
+    ExpectBlackAndWhite(d);
+    EXPECT_EQ(WrongPixels(fb, d), 0) << "trial " << trial << ": " << w << "x" << h << " density "
+                                     << density;
   }
 }
 
