@@ -2,6 +2,8 @@
 
 #include <png.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <stdexcept>
 
 namespace platform {
@@ -17,16 +19,24 @@ void AppendToString(png_structp png, png_bytep data, png_size_t length) {
 
 void NoFlush(png_structp) {}
 
+png_voidp AllocateKept(png_structp png, png_alloc_size_t size) {
+  return static_cast<KeptMemory*>(png_get_mem_ptr(png))->allocate(size);
+}
+
+void ReleaseKept(png_structp png, png_voidp block) {
+  static_cast<KeptMemory*>(png_get_mem_ptr(png))->release(block);
+}
+
 // The rows one bit a pixel, most significant bit first.
-std::vector<png_byte> PackedRows(const Framebuffer& fb) {
+void PackRows(const Framebuffer& fb, std::vector<unsigned char>& rows) {
   const std::size_t stride = static_cast<std::size_t>((fb.width() + 7) / 8);
-  std::vector<png_byte> rows(stride * static_cast<std::size_t>(fb.height()), 0);
-  for (int y = 0; y < fb.height(); ++y)
+  rows.assign(stride * static_cast<std::size_t>(fb.height()), 0);
+  for (int y = 0; y < fb.height(); ++y) {
+    const std::uint8_t* pixels = fb.row(y);
+    unsigned char* packed = rows.data() + static_cast<std::size_t>(y) * stride;
     for (int x = 0; x < fb.width(); ++x)
-      if (fb.at(x, y))
-        rows[static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(x / 8)] |=
-            static_cast<png_byte>(0x80 >> (x % 8));
-  return rows;
+      if (pixels[x] != 0) packed[x / 8] = static_cast<unsigned char>(packed[x / 8] | (0x80 >> (x % 8)));
+  }
 }
 
 // libpng reports errors by a long jump back here; this frame holds no object that
@@ -44,21 +54,52 @@ bool WritePng(png_structp png, png_infop info, png_uint_32 width, png_uint_32 he
 
 }  // namespace
 
-std::string EncodePng(const Framebuffer& fb) {
-  std::vector<png_byte> rows = PackedRows(fb);
-  std::string out;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+KeptMemory::~KeptMemory() {
+  for (const Block& block : blocks_) std::free(block.memory);
+}
+
+void* KeptMemory::allocate(std::size_t size) {
+  // The smallest free block that holds the request; libpng and zlib ask for the
+  // same sizes every picture, so after the first one the fit is exact.
+  Block* best = nullptr;
+  for (Block& block : blocks_)
+    if (!block.inUse && block.size >= size && (best == nullptr || block.size < best->size)) best = &block;
+  if (best == nullptr) {
+    void* memory = std::malloc(std::max<std::size_t>(size, 1));
+    if (memory == nullptr) return nullptr;
+    blocks_.push_back({memory, size, false});
+    best = &blocks_.back();
+  }
+  best->inUse = true;
+  return best->memory;
+}
+
+void KeptMemory::release(void* memory) {
+  for (Block& block : blocks_)
+    if (block.memory == memory) block.inUse = false;
+}
+
+std::string_view PngEncoder::encode(const Framebuffer& fb) {
+  PackRows(fb, rows_);
+  out_.clear();
+  png_structp png = png_create_write_struct_2(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr,
+                                              &memory_, AllocateKept, ReleaseKept);
   png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
   bool written = false;
   if (info != nullptr) {
-    png_set_write_fn(png, &out, AppendToString, NoFlush);
+    png_set_write_fn(png, &out_, AppendToString, NoFlush);
     written = WritePng(png, info, static_cast<png_uint_32>(fb.width()),
-                       static_cast<png_uint_32>(fb.height()), rows.data(),
+                       static_cast<png_uint_32>(fb.height()), rows_.data(),
                        static_cast<std::size_t>((fb.width() + 7) / 8));
   }
   png_destroy_write_struct(&png, &info);
   if (!written) throw std::runtime_error("libpng could not write the graph's image");
-  return out;
+  return out_;
+}
+
+std::string EncodePng(const Framebuffer& fb) {
+  PngEncoder encoder;
+  return std::string(encoder.encode(fb));
 }
 
 std::string Base64(std::string_view bytes) {

@@ -75,5 +75,40 @@ TEST(Png, OneBitGreyThatDecodesToTheSamePixels) {
   }
 }
 
+// One encoder for a run of graphs of changing size and content, as the graphics
+// screen keeps it: every PNG is the one a fresh encoder writes (whose pixels the
+// test above checks), whatever the pictures before it left in the kept memory.
+TEST(Png, AKeptEncoderWritesWhatAFreshOneWrites) {
+  PngEncoder encoder;
+  int picture = 0;
+  for (const auto& [w, h] : {std::pair{640, 480}, std::pair{640, 480}, std::pair{9, 3},
+                             std::pair{433, 325}, std::pair{1280, 960}, std::pair{640, 480}}) {
+    Framebuffer fb(w, h);
+    fb.line(0, picture % h, w - 1, h - 1);
+    fb.line(w - 1, 0, picture, h - 1);
+    EXPECT_EQ(encoder.encode(fb), EncodePng(fb)) << "picture " << picture << ": " << w << "x" << h;
+    ++picture;
+  }
+}
+
+TEST(KeptMemory, ABlockGivenBackIsHandedOutAgain) {
+  KeptMemory memory;
+  void* a = memory.allocate(1000);
+  void* b = memory.allocate(200);
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  EXPECT_NE(a, b);
+  memory.release(a);
+  memory.release(b);
+  // The smallest free block that fits: the 200 bytes for 150, the 1000 for 500.
+  EXPECT_EQ(memory.allocate(150), b);
+  EXPECT_EQ(memory.allocate(500), a);
+  // Nothing free holds more: new memory, distinct from the blocks in use.
+  void* c = memory.allocate(100);
+  EXPECT_NE(c, a);
+  EXPECT_NE(c, b);
+  static_cast<char*>(c)[99] = 1;  // the whole request is usable (checked by the sanitizer build)
+}
+
 }  // namespace
 }  // namespace platform

@@ -126,7 +126,7 @@ void TerminalGraphics::outTextXY(int x, int y, std::string_view text) {
   list_.addText(x, y, text);
 }
 
-std::string TerminalGraphics::picture() const {
+std::string TerminalGraphics::picture() {
   const bool tmux = link_.insideTmux();
   // One synchronised frame, as the text screen is drawn: a terminal that knows the
   // brackets shows the graph whole, never half drawn.
@@ -134,12 +134,14 @@ std::string TerminalGraphics::picture() const {
   out += kClearScreen;
   switch (choice_.kind) {
     case DisplayKind::kSixel: {
-      const std::string image = EncodeSixel(Rasterise(list_, choice_.imageWidth, choice_.imageHeight));
+      RasteriseInto(frame_, list_, choice_.imageWidth, choice_.imageHeight);
+      const std::string image = EncodeSixel(frame_);
       out += tmux ? WrapForTmux(image) : image;
       break;
     }
     case DisplayKind::kKitty: {
-      const std::string png = EncodePng(Rasterise(list_, choice_.imageWidth, choice_.imageHeight));
+      RasteriseInto(frame_, list_, choice_.imageWidth, choice_.imageHeight);
+      const std::string_view png = png_.encode(frame_);
       for (const std::string& chunk : KittyImageChunks(png)) out += tmux ? WrapForTmux(chunk) : chunk;
       break;
     }

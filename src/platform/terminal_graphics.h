@@ -11,8 +11,10 @@
 #include <vector>
 
 #include "platform/display_list.h"
+#include "platform/framebuffer.h"
 #include "platform/graphics.h"
 #include "platform/graphics_detect.h"
+#include "platform/kitty.h"
 #include "platform/terminal_link.h"
 
 namespace platform {
@@ -43,7 +45,7 @@ class TerminalGraphics : public Graphics {
  private:
   std::vector<GraphicsMode> offeredModes() const;
   void requireGraphics() const;
-  std::string picture() const;
+  std::string picture();
 
   TerminalLink& link_;
   FailureHandler onFailure_;
@@ -54,6 +56,10 @@ class TerminalGraphics : public Graphics {
   bool inGraphics_ = false;
   bool shown_ = false;
   DisplayList list_;
+  // The image and the PNG encoder's memory, kept from one graph to the next so
+  // that a graph touches no fresh memory.
+  Framebuffer frame_{0, 0};
+  PngEncoder png_;
 };
 
 }  // namespace platform
