@@ -2,9 +2,6 @@
 // command: never more than 300 rows, only finite numbers, a comment of at most 40
 // characters, the "only the first 300 rows" notice exactly when rows were left
 // out, and what the command takes over is exactly what the file held.
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -12,36 +9,13 @@
 #include <string>
 
 #include "files/data_file_load.h"
+#include "fuzz_folder.h"
 #include "platform/scripted_console.h"
 #include "support/test_context.h"
 
 namespace {
 
 constexpr const char* kName = "fuzz.dta";
-
-// A folder of its own, the current directory while an input runs (the load
-// command takes short names relative to it); the fuzzer's own folder is the
-// current directory again afterwards, for the corpus it writes.
-class InOwnFolder {
- public:
-  InOwnFolder() : previous_(::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
-    static const std::string folder = [] {
-      char pattern[] = "/tmp/zorvane-load-fuzz-XXXXXX";
-      if (::mkdtemp(pattern) == nullptr) std::abort();
-      return std::string(pattern);
-    }();
-    if (previous_ < 0 || ::chdir(folder.c_str()) != 0) std::abort();
-  }
-  InOwnFolder(const InOwnFolder&) = delete;
-  InOwnFolder& operator=(const InOwnFolder&) = delete;
-  ~InOwnFolder() {
-    if (::fchdir(previous_) != 0) std::abort();
-    ::close(previous_);
-  }
-
- private:
-  int previous_;
-};
 
 void WriteFile(const std::uint8_t* data, std::size_t size) {
   std::FILE* f = std::fopen(kName, "wb");
@@ -84,7 +58,9 @@ bool ScreenShows(const testing_support::TestContext& t, std::string_view text) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const InOwnFolder inFolder;
+  // A folder of its own: the load command takes short names relative to it.
+  static const fuzzing::FuzzFolder folder("zorvane-load-fuzz");
+  const fuzzing::InFolder inFolder(folder);
   WriteFile(data, size);
 
   platform::TextReader in;

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz_folder.h"
 #include "platform/scripted_console.h"
 #include "shell/doc_viewer.h"
 #include "support/test_context.h"
@@ -22,12 +23,8 @@
 namespace {
 
 const std::string& Folder() {
-  static const std::string folder = [] {
-    char pattern[] = "/tmp/zorvane-doc-fuzz-XXXXXX";
-    if (::mkdtemp(pattern) == nullptr) std::abort();
-    return std::string(pattern);
-  }();
-  return folder;
+  static const fuzzing::FuzzFolder folder("zorvane-doc-fuzz");
+  return folder.path();
 }
 
 int OpenDescriptors() {

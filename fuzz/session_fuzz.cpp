@@ -6,15 +6,12 @@
 // The keys are the input's bytes, at most 1024 of them; "/" is typed as "_", so
 // that every file the session saves stays in its own folder (the current
 // directory while the input runs, emptied before each one).
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
+#include "fuzz_folder.h"
 #include "platform/scripted_console.h"
 #include "shell/main_menu.h"
 #include "support/test_context.h"
@@ -22,31 +19,6 @@
 namespace {
 
 constexpr std::size_t kMostKeys = 1024;
-
-class InOwnFolder {
- public:
-  InOwnFolder() : previous_(::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
-    static const std::string folder = [] {
-      char pattern[] = "/tmp/zorvane-session-fuzz-XXXXXX";
-      if (::mkdtemp(pattern) == nullptr) std::abort();
-      return std::string(pattern);
-    }();
-    std::error_code ignored;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, ignored)) {
-      std::filesystem::remove_all(entry.path(), ignored);
-    }
-    if (previous_ < 0 || ::chdir(folder.c_str()) != 0) std::abort();
-  }
-  InOwnFolder(const InOwnFolder&) = delete;
-  InOwnFolder& operator=(const InOwnFolder&) = delete;
-  ~InOwnFolder() {
-    if (::fchdir(previous_) != 0) std::abort();
-    ::close(previous_);
-  }
-
- private:
-  int previous_;
-};
 
 void RequireFinite(double v) {
   if (!std::isfinite(v)) std::abort();
@@ -73,7 +45,9 @@ void CheckState(const testing_support::TestContext& t) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const InOwnFolder inFolder;
+  static const fuzzing::FuzzFolder folder("zorvane-session-fuzz");
+  folder.empty();
+  const fuzzing::InFolder inFolder(folder);
   std::string keys(reinterpret_cast<const char*>(data), std::min(size, kMostKeys));
   for (char& c : keys) {
     if (c == '/') c = '_';
