@@ -50,12 +50,15 @@ std::string TableFile(int rows, std::string_view lineEnd = kLineEnd) {
   return text;
 }
 
-// Every name in the folder with its content; folders show as "<folder>".
+// Every name in the folder with its content; folders show as "<folder>", pipes and
+// devices (which are never read) as "<other>".
 std::map<std::string, std::string> FolderContents(const std::string& path) {
   std::map<std::string, std::string> contents;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(path)) {
     const std::string name = std::filesystem::relative(entry.path(), path).string();
-    contents[name] = entry.is_directory() ? "<folder>" : ReadWholeFile(entry.path().string());
+    contents[name] = entry.is_regular_file() ? ReadWholeFile(entry.path().string())
+                     : entry.is_directory()  ? "<folder>"
+                                             : "<other>";
   }
   return contents;
 }
@@ -133,6 +136,7 @@ struct SaveFault {
   const char* name;
   const char* typed;  // the name typed; ".dta" is appended
   const char* line;   // the one line on the screen
+  bool exists = false;  // the name can be opened for reading: the overwrite question comes
 };
 
 class SaveFaults : public FileFaults, public testing::WithParamInterface<SaveFault> {};
@@ -141,10 +145,13 @@ TEST_P(SaveFaults, OneLineTheCommentKeptAndNothingWritten) {
   ASSERT_TRUE(WriteWholeFile("plain", "a plain file\r\n"));
   ASSERT_TRUE(std::filesystem::create_directory("folder.dta"));
   ASSERT_TRUE(WriteWholeFile("folder.dta/inside", "kept"));
+  ASSERT_EQ(::mkfifo("fifo.dta", 0644), 0);  // nobody reads it
   const auto before = FolderContents(folder.path());
-  // The name, its confirmation, no overwrite question (nothing of that name is a
-  // file), new comments, then a key after the message.
-  t.console.typeLine(GetParam().typed).type("y").type("y").typeLine("NEW COMMENT").type(" ");
+  // The name, its confirmation, the overwrite question where the name can be read,
+  // new comments, then a key after the message.
+  t.console.typeLine(GetParam().typed).type("y");
+  if (GetParam().exists) t.console.type("y");
+  t.console.type("y").typeLine("NEW COMMENT").type(" ");
   Save();
   ExpectOneLine(GetParam().line);
   EXPECT_EQ(t.app.dataSet.comments, "BEFORE");
@@ -158,7 +165,10 @@ INSTANTIATE_TEST_SUITE_P(
         SaveFault{"UnderARegularFile", "plain/x", "   **** FILE NOT WRITTEN: cannot create: Not a directory ****"},
         SaveFault{"NameIsAFolder", "folder", "   **** FILE NOT WRITTEN: cannot open: Is a directory ****"},
         SaveFault{"PlaceThatTakesNoFiles", "/proc/zorvane",
-                  "   **** FILE NOT WRITTEN: cannot create: No such file or directory ****"}),
+                  "   **** FILE NOT WRITTEN: cannot create: No such file or directory ****"},
+        // Written in place like a device; with nobody to read it the save must not hang.
+        SaveFault{"PipeNobodyReads", "fifo", "   **** FILE NOT WRITTEN: cannot open: No such device or address ****",
+                  true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Loading what cannot be read ----
