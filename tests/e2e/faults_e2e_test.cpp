@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "e2e/harness.h"
+#include "e2e/scenarios.h"
 
 extern char** environ;
 
@@ -73,26 +74,8 @@ void DocumentationPage(Session& s) {
 // A frequency response graph on the screen, the cursor hidden.
 void GraphShown(Session& s) {
   StartAtMenu(s);
-  s.send("2");
-  for (const char* answer : {"10\r", "20\r", "100000\r", "-50\r"}) {
-    ASSERT_TRUE(s.waitForText("?  >")) << s.dump();
-    s.send(answer);
-  }
-  ASSERT_TRUE(s.waitForText("Comments:")) << s.dump();
-  s.send("FAULTS\r");
-  ASSERT_TRUE(s.waitForText(10, "Your Choice? >")) << s.dump();
-  s.send("4");
-  ASSERT_TRUE(s.waitForText("[Q]uit graph module")) << s.dump();
-  s.send("d");
-  ASSERT_TRUE(s.waitForText("text[F]ile")) << s.dump();
-  s.send("s");
-  ASSERT_TRUE(s.waitForText("default limits")) << s.dump();
-  s.send("n");
-  ASSERT_TRUE(s.waitForText("Press a Key to return to menu")) << s.dump();
-  s.send("\r");
-  ASSERT_TRUE(s.waitForText("[RET] to use these values")) << s.dump();
-  s.send("\r");
-  ASSERT_TRUE(s.waitForText("FREQUENCY RESPONSE")) << s.dump();
+  e2e::EnterDataSetAtMenu(s, "FAULTS");
+  e2e::ShowDefaultGraph(s);
   ASSERT_TRUE(s.waitFor([&] { return !s.terminal().cursorVisible(); })) << s.dump();
 }
 

@@ -6,23 +6,13 @@
 #include <vector>
 
 #include "e2e/harness.h"
+#include "e2e/scenarios.h"
 
 namespace {
 
 using e2e::Session;
 
-// A data set typed in at the main menu, back at the menu afterwards.
-void EnterDataSet(Session& s) {
-  ASSERT_TRUE(s.waitForText(10, "Your Choice? >")) << s.dump();
-  s.send("2");
-  for (const char* answer : {"10\r", "20\r", "100000\r", "-50\r"}) {
-    ASSERT_TRUE(s.waitForText("?  >")) << s.dump();
-    s.send(answer);
-  }
-  ASSERT_TRUE(s.waitForText("Comments:")) << s.dump();
-  s.send("GRAPH TEST\r");
-  ASSERT_TRUE(s.waitForText(10, "Your Choice? >")) << s.dump();
-}
+void EnterDataSet(Session& s) { e2e::EnterDataSetAtMenu(s, "GRAPH TEST"); }
 
 std::vector<std::string> Rows(const Session& s) {
   std::vector<std::string> rows;
@@ -109,18 +99,7 @@ TEST(GraphsE2e, TableMenuRangeDialogGraphAndTheTextScreenBack) {
 TEST(GraphsE2e, AResizeWhileTheGraphIsShownDrawsItAgainAtTheNewSize) {
   Session s;
   EnterDataSet(s);
-  s.send("4");
-  ASSERT_TRUE(s.waitForText("    No Table in memory")) << s.dump();
-  s.send("d");
-  ASSERT_TRUE(s.waitForText("text[F]ile")) << s.dump();
-  s.send("s");
-  ASSERT_TRUE(s.waitForText("default limits")) << s.dump();
-  s.send("n");
-  ASSERT_TRUE(s.waitForText("Press a Key to return to menu")) << s.dump();
-  s.send("\r");
-  ASSERT_TRUE(s.waitForText("   [RET] to use these values or [C] to change them.")) << s.dump();
-  s.send("\r");
-  ASSERT_TRUE(s.waitForText("FREQUENCY RESPONSE")) << s.dump();
+  e2e::ShowDefaultGraph(s);
 
   // A larger window: the frequency labels move down to its new last rows.
   s.resize(100, 32);

@@ -1,0 +1,19 @@
+// Steps that several end-to-end scenarios take on the way to what they test.
+#pragma once
+
+#include <string_view>
+
+#include "e2e/harness.h"
+
+namespace e2e {
+
+// From the main menu: a data set typed in directly (F_low1 10, F_low2 20, F_high
+// 100000, Avs -50) with the given comment, and back at the main menu.
+void EnterDataSetAtMenu(Session& s, std::string_view comment);
+
+// From the main menu with a data set but no table: the graph module draws the
+// default table on the screen, then the range dialog is passed with the values
+// shown, and the frequency response graph stands on the screen.
+void ShowDefaultGraph(Session& s);
+
+}  // namespace e2e
