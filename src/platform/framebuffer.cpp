@@ -8,9 +8,10 @@
 namespace platform {
 
 void Framebuffer::reset(int width, int height) {
-  width_ = width;
-  height_ = height;
-  pixels_.assign(static_cast<std::size_t>(width) * height, 0);
+  width_ = std::max(0, width);
+  height_ = std::max(0, height);
+  stride_ = static_cast<std::size_t>((width_ + 7) / 8);
+  pixels_.assign(stride_ * static_cast<std::size_t>(height_), 0);
 }
 
 void Framebuffer::fill(int x1, int y1, int x2, int y2) {
@@ -19,7 +20,7 @@ void Framebuffer::fill(int x1, int y1, int x2, int y2) {
   const int top = std::max(0, std::min(y1, y2));
   const int bottom = std::min(height_ - 1, std::max(y1, y2));
   for (int y = top; y <= bottom; ++y)
-    for (int x = left; x <= right; ++x) pixels_[static_cast<std::size_t>(y) * width_ + x] = 1;
+    for (int x = left; x <= right; ++x) set(x, y);
 }
 
 void Framebuffer::line(int x1, int y1, int x2, int y2) {

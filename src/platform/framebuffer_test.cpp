@@ -72,6 +72,53 @@ TEST(Framebuffer, ClipsAtTheEdgeWithoutBendingTheLine) {
   EXPECT_EQ(outside.count(0, 0, 9, 9), 0);
 }
 
+// The rows as the PNG and sixel encoders read them: one bit a pixel, leftmost in
+// the most significant bit, the bits past the right edge left clear even when a
+// fill or a line runs off it.
+TEST(Framebuffer, RowsHoldOneBitAPixelLeftmostFirst) {
+  Framebuffer fb(11, 3);
+  ASSERT_EQ(fb.stride(), 2u);
+  fb.set(0, 0);
+  fb.set(7, 0);
+  fb.set(8, 0);
+  fb.line(-5, 1, 40, 1);
+  fb.fill(9, 2, 30, 2);
+  EXPECT_EQ(fb.row(0)[0], 0x81);
+  EXPECT_EQ(fb.row(0)[1], 0x80);
+  EXPECT_EQ(fb.row(1)[0], 0xFF);
+  EXPECT_EQ(fb.row(1)[1], 0xE0);
+  EXPECT_EQ(fb.row(2)[0], 0x00);
+  EXPECT_EQ(fb.row(2)[1], 0x60);
+  // A reset clears every pixel, also at another size.
+  fb.reset(9, 2);
+  EXPECT_EQ(fb.stride(), 2u);
+  EXPECT_EQ(fb.count(0, 0, 8, 1), 0);
+  fb.set(8, 1);
+  EXPECT_EQ(fb.row(1)[1], 0x80);
+}
+
+TEST(Rasterise, IntoAKeptFramebufferDrawsWhatAFreshOneHolds) {
+  DisplayList big;
+  big.reset(639, 479);
+  big.addLine(0, 0, 639, 479);
+  big.addText(100, 100, "GAIN");
+  DisplayList small;
+  small.reset(319, 199);
+  small.addLine(0, 199, 319, 0);
+  Framebuffer kept(0, 0);
+  for (const DisplayList* list : {&big, &small, &big}) {
+    RasteriseInto(kept, *list, 433, 325);
+    const Framebuffer fresh = Rasterise(*list, 433, 325);
+    ASSERT_EQ(kept.width(), 433);
+    ASSERT_EQ(kept.height(), 325);
+    int differing = 0;
+    for (int y = 0; y < 325; ++y)
+      for (int x = 0; x < 433; ++x) differing += kept.at(x, y) != fresh.at(x, y) ? 1 : 0;
+    EXPECT_EQ(differing, 0);
+    EXPECT_GT(kept.count(0, 0, 432, 324), 0);
+  }
+}
+
 TEST(Rasterise, DrawsTheListAtItsOwnResolution) {
   DisplayList list;
   list.reset(639, 199);

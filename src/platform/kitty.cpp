@@ -11,6 +11,13 @@ namespace platform {
 namespace {
 
 constexpr std::size_t kChunkBytes = 4096;
+// zlib's working memory for a graph: a 4 KB window and a small hash table, 32 KB
+// in all instead of the default 256 KB, that a first graph would pay in page
+// faults. A graph's matches are near (the row above, the same text nearby): on
+// the program's graphs this compresses slightly better than the defaults, and as
+// fast (measured with bench/graph_output_bench).
+constexpr int kWindowBits = 12;
+constexpr int kMemoryLevel = 5;
 
 void AppendToString(png_structp png, png_bytep data, png_size_t length) {
   auto* out = static_cast<std::string*>(png_get_io_ptr(png));
@@ -27,23 +34,14 @@ void ReleaseKept(png_structp png, png_voidp block) {
   static_cast<KeptMemory*>(png_get_mem_ptr(png))->release(block);
 }
 
-// The rows one bit a pixel, most significant bit first.
-void PackRows(const Framebuffer& fb, std::vector<unsigned char>& rows) {
-  const std::size_t stride = static_cast<std::size_t>((fb.width() + 7) / 8);
-  rows.assign(stride * static_cast<std::size_t>(fb.height()), 0);
-  for (int y = 0; y < fb.height(); ++y) {
-    const std::uint8_t* pixels = fb.row(y);
-    unsigned char* packed = rows.data() + static_cast<std::size_t>(y) * stride;
-    for (int x = 0; x < fb.width(); ++x)
-      if (pixels[x] != 0) packed[x / 8] = static_cast<unsigned char>(packed[x / 8] | (0x80 >> (x % 8)));
-  }
-}
-
 // libpng reports errors by a long jump back here; this frame holds no object that
 // the jump could skip the destruction of.
+// The framebuffer's rows are the PNG's rows: one bit a pixel, leftmost first.
 bool WritePng(png_structp png, png_infop info, png_uint_32 width, png_uint_32 height,
-              png_bytep rows, std::size_t stride) {
+              png_const_bytep rows, std::size_t stride) {
   if (setjmp(png_jmpbuf(png))) return false;
+  png_set_compression_window_bits(png, kWindowBits);
+  png_set_compression_mem_level(png, kMemoryLevel);
   png_set_IHDR(png, info, width, height, 1, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
@@ -80,7 +78,6 @@ void KeptMemory::release(void* memory) {
 }
 
 std::string_view PngEncoder::encode(const Framebuffer& fb) {
-  PackRows(fb, rows_);
   out_.clear();
   png_structp png = png_create_write_struct_2(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr,
                                               &memory_, AllocateKept, ReleaseKept);
@@ -89,8 +86,7 @@ std::string_view PngEncoder::encode(const Framebuffer& fb) {
   if (info != nullptr) {
     png_set_write_fn(png, &out_, AppendToString, NoFlush);
     written = WritePng(png, info, static_cast<png_uint_32>(fb.width()),
-                       static_cast<png_uint_32>(fb.height()), rows_.data(),
-                       static_cast<std::size_t>((fb.width() + 7) / 8));
+                       static_cast<png_uint_32>(fb.height()), fb.row(0), fb.stride());
   }
   png_destroy_write_struct(&png, &info);
   if (!written) throw std::runtime_error("libpng could not write the graph's image");

@@ -44,7 +44,6 @@ class PngEncoder {
 
  private:
   KeptMemory memory_;
-  std::vector<unsigned char> rows_;
   std::string out_;
 };
 

@@ -26,14 +26,19 @@ void AppendRun(std::string& out, char ch, int count) {
 // The drawing's sixels across one band: bit k of a column is the pixel in row
 // top + k.
 void BandColumns(const Framebuffer& fb, int top, int rows, std::vector<char>& columns) {
-  std::vector<std::uint8_t> bits(static_cast<std::size_t>(fb.width()), 0);
+  // Whole bytes of the rows at a time: most of a graph is empty, and an empty
+  // byte is eight columns passed over.
+  std::vector<std::uint8_t> bits(fb.stride() * 8, 0);
   for (int k = 0; k < rows; ++k) {
     const std::uint8_t* row = fb.row(top + k);
-    for (std::size_t x = 0; x < bits.size(); ++x)
-      bits[x] = static_cast<std::uint8_t>(bits[x] | (row[x] != 0 ? 1 << k : 0));
+    for (std::size_t i = 0; i < fb.stride(); ++i) {
+      if (row[i] == 0) continue;
+      for (int j = 0; j < 8; ++j)
+        if ((row[i] & (0x80 >> j)) != 0) bits[i * 8 + static_cast<std::size_t>(j)] |= static_cast<std::uint8_t>(1 << k);
+    }
   }
-  columns.resize(bits.size());
-  for (std::size_t x = 0; x < bits.size(); ++x) columns[x] = static_cast<char>(kSixelBase + bits[x]);
+  columns.resize(static_cast<std::size_t>(fb.width()));
+  for (std::size_t x = 0; x < columns.size(); ++x) columns[x] = static_cast<char>(kSixelBase + bits[x]);
 }
 
 // The drawing's pass over a band, without the empty columns at its end. False when
