@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "shell/doc_test_folder.h"
 #include "support/test_context.h"
 
 namespace shell {
@@ -141,6 +142,26 @@ TEST(MainProgram, KeysWithoutACharacterOtherThanF1DoNothing) {
   // Each extended key costs one menu wait and its scan code is read and dropped.
   EXPECT_EQ(t.console.waits().size(), 6u);
   EXPECT_EQ(WaitShowing(t, "DOCUMENTATION"), nullptr);
+}
+
+TEST(MainProgram, F1HAndDOpenTheGeneralHelpFromTheCurrentFolder) {
+  const shell_testing::DocTestFolder folder(/*enter=*/true);
+  folder.write("Zorvane.doc", "HELP PAGE ONE\r\n");
+  for (const char* key : {"F1", "H", "h", "D", "d"}) {
+    TestContext t;
+    if (std::string_view(key) == "F1") {
+      t.console.extended(platform::scan::kF1);
+    } else {
+      t.console.type(key);
+    }
+    t.console.type(kEsc).type(kEsc).type("y");  // ESC ends the page, then the exit
+    EXPECT_EQ(RunProgram(t), 0) << key;
+    const Screen* page = WaitShowing(t, "HELP PAGE ONE");
+    ASSERT_NE(page, nullptr) << key;
+    EXPECT_TEXT_AT(*page, 2, 3, "HELP PAGE ONE") << key;
+    EXPECT_EQ(page->cell(2, 3).bg, 7) << key;
+    EXPECT_EQ(page->cell(2, 3).fg, 1) << key;
+  }
 }
 
 TEST(MainProgram, AFailedDriverRegistrationEndsWithItsNameAndExitCode1) {
