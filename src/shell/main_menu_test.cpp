@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
 #include "shell/doc_test_folder.h"
 #include "support/test_context.h"
 
@@ -162,6 +166,31 @@ TEST(MainProgram, F1HAndDOpenTheGeneralHelpFromTheCurrentFolder) {
     EXPECT_EQ(page->cell(2, 3).bg, 7) << key;
     EXPECT_EQ(page->cell(2, 3).fg, 1) << key;
   }
+}
+
+TEST(MainProgram, LeavingTheCircuitMenuAtOnceStillDecidesWhetherDataIsPresent) {
+  TestContext t;
+  t.console.type("2").typeLine("0").typeLine("0").typeLine("0").typeLine("5").typeLine("");
+  t.console.type("1").type(kEsc);  // the circuit menu, left at once
+  t.console.type("3").type(" ").type(kEsc).type("y");
+  EXPECT_EQ(RunProgram(t), 0);
+  EXPECT_FALSE(t.app.dataValid);
+  EXPECT_NE(WaitShowing(t, "**** YOU NEED DATA TO DO THIS ****"), nullptr);
+}
+
+TEST(MainProgram, SavingRightAfterStartUpWritesThreeZeroFrequencies) {
+  const shell_testing::DocTestFolder folder(/*enter=*/true);
+  TestContext t;
+  t.console.type("6").typeLine("start").type("y").type("n").type(kEsc).type("y");
+  EXPECT_EQ(RunProgram(t), 0);
+  std::ifstream in(std::filesystem::path(folder.path()) / "start.dta", std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string zero = " 0.0000000000E+00";
+  EXPECT_EQ(bytes, std::string(15, ' ') + "\r\n\r\n" +
+                       "               Lower cutoff Frequency 1 = " + zero + "\r\n" +
+                       "               Lower cutoff Frequency 2 = " + zero + "\r\n" +
+                       "               Higher cutoff Frequency  = " + zero + "\r\n" +
+                       "               Gain                     = " + zero + "\r\n\r\n");
 }
 
 TEST(MainProgram, AFailedDriverRegistrationEndsWithItsNameAndExitCode1) {
