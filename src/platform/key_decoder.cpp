@@ -107,7 +107,16 @@ void KeyDecoder::idle(Millis now) {
 std::uint8_t KeyDecoder::takeKey() {
   const std::uint8_t key = keys_.front();
   keys_.pop_front();
+  scanCodeOwed_ = key == 0 && !scanCodeOwed_;
   return key;
+}
+
+void KeyDecoder::dropKeys() {
+  if (scanCodeOwed_ && !keys_.empty()) {
+    keys_.resize(1);
+  } else {
+    keys_.clear();
+  }
 }
 
 std::optional<KeyDecoder::Millis> KeyDecoder::settleIn(Millis now) const {

@@ -36,8 +36,9 @@ class KeyDecoder {
   bool hasKey() const { return !keys_.empty(); }
   // The next decoded key character; only when hasKey().
   std::uint8_t takeKey();
-  // Drops the decoded keys that were not taken yet.
-  void dropKeys() { keys_.clear(); }
+  // Drops the decoded keys that were not taken yet, except the scan code still
+  // owed to an extended key whose code 0 was already taken.
+  void dropKeys();
 
   // How long after `now` idle() has to be called to settle what is pending;
   // nothing when no byte is pending.
@@ -60,6 +61,7 @@ class KeyDecoder {
   std::string pending_;  // bytes not decoded yet: the start of a sequence or character
   Millis lastInput_{0};
   std::deque<std::uint8_t> keys_;
+  bool scanCodeOwed_ = false;  // the last key taken was the 0 of an extended key
 };
 
 }  // namespace platform

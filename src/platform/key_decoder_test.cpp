@@ -235,3 +235,26 @@ TEST(KeyDecoder, Latin1KeyboardWhenTheLocaleIsNotUtf8) {
 
 }  // namespace
 }  // namespace platform
+
+namespace platform {
+namespace {
+
+// Keys typed while the terminal is too small are dropped, but an extended key
+// whose code 0 was already delivered keeps its scan code: otherwise the next key
+// typed would be read as that scan code.
+TEST(KeyDecoder, DroppingKeysKeepsTheScanCodeOwedToATakenZero) {
+  KeyDecoder d(true);
+  d.feed("\x1b[A" "xy", KeyDecoder::Millis{0});
+  ASSERT_EQ(d.takeKey(), 0);
+  d.dropKeys();
+  ASSERT_TRUE(d.hasKey());
+  EXPECT_EQ(d.takeKey(), 72);
+  EXPECT_FALSE(d.hasKey());
+
+  d.feed("\x1b[B" "z", KeyDecoder::Millis{1});
+  d.dropKeys();  // nothing taken of these yet: all go
+  EXPECT_FALSE(d.hasKey());
+}
+
+}  // namespace
+}  // namespace platform
