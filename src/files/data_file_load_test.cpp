@@ -7,6 +7,7 @@
 
 #include "files/file_layout.h"
 #include "support/temp_folder.h"
+#include "support/state_before.h"
 #include "support/test_context.h"
 
 namespace files {
@@ -26,16 +27,7 @@ std::string TableFile(bool graph, int rows, const dataset::DataSet& ds = kBjt) {
 class LoadDataFileTest : public testing::Test {
  protected:
   LoadDataFileTest() {
-    // What memory held before the load.
-    t.app.dataSet = {1, 2, 3, 4, "BEFORE"};
-    t.app.sweep = {5, 6, 7, 8};
-    t.app.graph = {9, 10, 11};
-    t.app.table.rowCount = 2;
-    t.app.table.row(1) = {111, 1, 1};
-    t.app.table.row(2) = {222, 2, 2};
-    t.app.dataValid = true;
-    t.app.tableInMemory = true;
-    t.app.tableFromFile = true;
+    testing_support::FillStateBefore(t.app, /*tableFromFile=*/true);
   }
 
   void Load() {
@@ -49,17 +41,7 @@ class LoadDataFileTest : public testing::Test {
     }
     return false;
   }
-  void ExpectMemoryAsBefore() const {
-    EXPECT_EQ(t.app.dataSet.F_low1, 1);
-    EXPECT_EQ(t.app.dataSet.Avs, 4);
-    EXPECT_EQ(t.app.dataSet.comments, "BEFORE");
-    EXPECT_EQ(t.app.sweep.lowerLimit, 5);
-    EXPECT_EQ(t.app.graph.maxGainDb, 11);
-    EXPECT_EQ(t.app.table.rowCount, 2);
-    EXPECT_EQ(t.app.table.row(2), (response::ResponseRow{222, 2, 2}));
-    EXPECT_TRUE(t.app.tableInMemory);
-    EXPECT_TRUE(t.app.tableFromFile);
-  }
+  void ExpectMemoryAsBefore() const { testing_support::ExpectStateAsBefore(t.app, /*tableFromFile=*/true); }
 
   testing_support::TempFolder folder;
   testing_support::TestContext t;

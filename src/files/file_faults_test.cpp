@@ -21,6 +21,7 @@
 #include "files/data_set_save.h"
 #include "files/file_layout.h"
 #include "support/temp_folder.h"
+#include "support/state_before.h"
 #include "support/test_context.h"
 
 namespace files {
@@ -66,16 +67,7 @@ std::map<std::string, std::string> FolderContents(const std::string& path) {
 class FileFaults : public testing::Test {
  protected:
   FileFaults() {
-    // What memory held before the command.
-    t.app.dataSet = {1, 2, 3, 4, "BEFORE"};
-    t.app.sweep = {5, 6, 7, 8};
-    t.app.graph = {9, 10, 11};
-    t.app.table.rowCount = 2;
-    t.app.table.row(1) = {111, 1, 1};
-    t.app.table.row(2) = {222, 2, 2};
-    t.app.dataValid = true;
-    t.app.tableInMemory = true;
-    t.app.tableFromFile = false;
+    testing_support::FillStateBefore(t.app, /*tableFromFile=*/false);
   }
 
   void Save() {
@@ -97,20 +89,7 @@ class FileFaults : public testing::Test {
   void ExpectOneLine(std::string_view line) const {
     EXPECT_EQ(RowsShowing(line), 1) << "expected once on the screen: " << line;
   }
-  void ExpectMemoryAsBefore() const {
-    EXPECT_EQ(t.app.dataSet.F_low1, 1);
-    EXPECT_EQ(t.app.dataSet.F_low2, 2);
-    EXPECT_EQ(t.app.dataSet.F_high, 3);
-    EXPECT_EQ(t.app.dataSet.Avs, 4);
-    EXPECT_EQ(t.app.dataSet.comments, "BEFORE");
-    EXPECT_EQ(t.app.sweep.lowerLimit, 5);
-    EXPECT_EQ(t.app.sweep.valuesPerDecade, 8);
-    EXPECT_EQ(t.app.graph.maxGainDb, 11);
-    EXPECT_EQ(t.app.table.rowCount, 2);
-    EXPECT_EQ(t.app.table.row(2), (response::ResponseRow{222, 2, 2}));
-    EXPECT_TRUE(t.app.tableInMemory);
-    EXPECT_FALSE(t.app.tableFromFile);
-  }
+  void ExpectMemoryAsBefore() const { testing_support::ExpectStateAsBefore(t.app, /*tableFromFile=*/false); }
   // Every number the load took over is finite, and the table holds at most 300.
   void ExpectOnlyFiniteNumbers() const {
     const dataset::DataSet& ds = t.app.dataSet;
