@@ -89,10 +89,7 @@ TEST(GraphsE2e, TableMenuRangeDialogGraphAndTheTextScreenBack) {
 
   s.send("q");
   ASSERT_TRUE(s.waitForText(10, "Your Choice? >")) << s.dump();
-  s.send(e2e::key::kEsc);
-  ASSERT_TRUE(s.waitForText("ARE YOU SURE? (Y/N)")) << s.dump();
-  s.send("y");
-  EXPECT_EQ(s.waitForExit(), 0);
+  e2e::ConfirmExit(s);
   EXPECT_EQ(s.termiosDifference(), "");
 }
 
@@ -123,10 +120,7 @@ TEST(GraphsE2e, AResizeWhileTheGraphIsShownDrawsItAgainAtTheNewSize) {
   ASSERT_TRUE(s.waitForText("    [F]requency response graph    [P]hase response graph?")) << s.dump();
   s.send("q");
   ASSERT_TRUE(s.waitForText(10, "Your Choice? >")) << s.dump();
-  s.send(e2e::key::kEsc);
-  ASSERT_TRUE(s.waitForText("ARE YOU SURE? (Y/N)")) << s.dump();
-  s.send("y");
-  EXPECT_EQ(s.waitForExit(), 0);
+  e2e::ConfirmExit(s);
 }
 
 TEST(GraphsE2e, WithoutATableTheFirstMenuAndItsMessages) {
@@ -148,10 +142,7 @@ TEST(GraphsE2e, WithoutATableTheFirstMenuAndItsMessages) {
   ASSERT_TRUE(s.waitForText("**** Press Any Key ****")) << s.dump();
   s.send(" ");
   ASSERT_TRUE(s.waitForText(10, "Your Choice? >")) << s.dump();
-  s.send(e2e::key::kEsc);
-  ASSERT_TRUE(s.waitForText("ARE YOU SURE? (Y/N)")) << s.dump();
-  s.send("y");
-  EXPECT_EQ(s.waitForExit(), 0);
+  e2e::ConfirmExit(s);
 }
 
 }  // namespace

@@ -33,4 +33,11 @@ void ShowDefaultGraph(Session& s) {
   ASSERT_TRUE(s.waitForText("FREQUENCY RESPONSE")) << s.dump();
 }
 
+void ConfirmExit(Session& s) {
+  s.send(key::kEsc);
+  ASSERT_TRUE(s.waitForText("ARE YOU SURE? (Y/N)")) << s.dump();
+  s.send("y");
+  EXPECT_EQ(s.waitForExit(), 0);
+}
+
 }  // namespace e2e

@@ -16,4 +16,7 @@ void EnterDataSetAtMenu(Session& s, std::string_view comment);
 // shown, and the frequency response graph stands on the screen.
 void ShowDefaultGraph(Session& s);
 
+// ESC at the main menu and Y at the exit question: the program ends with exit code 0.
+void ConfirmExit(Session& s);
+
 }  // namespace e2e

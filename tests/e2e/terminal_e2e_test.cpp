@@ -5,6 +5,7 @@
 #include <csignal>
 
 #include "e2e/harness.h"
+#include "e2e/scenarios.h"
 
 namespace {
 
@@ -60,10 +61,7 @@ TEST(TerminalE2e, AHangUpSignalTheProgramWasStartedToIgnoreStaysIgnored) {
   ASSERT_TRUE(s.waitForText("YOU NEED DATA TO DO THIS")) << s.dump();
   s.send(" ");
   ASSERT_TRUE(s.waitForTextGone("YOU NEED DATA")) << s.dump();
-  s.send(e2e::key::kEsc);
-  ASSERT_TRUE(s.waitForText("ARE YOU SURE? (Y/N)")) << s.dump();
-  s.send("y");
-  EXPECT_EQ(s.waitForExit(), 0);
+  e2e::ConfirmExit(s);
 }
 
 // The stand-in shell does not pass the hang-up on (a real one sends SIGHUP, see
@@ -145,10 +143,7 @@ TEST_P(MonochromeTerminal, GetsTheMonochromeFrames) {
   EXPECT_EQ(s.text(6, 2, 46), "                  Select One of the following:") << s.dump();
   EXPECT_EQ(s.cell(24, 2).fg, 15);
   EXPECT_EQ(s.cell(24, 2).bg, 0);
-  s.send(e2e::key::kEsc);
-  ASSERT_TRUE(s.waitForText("ARE YOU SURE? (Y/N)")) << s.dump();
-  s.send("y");
-  EXPECT_EQ(s.waitForExit(), 0);
+  e2e::ConfirmExit(s);
   ExpectTerminalGivenBack(s);
 }
 
@@ -175,10 +170,7 @@ TEST(TerminalE2e, LinuxConsoleGetsBoldForBrightTextAndItsScreenClearedAtTheEnd) 
   ASSERT_TRUE(s.waitForText(14, "Press the Key")) << s.dump();
   EXPECT_EQ(s.cell(28, 14).bg, 5);
   EXPECT_EQ(s.cell(28, 14).fg, 0);
-  s.send(e2e::key::kEsc);
-  ASSERT_TRUE(s.waitForText("ARE YOU SURE? (Y/N)")) << s.dump();
-  s.send("y");
-  EXPECT_EQ(s.waitForExit(), 0);
+  e2e::ConfirmExit(s);
   ExpectTerminalGivenBack(s);
   EXPECT_TRUE(s.waitForText(1, "Program terminated")) << s.dump();
   for (int row = 2; row <= 25; ++row) EXPECT_EQ(s.rowText(row), std::string(80, ' ')) << row;
