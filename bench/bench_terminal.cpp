@@ -10,14 +10,14 @@ void BenchTerminal::type(std::string_view keys) {
 
 void BenchTerminal::typeLine(std::string_view line) {
   type(line);
-  keys_.push_back(platform::kEnter);
+  keys_.push_back(platform::console::kEnter);
 }
 
 // As the terminal console does it: nothing while an image is shown, otherwise the
 // difference from what the terminal shows.
 void BenchTerminal::present() {
   if (graphicsShown_) return;
-  const std::string bytes = platform::RenderScreen(screen(), flushed_ ? &*flushed_ : nullptr, caps_);
+  const std::string bytes = platform::console::RenderScreen(screen(), flushed_ ? &*flushed_ : nullptr, caps_);
   screenBytes_ += bytes.size();
   flushed_ = screen();
 }

@@ -15,15 +15,15 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/console.h"
-#include "platform/printer.h"
-#include "platform/renderer.h"
-#include "platform/terminal_link.h"
+#include "platform/console/console.h"
+#include "platform/printer/printer.h"
+#include "platform/console/renderer.h"
+#include "platform/graphics/terminal_link.h"
 
 namespace bench {
 
 // A printer with a destination that takes every job and keeps nothing.
-class NullPrinter : public platform::Printer {
+class NullPrinter : public platform::printer::Printer {
  public:
   bool ready() override { return true; }
   bool print(std::string_view, std::string&) override { return true; }
@@ -42,7 +42,7 @@ struct ScriptDone {};
 // The CPU time this thread has used.
 std::chrono::nanoseconds ThreadCpuTime();
 
-class BenchTerminal : public platform::Console, public platform::TerminalLink {
+class BenchTerminal : public platform::console::Console, public platform::graphics::TerminalLink {
  public:
   explicit BenchTerminal(TerminalKind kind = TerminalKind::kCharacters) : kind_(kind) {}
 
@@ -77,8 +77,8 @@ class BenchTerminal : public platform::Console, public platform::TerminalLink {
 
  private:
   TerminalKind kind_;
-  platform::TerminalCapabilities caps_;
-  std::optional<platform::Screen> flushed_;
+  platform::console::TerminalCapabilities caps_;
+  std::optional<platform::console::Screen> flushed_;
   bool graphicsShown_ = false;
   std::deque<std::uint8_t> keys_;
   std::size_t screenBytes_ = 0;

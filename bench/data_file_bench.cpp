@@ -13,8 +13,8 @@
 #include "bench/bench_terminal.h"
 #include "files/data_file_load.h"
 #include "files/file_layout.h"
-#include "platform/display_list.h"
-#include "platform/text_file.h"
+#include "platform/graphics/display_list.h"
+#include "platform/files/text_file.h"
 #include "response/response_model.h"
 #include "response/sweep.h"
 
@@ -77,7 +77,7 @@ void BM_ReadDataFile300(benchmark::State& state) {
   const std::string name = Folder().file();
   int rows = 0;
   for (auto _ : state) {
-    platform::TextReader in;
+    platform::files::TextReader in;
     if (!in.open(name)) {
       state.SkipWithError("the table file cannot be opened");
       break;
@@ -109,10 +109,10 @@ void BM_LoadDataFileCommand300(benchmark::State& state) {
   int rows = 0;
   for (auto _ : state) {
     bench::BenchTerminal terminal;
-    platform::DisplayListGraphics graphics(639, 479);
+    platform::graphics::DisplayListGraphics graphics(639, 479);
     bench::NullPrinter printer;
-    shell::AppState app;
-    shell::Context ctx{app, terminal, graphics, printer};
+    core::AppState app;
+    core::Context ctx{app, terminal, graphics, printer};
     terminal.typeLine("t300");
     terminal.type("y");
     double f1 = 0, f2 = 0, fh = 0, avs = 0;

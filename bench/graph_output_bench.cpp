@@ -21,28 +21,28 @@
 #include "bench/bench_terminal.h"
 #include "graphs/graph_layout.h"
 #include "graphs/plots.h"
-#include "platform/display_list.h"
-#include "platform/framebuffer.h"
-#include "platform/kitty.h"
-#include "platform/sixel.h"
-#include "platform/terminal_graphics.h"
-#include "platform/text_plot.h"
+#include "platform/graphics/display_list.h"
+#include "platform/graphics/framebuffer.h"
+#include "platform/graphics/kitty.h"
+#include "platform/graphics/sixel.h"
+#include "platform/graphics/terminal_graphics.h"
+#include "platform/graphics/text_plot.h"
 #include "response/response_model.h"
 #include "response/sweep.h"
 
 namespace {
 
-using platform::CharacterStyle;
-using platform::DisplayList;
-using platform::Framebuffer;
+using platform::graphics::CharacterStyle;
+using platform::graphics::DisplayList;
+using platform::graphics::Framebuffer;
 
 constexpr double kF1 = 100, kF2 = 10, kFh = 100000, kAvs = -20;
 
 // The state after a table of `rows` rows (19: the default sweep, three a decade
 // from 10 Hz; 300: thirty a decade from 1 Hz) with the graph settings the graph
 // module takes from it.
-shell::AppState TableState(int rows) {
-  shell::AppState app;
+core::AppState TableState(int rows) {
+  core::AppState app;
   const double perDecade = rows == 19 ? 3 : 30;
   const response::SweepRange range = rows == 19
       ? response::SweepRange{10, 1.1e7, response::StepFactor(10, perDecade), false}
@@ -67,14 +67,14 @@ shell::AppState TableState(int rows) {
   return app;
 }
 
-graphs::GraphLayout LayoutFor(const shell::AppState& app) {
+graphs::GraphLayout LayoutFor(const core::AppState& app) {
   graphs::GraphLayout layout;
   layout.markStep = graphs::MarkStepFor(app.graph.valuesBetweenMarks);
   layout.gainStep = (app.graph.maxGainDb - app.graph.minGainDb) / 10;
   return layout;
 }
 
-void Plot(shell::Context& ctx, bool phase) {
+void Plot(core::Context& ctx, bool phase) {
   graphs::GraphLayout layout = LayoutFor(ctx.app);
   if (phase) {
     graphs::PlotPhaseResponse(ctx, layout);
@@ -85,11 +85,11 @@ void Plot(shell::Context& ctx, bool phase) {
 
 // The graph drawn into a display list of the mode with these maximum coordinates.
 DisplayList DrawGraph(int rows, int maxY, bool phase = false) {
-  shell::AppState app = TableState(rows);
+  core::AppState app = TableState(rows);
   bench::BenchTerminal console;
-  platform::DisplayListGraphics graphics(639, maxY);
+  platform::graphics::DisplayListGraphics graphics(639, maxY);
   bench::NullPrinter printer;
-  shell::Context ctx{app, console, graphics, printer};
+  core::Context ctx{app, console, graphics, printer};
   Plot(ctx, phase);
   return graphics.list();
 }
@@ -221,11 +221,11 @@ std::size_t SmallestCharacterBytes(const std::vector<std::string>& lines) {
 
 void BM_PlotIntoDisplayList(benchmark::State& state) {
   const int rows = static_cast<int>(state.range(0));
-  shell::AppState app = TableState(rows);
+  core::AppState app = TableState(rows);
   bench::BenchTerminal console;
-  platform::DisplayListGraphics graphics(639, 479);
+  platform::graphics::DisplayListGraphics graphics(639, 479);
   bench::NullPrinter printer;
-  shell::Context ctx{app, console, graphics, printer};
+  core::Context ctx{app, console, graphics, printer};
   for (auto _ : state) {
     Plot(ctx, state.range(1) != 0);
     benchmark::DoNotOptimize(graphics.list().items().data());
@@ -236,15 +236,15 @@ BENCHMARK(BM_PlotIntoDisplayList)->ArgNames({"rows", "phase"})->Args({19, 0})->A
 
 void BM_Rasterise640x480(benchmark::State& state) {
   const DisplayList list = DrawGraph(static_cast<int>(state.range(0)), 479);
-  for (auto _ : state) benchmark::DoNotOptimize(platform::Rasterise(list));
+  for (auto _ : state) benchmark::DoNotOptimize(platform::graphics::Rasterise(list));
 }
 BENCHMARK(BM_Rasterise640x480)->ArgName("rows")->Arg(19)->Arg(300);
 
 void BM_Sixel640x480(benchmark::State& state) {
-  const Framebuffer fb = platform::Rasterise(DrawGraph(static_cast<int>(state.range(0)), 479));
+  const Framebuffer fb = platform::graphics::Rasterise(DrawGraph(static_cast<int>(state.range(0)), 479));
   std::size_t bytes = 0;
   for (auto _ : state) {
-    const std::string out = platform::EncodeSixel(fb);
+    const std::string out = platform::graphics::EncodeSixel(fb);
     bytes = out.size();
     benchmark::DoNotOptimize(out.data());
   }
@@ -259,7 +259,7 @@ BENCHMARK(BM_Sixel640x480)->ArgName("rows")->Arg(19)->Arg(300);
 
 // libsixel's own time for the same picture, for comparison.
 void BM_LibsixelEncode640x480(benchmark::State& state) {
-  const Framebuffer fb = platform::Rasterise(DrawGraph(static_cast<int>(state.range(0)), 479));
+  const Framebuffer fb = platform::graphics::Rasterise(DrawGraph(static_cast<int>(state.range(0)), 479));
   std::size_t bytes = 0;
   for (auto _ : state) bytes = LibsixelBytes(fb, SIXEL_ENCODEPOLICY_AUTO);
   state.counters["bytes"] = static_cast<double>(bytes);
@@ -268,12 +268,12 @@ BENCHMARK(BM_LibsixelEncode640x480)->ArgName("rows")->Arg(19)->Arg(300);
 
 // The PNG and its kitty chunks; the PNG's size against the smallest PNG found.
 void BM_KittyPng640x480(benchmark::State& state) {
-  const Framebuffer fb = platform::Rasterise(DrawGraph(static_cast<int>(state.range(0)), 479));
+  const Framebuffer fb = platform::graphics::Rasterise(DrawGraph(static_cast<int>(state.range(0)), 479));
   std::size_t png = 0;
   std::size_t wire = 0;
   for (auto _ : state) {
-    const std::string image = platform::EncodePng(fb);
-    const std::vector<std::string> chunks = platform::KittyImageChunks(image);
+    const std::string image = platform::graphics::EncodePng(fb);
+    const std::vector<std::string> chunks = platform::graphics::KittyImageChunks(image);
     png = image.size();
     wire = 0;
     for (const std::string& c : chunks) wire += c.size();
@@ -290,7 +290,7 @@ BENCHMARK(BM_KittyPng640x480)->ArgName("rows")->Arg(19)->Arg(300);
 // Other ways of making the same PNG, for what they would cost and give: zlib's
 // strategies at their levels, without filters and with the Up filter.
 void BM_PngVariant640x480(benchmark::State& state) {
-  const Framebuffer fb = platform::Rasterise(DrawGraph(19, 479));
+  const Framebuffer fb = platform::graphics::Rasterise(DrawGraph(19, 479));
   const PngTrial trial{static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), 8};
   const int level = static_cast<int>(state.range(2));
   std::size_t bytes = 0;
@@ -315,7 +315,7 @@ void BM_Characters80x25(benchmark::State& state) {
   const auto style = static_cast<CharacterStyle>(state.range(1));
   std::vector<std::string> lines;
   for (auto _ : state) {
-    lines = platform::RenderCharacters(list, 80, 25, style);
+    lines = platform::graphics::RenderCharacters(list, 80, 25, style);
     benchmark::DoNotOptimize(lines.data());
   }
   std::size_t cells = 0;
@@ -341,16 +341,16 @@ BENCHMARK(BM_Characters80x25)
 void BM_GraphOnTerminal(benchmark::State& state) {
   const auto kind = static_cast<bench::TerminalKind>(state.range(0));
   const int rows = static_cast<int>(state.range(1));
-  shell::AppState app = TableState(rows);
+  core::AppState app = TableState(rows);
   bench::BenchTerminal terminal(kind);
-  platform::TerminalGraphics graphics(terminal);
+  platform::graphics::TerminalGraphics graphics(terminal);
   bench::NullPrinter printer;
-  shell::Context ctx{app, terminal, graphics, printer};
+  core::Context ctx{app, terminal, graphics, printer};
   for (std::string_view driver : {"CGA", "EGA/VGA", "Herc", "AT&T", "PC 3270"})
     graphics.registerDriver(driver);
   Plot(ctx, false);
   graphics.leaveGraphicsMode();
-  const platform::DisplayChoice& choice = graphics.choice();
+  const platform::graphics::DisplayChoice& choice = graphics.choice();
   const bool image = kind != bench::TerminalKind::kCharacters;
   if (image && (choice.imageWidth != 640 || choice.imageHeight != 480)) {
     state.SkipWithError("the image is not 640 x 480");

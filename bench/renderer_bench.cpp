@@ -12,19 +12,19 @@
 
 #include "bench/bench_terminal.h"
 #include "dataset/data_set_screens.h"
-#include "platform/display_list.h"
-#include "platform/key_decoder.h"
-#include "platform/renderer.h"
-#include "platform/scripted_console.h"
-#include "shell/app_state.h"
+#include "platform/graphics/display_list.h"
+#include "platform/console/key_decoder.h"
+#include "platform/console/renderer.h"
+#include "support/scripted_console.h"
+#include "core/app_state.h"
 #include "shell/main_menu.h"
 
 namespace {
 
-using platform::ColourDepth;
-using platform::RenderScreen;
-using platform::Screen;
-using platform::TerminalCapabilities;
+using platform::console::ColourDepth;
+using platform::console::RenderScreen;
+using platform::console::Screen;
+using platform::console::TerminalCapabilities;
 
 struct Scenes {
   Screen startMenu;        // the banner and the main menu, as first shown
@@ -56,16 +56,16 @@ void CheckScenes(const Scenes& s) {
 Scenes TakeScenes() {
   Scenes s;
   {
-    platform::ScriptedConsole console;
-    platform::DisplayListGraphics graphics(639, 479);
+    testing_support::ScriptedConsole console;
+    platform::graphics::DisplayListGraphics graphics(639, 479);
     bench::NullPrinter printer;
-    shell::AppState app;
-    shell::Context ctx{app, console, graphics, printer};
+    core::AppState app;
+    core::Context ctx{app, console, graphics, printer};
     console.type("2").typeLine("100").typeLine("10").typeLine("100000").typeLine("-20");
     console.typeLine("FET AMPLIFIER").type("\x1b");
     try {
       shell::MainProgram(ctx);
-    } catch (const platform::ScriptEnded&) {
+    } catch (const testing_support::ScriptEnded&) {
     }
     const std::vector<Screen>& w = console.waits();
     // Waits: menu, 3+3+6+3 number keys, 14 comment keys, menu, exit question.
@@ -75,11 +75,11 @@ Scenes TakeScenes() {
     s.entryDone = w[w.size() - 3];
   }
   {
-    platform::ScriptedConsole console;
-    platform::DisplayListGraphics graphics(639, 479);
+    testing_support::ScriptedConsole console;
+    platform::graphics::DisplayListGraphics graphics(639, 479);
     bench::NullPrinter printer;
-    shell::AppState app;
-    shell::Context ctx{app, console, graphics, printer};
+    core::AppState app;
+    core::Context ctx{app, console, graphics, printer};
     app.dataSet = {100, 10, 100000, -20, "FET AMPLIFIER"};
     console.screen().clearWindow();
     dataset::ShowDataSetSummary(ctx, 100, 10, 100000, -20);
@@ -219,8 +219,8 @@ BENCHMARK(BM_UnchangedBusyScreen);
 void BM_DecodeKeys(benchmark::State& state) {
   const std::string typed = "100\r\x1b[A\x1bOP\x1b[15;5~\xc2\xb0x";
   for (auto _ : state) {
-    platform::KeyDecoder d;
-    d.feed(typed, platform::KeyDecoder::Millis{0});
+    platform::console::KeyDecoder d;
+    d.feed(typed, platform::console::KeyDecoder::Millis{0});
     while (d.hasKey()) benchmark::DoNotOptimize(d.takeKey());
   }
 }

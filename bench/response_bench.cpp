@@ -11,11 +11,11 @@
 
 #include "bench/bench_terminal.h"
 #include "files/file_layout.h"
-#include "platform/display_list.h"
+#include "platform/graphics/display_list.h"
 #include "response/response_model.h"
 #include "response/sweep.h"
 #include "response/table_command.h"
-#include "shell/app_state.h"
+#include "core/app_state.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ response::SweepRange FullSweep() {
 }
 
 response::SweepRange DefaultSweep() {
-  const response::SweepSettings& d = response::kDefaultSweep;
+  const core::SweepSettings& d = response::kDefaultSweep;
   return {d.lowerLimit, d.upperLimit, response::StepFactor(d.scaleMultiplier, d.valuesPerDecade),
           false};
 }
@@ -55,7 +55,7 @@ BENCHMARK(BM_ResponseAt300);
 // Planning the sweep, the model at each point and the rows stored in a table.
 void BM_Sweep300IntoTable(benchmark::State& state) {
   Plan(FullSweep(), 300);
-  response::ResponseTable table;
+  core::ResponseTable table;
   for (auto _ : state) {
     const response::SweepPlan plan = response::PlanSweep(FullSweep());
     table.rowCount = 0;
@@ -82,7 +82,7 @@ void SweepAndFormat(benchmark::State& state, const response::SweepRange& range, 
     fileBytes = 0;
     for (const response::SweepPoint& p : plan.points) {
       const response::Response r = response::ResponseAt(kF1, kF2, kFh, kAvs, p.evaluateAt);
-      const response::ResponseRow row{p.frequency, r.gainDb, r.phaseDeg};
+      const core::ResponseRow row{p.frequency, r.gainDb, r.phaseDeg};
       screenBytes += response::ScreenRowText(row).size();
       fileBytes += files::FileRowText(row, false).size();
     }
@@ -101,13 +101,13 @@ BENCHMARK(BM_Sweep300Formatted);
 
 // The row formats alone, per row.
 void BM_ScreenRowText(benchmark::State& state) {
-  const response::ResponseRow row{2154.43469003188, 26.0134, 181.6934};
+  const core::ResponseRow row{2154.43469003188, 26.0134, 181.6934};
   for (auto _ : state) benchmark::DoNotOptimize(response::ScreenRowText(row));
 }
 BENCHMARK(BM_ScreenRowText);
 
 void BM_FileRowText(benchmark::State& state) {
-  const response::ResponseRow row{2154.43469003188, 26.0134, 181.6934};
+  const core::ResponseRow row{2154.43469003188, 26.0134, 181.6934};
   for (auto _ : state) benchmark::DoNotOptimize(files::FileRowText(row, false));
 }
 BENCHMARK(BM_FileRowText);
@@ -120,12 +120,12 @@ void BM_TableCommandOnScreen(benchmark::State& state) {
   std::size_t bytes = 0;
   for (auto _ : state) {
     bench::BenchTerminal terminal;
-    platform::DisplayListGraphics graphics(639, 479);
+    platform::graphics::DisplayListGraphics graphics(639, 479);
     bench::NullPrinter printer;
-    shell::AppState app;
+    core::AppState app;
     app.dataSet = {kF1, kF2, kFh, kAvs, "FET AMPLIFIER"};
     app.dataValid = true;
-    shell::Context ctx{app, terminal, graphics, printer};
+    core::Context ctx{app, terminal, graphics, printer};
     terminal.type("sn ");
     response::DrawResponseTable(ctx, kF1, kF2, kFh, kAvs);
     terminal.present();

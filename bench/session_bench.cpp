@@ -15,8 +15,8 @@
 #include <unistd.h>
 
 #include "bench/bench_terminal.h"
-#include "platform/terminal_graphics.h"
-#include "shell/app_state.h"
+#include "platform/graphics/terminal_graphics.h"
+#include "core/app_state.h"
 #include "shell/main_menu.h"
 
 namespace {
@@ -94,10 +94,10 @@ void BM_Session(benchmark::State& state) {
   std::size_t graphicsBytes = 0;
   for (auto _ : state) {
     bench::BenchTerminal terminal(kind);
-    platform::TerminalGraphics graphics(terminal);
+    platform::graphics::TerminalGraphics graphics(terminal);
     bench::NullPrinter printer;
-    shell::AppState app;
-    shell::Context ctx{app, terminal, graphics, printer};
+    core::AppState app;
+    core::Context ctx{app, terminal, graphics, printer};
     terminal.type(kSession);
     int code = -1;
     try {

@@ -10,7 +10,7 @@
 
 #include "files/data_file_load.h"
 #include "fuzz_folder.h"
-#include "platform/scripted_console.h"
+#include "support/scripted_console.h"
 #include "support/test_context.h"
 
 namespace {
@@ -29,7 +29,7 @@ void RequireFinite(double v) {
 }
 
 void CheckLoaded(const files::LoadedFile& f) {
-  const dataset::DataSet& ds = f.dataSet;
+  const core::DataSet& ds = f.dataSet;
   for (double v : {ds.F_low1, ds.F_low2, ds.F_high, ds.Avs, f.sweep.lowerLimit, f.sweep.upperLimit,
                    f.sweep.scaleMultiplier, f.sweep.valuesPerDecade, f.graph.valuesBetweenMarks,
                    f.graph.minGainDb, f.graph.maxGainDb}) {
@@ -37,11 +37,11 @@ void CheckLoaded(const files::LoadedFile& f) {
   }
   if (ds.comments.size() > 40) std::abort();
   const int rows = f.table.rowCount;
-  if (rows < 0 || rows > response::ResponseTable::kCapacity) std::abort();
-  if (f.rowsLeftOut && rows != response::ResponseTable::kCapacity) std::abort();
+  if (rows < 0 || rows > core::ResponseTable::kCapacity) std::abort();
+  if (f.rowsLeftOut && rows != core::ResponseTable::kCapacity) std::abort();
   if (!f.hasTable && rows != 0) std::abort();
   for (int i = 1; i <= rows; ++i) {
-    const response::ResponseRow& r = f.table.row(i);
+    const core::ResponseRow& r = f.table.row(i);
     RequireFinite(r.frequency);
     RequireFinite(r.gainDb);
     RequireFinite(r.phaseDeg);
@@ -63,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const fuzzing::InFolder inFolder(folder);
   WriteFile(data, size);
 
-  platform::TextReader in;
+  platform::files::TextReader in;
   if (!in.open(kName)) std::abort();
   const files::LoadedFile file = files::ReadDataFile(in);
   if (in.error() != 0) std::abort();
@@ -75,10 +75,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   t.app.table.row(1) = {111, 1, 1};
   t.app.table.row(2) = {222, 2, 2};
   t.console.typeLine("fuzz").type("y").type(" ");
-  dataset::DataSet& ds = t.app.dataSet;
+  core::DataSet& ds = t.app.dataSet;
   try {
     files::LoadDataFile(t.ctx, ds.F_low1, ds.F_low2, ds.F_high, ds.Avs);
-  } catch (const platform::ScriptEnded&) {
+  } catch (const testing_support::ScriptEnded&) {
     std::abort();  // it asked for more than the name, its confirmation and one key
   }
   if (!t.app.dataValid || t.app.tableInMemory != file.hasTable) std::abort();
@@ -92,7 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int i = 1; i <= file.table.rowCount; ++i) {
       if (!(t.app.table.row(i) == file.table.row(i))) std::abort();
     }
-  } else if (t.app.table.rowCount != 2 || !(t.app.table.row(2) == response::ResponseRow{222, 2, 2})) {
+  } else if (t.app.table.rowCount != 2 || !(t.app.table.row(2) == core::ResponseRow{222, 2, 2})) {
     std::abort();  // a data-set file leaves the rows in memory alone
   }
   if (ScreenShows(t, "Only the first 300 rows") != file.rowsLeftOut) std::abort();

@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "fuzz_folder.h"
-#include "platform/scripted_console.h"
-#include "shell/doc_viewer.h"
+#include "support/scripted_console.h"
+#include "core/doc_viewer.h"
 #include "support/test_context.h"
 
 namespace {
@@ -52,8 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t fileStart = 4 + keyCount;
 
   // Only one of the two files exists, so that the other one is not found.
-  const std::string general = Folder() + "/" + std::string(shell::kGeneralDocument);
-  const std::string circuit = Folder() + "/" + std::string(shell::kCircuitDocument);
+  const std::string general = Folder() + "/" + std::string(core::kGeneralDocument);
+  const std::string circuit = Folder() + "/" + std::string(core::kCircuitDocument);
   std::remove(general.c_str());
   std::remove(circuit.c_str());
   const bool present = (data[0] & 4) == 0;
@@ -65,30 +65,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::fclose(f);
   }
 
-  testing_support::TestContext t(mono ? platform::kMonoTextMode : platform::kColourTextMode);
-  platform::Screen& screen = t.console.screen();
+  testing_support::TestContext t(mono ? platform::console::kMonoTextMode : platform::console::kColourTextMode);
+  platform::console::Screen& screen = t.console.screen();
   // A screen full of marks, the caller's window over the page.
   screen.setWindow(1, 1, 80, 25);
   for (int i = 0; i < 80 * 25 - 1; ++i) t.console.write("#");
   screen.setWindow(2, 2, 79, 24);
-  const platform::Screen before = screen;
+  const platform::console::Screen before = screen;
   const int descriptors = OpenDescriptors();
 
   t.console.type(keys);
   t.console.type("\x1b\x1b");
   try {
-    shell::ViewDocumentation(t.ctx, startLine, circuitFile, {Folder()});
-  } catch (const platform::ScriptEnded&) {
+    core::ViewDocumentation(t.ctx, startLine, circuitFile, {Folder()});
+  } catch (const testing_support::ScriptEnded&) {
     std::abort();  // still paging after ESC
   }
 
   if (OpenDescriptors() != descriptors) std::abort();  // the file stayed open
-  for (int row = 1; row <= platform::Screen::kRows; ++row) {
-    for (int col = 1; col <= platform::Screen::kColumns; ++col) {
+  for (int row = 1; row <= platform::console::Screen::kRows; ++row) {
+    for (int col = 1; col <= platform::console::Screen::kColumns; ++col) {
       if (!InPageOrStatusLine(col, row) && !(screen.cell(col, row) == before.cell(col, row))) std::abort();
     }
   }
-  const platform::Rect& w = screen.window();
+  const platform::console::Rect& w = screen.window();
   if (w.left < 1 || w.top < 1 || w.right > 80 || w.bottom > 25 || w.left > w.right || w.top > w.bottom) {
     std::abort();
   }

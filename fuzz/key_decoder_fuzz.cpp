@@ -13,15 +13,15 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/console.h"
-#include "platform/key_decoder.h"
+#include "platform/console/console.h"
+#include "platform/console/key_decoder.h"
 
 namespace {
 
-using Millis = platform::KeyDecoder::Millis;
+using Millis = platform::console::KeyDecoder::Millis;
 
 bool IsKnownScanCode(std::uint8_t code) {
-  namespace scan = platform::scan;
+  namespace scan = platform::console::scan;
   if (code >= scan::kF1 && code <= scan::kF10) return true;
   // 3: Ctrl-@, which has no character on a PC keyboard either.
   if (code == 3) return true;
@@ -34,7 +34,7 @@ bool IsKnownScanCode(std::uint8_t code) {
 
 // Takes every key decoded so far; a 0 must come with its scan code in the same
 // batch, because the program reads the two one after the other.
-void TakeAll(platform::KeyDecoder& d, std::vector<std::uint8_t>& keys) {
+void TakeAll(platform::console::KeyDecoder& d, std::vector<std::uint8_t>& keys) {
   bool expectScan = false;
   while (d.hasKey()) {
     const std::uint8_t key = d.takeKey();
@@ -53,7 +53,7 @@ struct Step {
 // Runs the steps; with `byteByByte` every read is cut into single bytes that all
 // arrive at the step's time.
 std::vector<std::uint8_t> Run(bool utf8, const std::vector<Step>& steps, bool byteByByte) {
-  platform::KeyDecoder d(utf8);
+  platform::console::KeyDecoder d(utf8);
   std::vector<std::uint8_t> keys;
   Millis last{0};
   for (const Step& s : steps) {
@@ -69,13 +69,13 @@ std::vector<std::uint8_t> Run(bool utf8, const std::vector<Step>& steps, bool by
     if (d.pendingBytes() > 32) std::abort();
     const auto settle = d.settleIn(s.at);
     if (settle.has_value() != (d.pendingBytes() > 0)) std::abort();
-    if (settle && (settle->count() < 0 || *settle > platform::KeyDecoder::kEscapeWait)) std::abort();
+    if (settle && (settle->count() < 0 || *settle > platform::console::KeyDecoder::kEscapeWait)) std::abort();
     last = s.at;
   }
   // Silence settles whatever is left.
-  d.idle(last + platform::KeyDecoder::kEscapeWait);
+  d.idle(last + platform::console::KeyDecoder::kEscapeWait);
   TakeAll(d, keys);
-  if (d.pendingBytes() != 0 || d.settleIn(last + platform::KeyDecoder::kEscapeWait)) std::abort();
+  if (d.pendingBytes() != 0 || d.settleIn(last + platform::console::KeyDecoder::kEscapeWait)) std::abort();
   return keys;
 }
 

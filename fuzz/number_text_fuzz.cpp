@@ -8,20 +8,20 @@
 #include <cstring>
 #include <string_view>
 
-#include "shell/number_text.h"
+#include "core/number_text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  const auto parsed = shell::ParseNumber(text);
-  const shell::NumberResult result = shell::NumberFromText(text);
+  const auto parsed = core::ParseNumber(text);
+  const core::NumberResult result = core::NumberFromText(text);
   if (parsed.has_value() != result.ok) std::abort();
   if (!result.ok && result.value != 0) std::abort();
   if (result.ok) {
     const double v = result.value;
     if (!std::isfinite(v) || std::fabs(v) > 1.7014118346046923e38) std::abort();
-    const std::string sci = shell::ScientificText(v, 17);
+    const std::string sci = core::ScientificText(v, 17);
     if (sci.size() != 17) std::abort();
-    const shell::NumberResult back = shell::NumberFromText(sci);
+    const core::NumberResult back = core::NumberFromText(sci);
     if (!back.ok) std::abort();
     if (std::fabs(back.value - v) > std::fabs(v) * 1e-10) std::abort();
   }
@@ -31,11 +31,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::memcpy(&x, data, sizeof x);
     const int width = data[8] % 40;
     const int decimals = data[9] % 12;
-    const std::string fixed = shell::FixedText(x, width, decimals);
+    const std::string fixed = core::FixedText(x, width, decimals);
     if (fixed.size() < static_cast<std::size_t>(width)) std::abort();
-    const std::string sci = shell::ScientificText(x, width);
+    const std::string sci = core::ScientificText(x, width);
     if (sci.size() < static_cast<std::size_t>(width)) std::abort();
-    if (shell::FixedText(x, width, decimals, 6).size() > 6) std::abort();
+    if (core::FixedText(x, width, decimals, 6).size() > 6) std::abort();
   }
   return 0;
 }

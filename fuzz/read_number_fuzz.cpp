@@ -4,22 +4,22 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "platform/scripted_console.h"
-#include "shell/console_routines.h"
+#include "support/scripted_console.h"
+#include "core/console_routines.h"
 #include "support/test_context.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   testing_support::TestContext t;
-  shell::OpenWindow(t.ctx, 5, 1, 70, 16, 1, 10);
+  core::OpenWindow(t.ctx, 5, 1, 70, 16, 1, 10);
   t.console.type(std::string_view(reinterpret_cast<const char*>(data), size));
   try {
     for (;;) {
-      const double v = shell::ReadNumber(t.ctx);
+      const double v = core::ReadNumber(t.ctx);
       if (!std::isfinite(v)) std::abort();
     }
-  } catch (const platform::ScriptEnded&) {
+  } catch (const testing_support::ScriptEnded&) {
   }
-  const platform::Rect& w = t.screen().window();
+  const platform::console::Rect& w = t.screen().window();
   if (w.left != 5 || w.top != 1 || w.right != 75 || w.bottom != 17) std::abort();
   return 0;
 }

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "fuzz_folder.h"
-#include "platform/scripted_console.h"
+#include "support/scripted_console.h"
 #include "shell/main_menu.h"
 #include "support/test_context.h"
 
@@ -25,18 +25,18 @@ void RequireFinite(double v) {
 }
 
 void CheckState(const testing_support::TestContext& t) {
-  const dataset::DataSet& ds = t.app.dataSet;
+  const core::DataSet& ds = t.app.dataSet;
   if (t.app.dataValid) {
     for (double v : {ds.F_low1, ds.F_low2, ds.F_high, ds.Avs}) RequireFinite(v);
   }
   const int rows = t.app.table.rowCount;
-  if (rows < 0 || rows > response::ResponseTable::kCapacity) std::abort();
+  if (rows < 0 || rows > core::ResponseTable::kCapacity) std::abort();
   for (int i = 1; i <= rows; ++i) {
-    const response::ResponseRow& r = t.app.table.row(i);
+    const core::ResponseRow& r = t.app.table.row(i);
     for (double v : {r.frequency, r.gainDb, r.phaseDeg}) RequireFinite(v);
   }
-  const platform::Rect& w = t.screen().window();
-  if (w.left < 1 || w.top < 1 || w.right > platform::Screen::kColumns || w.bottom > platform::Screen::kRows ||
+  const platform::console::Rect& w = t.screen().window();
+  if (w.left < 1 || w.top < 1 || w.right > platform::console::Screen::kColumns || w.bottom > platform::console::Screen::kRows ||
       w.left > w.right || w.top > w.bottom) {
     std::abort();
   }
@@ -57,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   try {
     const int code = shell::MainProgram(t.ctx);
     if (code != 0 && code != 1) std::abort();
-  } catch (const platform::ScriptEnded&) {
+  } catch (const testing_support::ScriptEnded&) {
   }
   CheckState(t);
   return 0;

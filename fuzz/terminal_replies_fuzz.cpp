@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/graphics_detect.h"
+#include "platform/graphics/graphics_detect.h"
 
 namespace {
 int Word(const std::uint8_t* data) { return data[0] | (data[1] << 8); }
@@ -20,7 +20,7 @@ int Word(const std::uint8_t* data) { return data[0] | (data[1] << 8); }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 9) return 0;
-  platform::TerminalLink::Size window;
+  platform::graphics::TerminalLink::Size window;
   window.columns = Word(data);
   window.rows = Word(data + 2);
   window.pixelWidth = Word(data + 4);
@@ -30,18 +30,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool insideTmux = (data[8] & 4) != 0;
   const std::string_view received(reinterpret_cast<const char*>(data + 9), size - 9);
 
-  platform::DetectionComplete(received, insideTmux);
-  const platform::TerminalReplies replies = platform::ParseReplies(received);
+  platform::graphics::DetectionComplete(received, insideTmux);
+  const platform::graphics::TerminalReplies replies = platform::graphics::ParseReplies(received);
   if (replies.keys.size() > received.size()) std::abort();
 
-  const std::vector<platform::GraphicsMode> modes = {{639, 479}, {639, 349}, {639, 199}};
-  const platform::DisplayChoice choice = platform::ChooseDisplay(replies, window, utf8, linuxConsole, modes);
+  const std::vector<platform::graphics::GraphicsMode> modes = {{639, 479}, {639, 349}, {639, 199}};
+  const platform::graphics::DisplayChoice choice = platform::graphics::ChooseDisplay(replies, window, utf8, linuxConsole, modes);
   bool offered = false;
-  for (const platform::GraphicsMode& m : modes) offered = offered || (m.maxX == choice.maxX && m.maxY == choice.maxY);
+  for (const platform::graphics::GraphicsMode& m : modes) offered = offered || (m.maxX == choice.maxX && m.maxY == choice.maxY);
   if (!offered) std::abort();
-  if (choice.kind != platform::DisplayKind::kCharacters) {
+  if (choice.kind != platform::graphics::DisplayKind::kCharacters) {
     if (choice.imageWidth < 1 || choice.imageHeight < 1) std::abort();
-    if (choice.imageWidth > platform::kLargestImageSide || choice.imageHeight > platform::kLargestImageSide) {
+    if (choice.imageWidth > platform::graphics::kLargestImageSide || choice.imageHeight > platform::graphics::kLargestImageSide) {
       std::abort();
     }
   }

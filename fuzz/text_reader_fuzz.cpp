@@ -7,7 +7,7 @@
 #include <string>
 
 #include "fuzz_folder.h"
-#include "platform/text_file.h"
+#include "platform/files/text_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const fuzzing::FuzzFolder folder("zorvane-reader-fuzz");
@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::fclose(f);
 
   for (std::size_t capacity : {std::size_t{80}, std::size_t{255}}) {
-    platform::TextReader reader;
+    platform::files::TextReader reader;
     if (!reader.open(path)) std::abort();
     std::size_t lines = 0;
     while (!reader.eof()) {

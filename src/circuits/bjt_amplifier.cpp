@@ -46,9 +46,9 @@ BjtResults CalculateBjt(const BjtInputs& in) {
   return r;
 }
 
-void BjtAmplifier(shell::Context& ctx, double& F_low1, double& F_low2, double& F_high, double& Avs) {
-  platform::Console& con = ctx.console;
-  shell::OpenWindow(ctx, 5, 1, 70, 23, 1, 10);
+void BjtAmplifier(core::Context& ctx, double& F_low1, double& F_low2, double& F_high, double& Avs) {
+  platform::console::Console& con = ctx.console;
+  core::OpenWindow(ctx, 5, 1, 70, 23, 1, 10);
   for (;;) {
     con.lineEnd();
     con.writeLine("         BJT amplifier Calculations");

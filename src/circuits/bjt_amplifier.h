@@ -6,7 +6,7 @@
 
 #include <string_view>
 
-#include "shell/app_state.h"
+#include "core/app_state.h"
 
 namespace circuits {
 
@@ -48,6 +48,6 @@ BjtResults CalculateBjt(const BjtInputs& in);
 
 // The BJT screen: asks for the thirteen values until an entry can be calculated,
 // then stores the four numbers and the comment.
-void BjtAmplifier(shell::Context& ctx, double& F_low1, double& F_low2, double& F_high, double& Avs);
+void BjtAmplifier(core::Context& ctx, double& F_low1, double& F_low2, double& F_high, double& Avs);
 
 }  // namespace circuits

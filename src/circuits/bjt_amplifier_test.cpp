@@ -120,7 +120,7 @@ void TypeInputs(testing_support::TestContext& tc, const BjtInputs& in) {
 }
 
 void RunBjt(testing_support::TestContext& tc) {
-  dataset::DataSet& ds = tc.app.dataSet;
+  core::DataSet& ds = tc.app.dataSet;
   BjtAmplifier(tc.ctx, ds.F_low1, ds.F_low2, ds.F_high, ds.Avs);
 }
 
@@ -158,7 +158,7 @@ TEST(BjtAmplifier, AsksTheThirteenValuesInItsWindowAndStoresTheResults) {
   }
   EXPECT_EQ(tc.screen().cell(5, 25).bg, 0);
 
-  const dataset::DataSet& ds = tc.app.dataSet;
+  const core::DataSet& ds = tc.app.dataSet;
   EXPECT_TRUE(SameTo7Digits(ds.F_low1, 28.56268));
   EXPECT_TRUE(SameTo7Digits(ds.F_low2, 10.82687));
   EXPECT_TRUE(SameTo7Digits(ds.F_high, 49778.25));

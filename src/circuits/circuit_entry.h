@@ -6,8 +6,8 @@
 #include <span>
 #include <string_view>
 
-#include "shell/app_state.h"
-#include "shell/console_routines.h"
+#include "core/app_state.h"
+#include "core/console_routines.h"
 
 namespace circuits {
 
@@ -21,11 +21,11 @@ struct Prompt {
 // Writes each prompt without a line end and reads its value with the number
 // entry, which retries until a number is typed and then ends the line.
 template <class Inputs>
-Inputs ReadInputs(shell::Context& ctx, std::span<const Prompt<Inputs>> prompts) {
+Inputs ReadInputs(core::Context& ctx, std::span<const Prompt<Inputs>> prompts) {
   Inputs inputs{};
   for (const Prompt<Inputs>& prompt : prompts) {
     ctx.console.write(prompt.text);
-    inputs.*prompt.field = shell::ReadNumber(ctx);
+    inputs.*prompt.field = core::ReadNumber(ctx);
   }
   return inputs;
 }
@@ -33,7 +33,7 @@ Inputs ReadInputs(shell::Context& ctx, std::span<const Prompt<Inputs>> prompts) 
 // The four numbers through the caller's references, and the circuit's name as the
 // data set's comment (the previous comment is lost).
 template <class Results>
-void StoreResults(shell::Context& ctx, const Results& results, std::string_view comment, double& F_low1,
+void StoreResults(core::Context& ctx, const Results& results, std::string_view comment, double& F_low1,
                   double& F_low2, double& F_high, double& Avs) {
   F_low1 = results.F_low1;
   F_low2 = results.F_low2;

@@ -29,7 +29,7 @@ void TypeValues(testing_support::TestContext& tc, std::initializer_list<std::str
 bool RunsOutOfKeys(const std::function<void()>& screen) {
   try {
     screen();
-  } catch (const platform::ScriptEnded&) {
+  } catch (const testing_support::ScriptEnded&) {
     return true;
   }
   return false;
@@ -63,7 +63,7 @@ namespace circuits_testing {
 }
 
 void FillSentinelDataSet(testing_support::TestContext& tc) {
-  dataset::DataSet& ds = tc.app.dataSet;
+  core::DataSet& ds = tc.app.dataSet;
   ds.F_low1 = 11;
   ds.F_low2 = 22;
   ds.F_high = 33;
@@ -73,7 +73,7 @@ void FillSentinelDataSet(testing_support::TestContext& tc) {
 }
 
 ::testing::AssertionResult HoldsSentinelDataSet(const testing_support::TestContext& tc) {
-  const dataset::DataSet& ds = tc.app.dataSet;
+  const core::DataSet& ds = tc.app.dataSet;
   if (ds.F_low1 == 11 && ds.F_low2 == 22 && ds.F_high == 33 && ds.Avs == -44 &&
       ds.comments == "DATA SET BEFORE" && !tc.app.dataValid) {
     return ::testing::AssertionSuccess();

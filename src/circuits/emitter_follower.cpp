@@ -61,9 +61,9 @@ EmitterFollowerResults CalculateEmitterFollower(const In& in) {
   return r;
 }
 
-void EmitterFollower(shell::Context& ctx, double& F_low1, double& F_low2, double& F_high, double& Avs) {
-  platform::Console& con = ctx.console;
-  shell::OpenWindow(ctx, 5, 1, 70, 23, 2, 7);
+void EmitterFollower(core::Context& ctx, double& F_low1, double& F_low2, double& F_high, double& Avs) {
+  platform::console::Console& con = ctx.console;
+  core::OpenWindow(ctx, 5, 1, 70, 23, 2, 7);
   for (;;) {
     // No title on this screen; a refused entry is asked again below the message.
     for (int i = 0; i < 4; ++i) con.lineEnd();

@@ -6,7 +6,7 @@
 
 #include <string_view>
 
-#include "shell/app_state.h"
+#include "core/app_state.h"
 
 namespace circuits {
 
@@ -54,6 +54,6 @@ EmitterFollowerResults CalculateEmitterFollower(const EmitterFollowerInputs& in)
 // The emitter follower screen: asks for the fourteen values until an entry is
 // accepted, stores the four numbers and the comment, and marks the data set as
 // present.
-void EmitterFollower(shell::Context& ctx, double& F_low1, double& F_low2, double& F_high, double& Avs);
+void EmitterFollower(core::Context& ctx, double& F_low1, double& F_low2, double& F_high, double& Avs);
 
 }  // namespace circuits

@@ -124,7 +124,7 @@ void TypeInputs(testing_support::TestContext& tc, const EmitterFollowerInputs& i
 }
 
 void RunEmitterFollower(testing_support::TestContext& tc) {
-  dataset::DataSet& ds = tc.app.dataSet;
+  core::DataSet& ds = tc.app.dataSet;
   EmitterFollower(tc.ctx, ds.F_low1, ds.F_low2, ds.F_high, ds.Avs);
 }
 
@@ -160,7 +160,7 @@ TEST(EmitterFollower, AsksTheFourteenValuesInItsWindowAndStoresTheResults) {
     EXPECT_EQ(tc.screen().cell(column, row).fg, 7);
   }
 
-  const dataset::DataSet& ds = tc.app.dataSet;
+  const core::DataSet& ds = tc.app.dataSet;
   EXPECT_TRUE(SameTo7Digits(ds.F_low1, 8.165322));
   EXPECT_TRUE(SameTo7Digits(ds.F_low2, 15.82576));
   EXPECT_TRUE(SameTo7Digits(ds.F_high, 2822921));

@@ -60,9 +60,9 @@ FetResults CalculateFet(const FetInputs& in) {
   return r;
 }
 
-void FetAmplifier(shell::Context& ctx, double& F_low1, double& F_low2, double& F_high, double& Avs) {
-  platform::Console& con = ctx.console;
-  shell::OpenWindow(ctx, 5, 1, 70, 16, 1, 10);
+void FetAmplifier(core::Context& ctx, double& F_low1, double& F_low2, double& F_high, double& Avs) {
+  platform::console::Console& con = ctx.console;
+  core::OpenWindow(ctx, 5, 1, 70, 16, 1, 10);
   for (;;) {
     // A refused entry is asked again below the message, in the same window.
     con.lineEnd();

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "circuits/circuit_math.h"
-#include "shell/app_state.h"
+#include "core/app_state.h"
 
 namespace circuits {
 
@@ -55,6 +55,6 @@ FetResults CalculateFet(const FetInputs& in);
 
 // The FET screen: asks for the twelve values until an entry is accepted, then
 // stores the four numbers and the comment.
-void FetAmplifier(shell::Context& ctx, double& F_low1, double& F_low2, double& F_high, double& Avs);
+void FetAmplifier(core::Context& ctx, double& F_low1, double& F_low2, double& F_high, double& Avs);
 
 }  // namespace circuits

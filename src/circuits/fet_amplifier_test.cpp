@@ -136,7 +136,7 @@ void TypeInputs(testing_support::TestContext& tc, const FetInputs& in) {
 }
 
 void RunFet(testing_support::TestContext& tc) {
-  dataset::DataSet& ds = tc.app.dataSet;
+  core::DataSet& ds = tc.app.dataSet;
   FetAmplifier(tc.ctx, ds.F_low1, ds.F_low2, ds.F_high, ds.Avs);
 }
 
@@ -163,7 +163,7 @@ TEST(FetAmplifier, AsksTheTwelveValuesInItsWindowAndStoresTheResults) {
   EXPECT_EQ(tc.screen().cell(76, 1).bg, 0);
   EXPECT_EQ(tc.screen().cell(5, 18).bg, 0);
 
-  const dataset::DataSet& ds = tc.app.dataSet;
+  const core::DataSet& ds = tc.app.dataSet;
   EXPECT_TRUE(SameTo7Digits(ds.F_low1, 1.739225));
   EXPECT_TRUE(SameTo7Digits(ds.F_low2, 10.82687));
   EXPECT_TRUE(SameTo7Digits(ds.F_high, 49778.25));

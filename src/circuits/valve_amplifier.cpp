@@ -40,9 +40,9 @@ ValveResults CalculateValve(const ValveInputs& in) {
   return r;
 }
 
-void ValveAmplifier(shell::Context& ctx, double& F_low1, double& F_low2, double& F_high, double& Avs) {
-  platform::Console& con = ctx.console;
-  shell::OpenWindow(ctx, 2, 2, 77, 22, 5, 7);
+void ValveAmplifier(core::Context& ctx, double& F_low1, double& F_low2, double& F_high, double& Avs) {
+  platform::console::Console& con = ctx.console;
+  core::OpenWindow(ctx, 2, 2, 77, 22, 5, 7);
   for (;;) {
     con.lineEnd();
     con.lineEnd();

@@ -6,7 +6,7 @@
 
 #include <string_view>
 
-#include "shell/app_state.h"
+#include "core/app_state.h"
 
 namespace circuits {
 
@@ -44,6 +44,6 @@ ValveResults CalculateValve(const ValveInputs& in);
 
 // The valve screen: asks for the eleven values until an entry can be calculated,
 // stores the four numbers and the comment, and marks the data set as present.
-void ValveAmplifier(shell::Context& ctx, double& F_low1, double& F_low2, double& F_high, double& Avs);
+void ValveAmplifier(core::Context& ctx, double& F_low1, double& F_low2, double& F_high, double& Avs);
 
 }  // namespace circuits

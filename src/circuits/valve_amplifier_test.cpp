@@ -102,7 +102,7 @@ void TypeInputs(testing_support::TestContext& tc, const ValveInputs& in) {
 }
 
 void RunValve(testing_support::TestContext& tc) {
-  dataset::DataSet& ds = tc.app.dataSet;
+  core::DataSet& ds = tc.app.dataSet;
   ValveAmplifier(tc.ctx, ds.F_low1, ds.F_low2, ds.F_high, ds.Avs);
 }
 
@@ -141,7 +141,7 @@ TEST(ValveAmplifier, AsksTheElevenValuesInItsWindowAndStoresTheResults) {
   EXPECT_EQ(tc.screen().cell(1, 2).bg, 0);
   EXPECT_EQ(tc.screen().cell(2, 1).bg, 0);
 
-  const dataset::DataSet& ds = tc.app.dataSet;
+  const core::DataSet& ds = tc.app.dataSet;
   EXPECT_TRUE(SameTo7Digits(ds.F_low1, 1.590595));
   EXPECT_TRUE(SameTo7Digits(ds.F_low2, 1.532603));
   EXPECT_TRUE(SameTo7Digits(ds.F_high, 42971.83));

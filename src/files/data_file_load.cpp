@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "files/file_layout.h"
-#include "files/file_name.h"
-#include "shell/console_routines.h"
+#include "core/file_name.h"
+#include "core/console_routines.h"
 
 namespace files {
 
@@ -12,28 +12,28 @@ namespace {
 constexpr int kValueLines = 11;   // lines 3 to 13
 constexpr int kSkippedLines = 5;  // lines 14 to 18
 
-std::string ReadLine(platform::TextReader& in) { return in.readLine(kReadCapacity); }
+std::string ReadLine(platform::files::TextReader& in) { return in.readLine(kReadCapacity); }
 
 bool IsYes(std::uint8_t key) { return key == 'Y' || key == 'y'; }
 
 // Asks for the name until the file is found; false when the user gives up.
-bool AskExistingFile(shell::Context& ctx) {
+bool AskExistingFile(core::Context& ctx) {
   for (;;) {
-    AskFileName(ctx, ctx.app.fileName, true);
-    if (FileExists(ctx, ctx.app.fileName)) return true;
+    core::AskFileName(ctx, ctx.app.fileName, true);
+    if (core::FileExists(ctx, ctx.app.fileName)) return true;
     ctx.console.writeLine("   **** FILE NOT FOUND **** ");
     ctx.console.writeLine("   Try again     (Y/N) ?");
     if (!IsYes(ctx.console.readKey())) return false;
   }
 }
 
-void ShowNotRead(shell::Context& ctx, std::string_view what, int code) {
+void ShowNotRead(core::Context& ctx, std::string_view what, int code) {
   ctx.console.writeLine("   **** FILE NOT READ: " + std::string(what) + ": " + std::strerror(code) +
                         " ****");
-  shell::WaitAnyKey(ctx);
+  core::WaitAnyKey(ctx);
 }
 
-void TakeOver(shell::AppState& app, const LoadedFile& file) {
+void TakeOver(core::AppState& app, const LoadedFile& file) {
   app.dataSet = file.dataSet;
   app.sweep = file.sweep;
   app.graph = file.graph;
@@ -50,7 +50,7 @@ void TakeOver(shell::AppState& app, const LoadedFile& file) {
 }
 }  // namespace
 
-LoadedFile ReadDataFile(platform::TextReader& in) {
+LoadedFile ReadDataFile(platform::files::TextReader& in) {
   LoadedFile file;
   const std::string first = ReadLine(in);
   file.graphMarked = IsGraphMarked(first);
@@ -69,27 +69,27 @@ LoadedFile ReadDataFile(platform::TextReader& in) {
 
   file.hasTable = !in.eof();
   if (!file.hasTable) return file;
-  response::ResponseTable& table = file.table;
+  core::ResponseTable& table = file.table;
   while (!in.eof()) {
-    if (table.rowCount == response::ResponseTable::kCapacity) {
+    if (table.rowCount == core::ResponseTable::kCapacity) {
       file.rowsLeftOut = true;
       break;
     }
-    const response::ResponseRow row = RowFromLine(ReadLine(in));
+    const core::ResponseRow row = RowFromLine(ReadLine(in));
     ++table.rowCount;
     table.row(table.rowCount) = row;
   }
   return file;
 }
 
-void LoadDataFile(shell::Context& ctx, double& F_low1, double& F_low2, double& F_high,
+void LoadDataFile(core::Context& ctx, double& F_low1, double& F_low2, double& F_high,
                   double& Avs) {
-  shell::AppState& app = ctx.app;
+  core::AppState& app = ctx.app;
   if (!AskExistingFile(ctx)) {
     app.dataValid = false;
     return;
   }
-  platform::TextReader in;
+  platform::files::TextReader in;
   if (!in.open(app.fileName)) {
     ShowNotRead(ctx, "cannot open", in.error());
     return;
@@ -108,7 +108,7 @@ void LoadDataFile(shell::Context& ctx, double& F_low1, double& F_low2, double& F
   Avs = file.dataSet.Avs;
   if (file.rowsLeftOut) {
     ctx.console.writeLine("   **** Only the first 300 rows of the table were loaded ****");
-    shell::WaitAnyKey(ctx);
+    core::WaitAnyKey(ctx);
   }
 }
 

@@ -15,9 +15,9 @@ namespace {
 
 using testing_support::WriteWholeFile;
 
-const dataset::DataSet kBjt{150.5, 12.25, 250000, -85.125, "BJT AMPLIFIER"};
+const core::DataSet kBjt{150.5, 12.25, 250000, -85.125, "BJT AMPLIFIER"};
 
-std::string TableFile(bool graph, int rows, const dataset::DataSet& ds = kBjt) {
+std::string TableFile(bool graph, int rows, const core::DataSet& ds = kBjt) {
   std::string text =
       TableHeaderText({ds, {10, 11000000, 10, 3}, graph, {2, -20, 45}}) + TableBlockTitle();
   for (int i = 1; i <= rows; ++i) text += FileRowText({10.0 * i, -0.5 * i, 180.0 + i}, false);
@@ -31,7 +31,7 @@ class LoadDataFileTest : public testing::Test {
   }
 
   void Load() {
-    dataset::DataSet& ds = t.app.dataSet;
+    core::DataSet& ds = t.app.dataSet;
     LoadDataFile(t.ctx, ds.F_low1, ds.F_low2, ds.F_high, ds.Avs);
     EXPECT_EQ(t.console.pendingKeys(), 0u) << "keys left over";
   }
@@ -48,7 +48,7 @@ class LoadDataFileTest : public testing::Test {
 };
 
 TEST_F(LoadDataFileTest, ADataSetFileRestoresTheDataSetAndLeavesTheRows) {
-  dataset::DataSet saved = kBjt;
+  core::DataSet saved = kBjt;
   saved.setComments(std::string(45, 'c'));
   ASSERT_TRUE(WriteWholeFile("bjt.dta", DataSetFileText(saved)));
   t.console.typeLine("bjt").type("y");
@@ -70,7 +70,7 @@ TEST_F(LoadDataFileTest, ADataSetFileRestoresTheDataSetAndLeavesTheRows) {
   EXPECT_EQ(t.app.graph.minGainDb, 0);
   EXPECT_EQ(t.app.graph.maxGainDb, 0);
   EXPECT_EQ(t.app.table.rowCount, 2);
-  EXPECT_EQ(t.app.table.row(1), (response::ResponseRow{111, 1, 1}));
+  EXPECT_EQ(t.app.table.row(1), (core::ResponseRow{111, 1, 1}));
   EXPECT_EQ(t.app.fileName, "bjt.dta");
 }
 
@@ -90,7 +90,7 @@ TEST_F(LoadDataFileTest, AnOrdinaryTableFileRestoresEverythingButTheGraphSetting
   EXPECT_EQ(t.app.graph.maxGainDb, 0);
   ASSERT_EQ(t.app.table.rowCount, 19);
   for (int i = 1; i <= 19; ++i) {
-    EXPECT_EQ(t.app.table.row(i), (response::ResponseRow{10.0 * i, -0.5 * i, 180.0 + i}))
+    EXPECT_EQ(t.app.table.row(i), (core::ResponseRow{10.0 * i, -0.5 * i, 180.0 + i}))
         << "row " << i;
   }
 }
@@ -112,7 +112,7 @@ TEST_F(LoadDataFileTest, AnExtraEmptyLineAfterTheLastRowIsOneMoreRowOfZeros) {
   t.console.typeLine("t").type("y");
   Load();
   ASSERT_EQ(t.app.table.rowCount, 3);
-  EXPECT_EQ(t.app.table.row(3), (response::ResponseRow{0, 0, 0}));
+  EXPECT_EQ(t.app.table.row(3), (core::ResponseRow{0, 0, 0}));
 }
 
 TEST_F(LoadDataFileTest, ReadingRulesLineEndsCtrlZAndFieldsThatDoNotConvert) {

@@ -1,9 +1,9 @@
 #include "files/data_set_save.h"
 
 #include "files/file_layout.h"
-#include "files/file_name.h"
+#include "core/file_name.h"
 #include "files/output_file.h"
-#include "shell/console_routines.h"
+#include "core/console_routines.h"
 
 namespace files {
 
@@ -11,20 +11,20 @@ namespace {
 bool IsYes(std::uint8_t key) { return key == 'Y' || key == 'y'; }
 }  // namespace
 
-void SaveDataSet(shell::Context& ctx, double F_low1, double F_low2, double F_high, double Avs) {
-  shell::AppState& app = ctx.app;
-  platform::Console& con = ctx.console;
+void SaveDataSet(core::Context& ctx, double F_low1, double F_low2, double F_high, double Avs) {
+  core::AppState& app = ctx.app;
+  platform::console::Console& con = ctx.console;
 
   // 1. and 2. The name, and the question before an existing file is replaced.
-  AskFileName(ctx, app.fileName, true);
-  if (FileExists(ctx, app.fileName)) {
+  core::AskFileName(ctx, app.fileName, true);
+  if (core::FileExists(ctx, app.fileName)) {
     con.writeLine("   FILE AREADY EXISTS  -  Overwrite (Y/N)");
     if (!IsYes(con.readKey())) return;
   }
 
   // 3. The comment to be saved; it replaces the one in memory only once the file
   // holds it.
-  dataset::DataSet saved{F_low1, F_low2, F_high, Avs, app.dataSet.comments};
+  core::DataSet saved{F_low1, F_low2, F_high, Avs, app.dataSet.comments};
   con.writeLine("   Change Comments? (Y/N)");
   if (IsYes(con.readKey())) {
     con.write("   New comments:");
@@ -36,7 +36,7 @@ void SaveDataSet(shell::Context& ctx, double F_low1, double F_low2, double F_hig
   if (output.open(app.fileName)) output.write(DataSetFileText(saved));
   if (!output.close()) {
     con.writeLine(FailureLine(output));
-    shell::WaitAnyKey(ctx);
+    core::WaitAnyKey(ctx);
     return;
   }
   app.dataSet.comments = saved.comments;

@@ -22,7 +22,7 @@ class SaveDataSetTest : public testing::Test {
   SaveDataSetTest() { t.app.dataSet = {100, 10, 100000, -20, "FET AMPLIFIER"}; }
 
   void Save() {
-    const dataset::DataSet& ds = t.app.dataSet;
+    const core::DataSet& ds = t.app.dataSet;
     SaveDataSet(t.ctx, ds.F_low1, ds.F_low2, ds.F_high, ds.Avs);
     EXPECT_EQ(t.console.pendingKeys(), 0u) << "keys left over";
   }

@@ -30,7 +30,7 @@ namespace {
 using testing_support::ReadWholeFile;
 using testing_support::WriteWholeFile;
 
-const dataset::DataSet kBjt{150.5, 12.25, 250000, -85.125, "BJT AMPLIFIER"};
+const core::DataSet kBjt{150.5, 12.25, 250000, -85.125, "BJT AMPLIFIER"};
 
 // The header of a table file and `rows` rows (10 Hz, 20 Hz, ...), each line ended
 // by `lineEnd`.
@@ -71,12 +71,12 @@ class FileFaults : public testing::Test {
   }
 
   void Save() {
-    const dataset::DataSet& ds = t.app.dataSet;
+    const core::DataSet& ds = t.app.dataSet;
     SaveDataSet(t.ctx, ds.F_low1, ds.F_low2, ds.F_high, ds.Avs);
     EXPECT_EQ(t.console.pendingKeys(), 0u) << "keys left over";
   }
   void Load() {
-    dataset::DataSet& ds = t.app.dataSet;
+    core::DataSet& ds = t.app.dataSet;
     LoadDataFile(t.ctx, ds.F_low1, ds.F_low2, ds.F_high, ds.Avs);
     EXPECT_EQ(t.console.pendingKeys(), 0u) << "keys left over";
   }
@@ -92,15 +92,15 @@ class FileFaults : public testing::Test {
   void ExpectMemoryAsBefore() const { testing_support::ExpectStateAsBefore(t.app, /*tableFromFile=*/false); }
   // Every number the load took over is finite, and the table holds at most 300.
   void ExpectOnlyFiniteNumbers() const {
-    const dataset::DataSet& ds = t.app.dataSet;
+    const core::DataSet& ds = t.app.dataSet;
     for (double v : {ds.F_low1, ds.F_low2, ds.F_high, ds.Avs, t.app.sweep.lowerLimit, t.app.sweep.upperLimit,
                      t.app.sweep.scaleMultiplier, t.app.sweep.valuesPerDecade, t.app.graph.valuesBetweenMarks,
                      t.app.graph.minGainDb, t.app.graph.maxGainDb}) {
       EXPECT_TRUE(std::isfinite(v)) << v;
     }
-    ASSERT_LE(t.app.table.rowCount, response::ResponseTable::kCapacity);
+    ASSERT_LE(t.app.table.rowCount, core::ResponseTable::kCapacity);
     for (int i = 1; i <= t.app.table.rowCount; ++i) {
-      const response::ResponseRow& r = t.app.table.row(i);
+      const core::ResponseRow& r = t.app.table.row(i);
       EXPECT_TRUE(std::isfinite(r.frequency) && std::isfinite(r.gainDb) && std::isfinite(r.phaseDeg)) << "row " << i;
     }
   }
@@ -225,8 +225,8 @@ TEST_F(FileFaults, TenThousandRowsKeepTheFirstThreeHundredAndSaySo) {
   Load();
   ExpectOneLine("   **** Only the first 300 rows of the table were loaded ****");
   ASSERT_EQ(t.app.table.rowCount, 300);
-  EXPECT_EQ(t.app.table.row(1), (response::ResponseRow{10, -0.5, 181}));
-  EXPECT_EQ(t.app.table.row(300), (response::ResponseRow{3000, -150, 480}));
+  EXPECT_EQ(t.app.table.row(1), (core::ResponseRow{10, -0.5, 181}));
+  EXPECT_EQ(t.app.table.row(300), (core::ResponseRow{3000, -150, 480}));
 }
 
 // Lines of 100,000 characters: each keeps its first 80, the rest is skipped up to
@@ -252,7 +252,7 @@ TEST_F(FileFaults, LinesOfAHundredThousandCharactersKeepTheirFirstEighty) {
   EXPECT_EQ(t.app.dataSet.F_low1, 150.5);
   EXPECT_EQ(t.app.sweep.upperLimit, 11000000);
   ASSERT_EQ(t.app.table.rowCount, 3);
-  EXPECT_EQ(t.app.table.row(3), (response::ResponseRow{30, -1.5, 183}));
+  EXPECT_EQ(t.app.table.row(3), (core::ResponseRow{30, -1.5, 183}));
 }
 
 // A file of 100 MB, nearly all of it one line: read in small pieces, never held.
@@ -279,7 +279,7 @@ TEST_F(FileFaults, AFileOfAHundredMegabytesIsReadInLittleMemory) {
   EXPECT_EQ(t.app.dataSet.comments.size(), 40u);
   EXPECT_EQ(t.app.dataSet.Avs, -85.125);
   ASSERT_EQ(t.app.table.rowCount, 2);
-  EXPECT_EQ(t.app.table.row(2), (response::ResponseRow{20, -1, 182}));
+  EXPECT_EQ(t.app.table.row(2), (core::ResponseRow{20, -1, 182}));
 }
 
 // Every kind of line end, and a mix of them, reads as the CR LF the program writes.
@@ -301,14 +301,14 @@ TEST_F(FileFaults, LfCrAndMixedLineEndsReadAsCrLf) {
     testing_support::TestContext fresh;
     ASSERT_TRUE(WriteWholeFile(name + ".dta", text));
     fresh.console.typeLine(name).type("y");
-    dataset::DataSet& ds = fresh.app.dataSet;
+    core::DataSet& ds = fresh.app.dataSet;
     LoadDataFile(fresh.ctx, ds.F_low1, ds.F_low2, ds.F_high, ds.Avs);
     EXPECT_EQ(ds.comments, "BJT AMPLIFIER") << name;
     EXPECT_EQ(ds.F_high, 250000) << name;
     EXPECT_EQ(fresh.app.sweep.valuesPerDecade, 3) << name;
     ASSERT_EQ(fresh.app.table.rowCount, 5) << name;
     for (int i = 1; i <= 5; ++i) {
-      EXPECT_EQ(fresh.app.table.row(i), (response::ResponseRow{10.0 * i, -0.5 * i, 180.0 + i})) << name << " row " << i;
+      EXPECT_EQ(fresh.app.table.row(i), (core::ResponseRow{10.0 * i, -0.5 * i, 180.0 + i})) << name << " row " << i;
     }
   }
 }
@@ -321,7 +321,7 @@ TEST_F(FileFaults, CtrlZAmongTheRowsEndsTheTableThere) {
   t.console.typeLine("z").type("y");
   Load();
   ASSERT_EQ(t.app.table.rowCount, 2);
-  EXPECT_EQ(t.app.table.row(2), (response::ResponseRow{20, -1, 182}));
+  EXPECT_EQ(t.app.table.row(2), (core::ResponseRow{20, -1, 182}));
 }
 
 }  // namespace

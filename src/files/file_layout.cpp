@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "shell/number_text.h"
+#include "core/number_text.h"
 
 namespace files {
 
@@ -25,7 +25,7 @@ void AppendLine(std::string& text, std::string_view line) {
 }
 
 // Lines 1 to 6, shared by both files.
-void AppendDataSetLines(std::string& text, bool graphMarked, const dataset::DataSet& ds) {
+void AppendDataSetLines(std::string& text, bool graphMarked, const core::DataSet& ds) {
   AppendLine(text, CommentLine(graphMarked, ds.comments));
   AppendLine(text, {});
   AppendLine(text, ValueLine(label::kLowerCutoff1, ds.F_low1));
@@ -34,12 +34,12 @@ void AppendDataSetLines(std::string& text, bool graphMarked, const dataset::Data
   AppendLine(text, ValueLine(label::kGain, ds.Avs));
 }
 
-double ConvertedOrZero(std::string_view field) { return shell::NumberFromText(field).value; }
+double ConvertedOrZero(std::string_view field) { return core::NumberFromText(field).value; }
 }  // namespace
 
 std::string ValueLine(std::string_view label, double value) {
   std::string line(label);
-  line += shell::ScientificText(value, kNumberWidth);
+  line += core::ScientificText(value, kNumberWidth);
   return line;
 }
 
@@ -49,7 +49,7 @@ std::string CommentLine(bool graphMarked, std::string_view comments) {
   return line;
 }
 
-std::string DataSetFileText(const dataset::DataSet& dataSet) {
+std::string DataSetFileText(const core::DataSet& dataSet) {
   std::string text;
   AppendDataSetLines(text, false, dataSet);
   AppendLine(text, {});
@@ -82,14 +82,14 @@ std::string TableBlockTitle() {
   return text;
 }
 
-std::string FileRowText(const response::ResponseRow& row, bool scientificFrequency) {
+std::string FileRowText(const core::ResponseRow& row, bool scientificFrequency) {
   std::string line = scientificFrequency
-                         ? "   " + shell::ScientificText(row.frequency, kNumberWidth)
-                         : shell::FixedText(row.frequency, 20, kDecimals);
+                         ? "   " + core::ScientificText(row.frequency, kNumberWidth)
+                         : core::FixedText(row.frequency, 20, kDecimals);
   line += " Hz";
-  line += shell::FixedText(row.gainDb, 17, kDecimals);
+  line += core::FixedText(row.gainDb, 17, kDecimals);
   line += " dB";
-  line += shell::FixedText(row.phaseDeg, 18, kDecimals);
+  line += core::FixedText(row.phaseDeg, 18, kDecimals);
   line += " degrees";
   line += kLineEnd;
   return line;
@@ -117,7 +117,7 @@ std::string CommentFromLine(std::string_view firstLine) {
 
 double ValueFromLine(std::string_view line) { return ConvertedOrZero(Columns(line, 42, 61)); }
 
-response::ResponseRow RowFromLine(std::string_view line) {
+core::ResponseRow RowFromLine(std::string_view line) {
   return {ConvertedOrZero(Columns(line, 1, 20)), ConvertedOrZero(Columns(line, 31, 40)),
           ConvertedOrZero(Columns(line, 50, 61))};
 }

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "dataset/data_set.h"
-#include "response/response_records.h"
+#include "core/data_set.h"
+#include "core/response_records.h"
 
 namespace files {
 
@@ -46,15 +46,15 @@ std::string ValueLine(std::string_view label, double value);
 std::string CommentLine(bool graphMarked, std::string_view comments);
 
 // The seven lines of a data-set file, each ending in CR LF.
-std::string DataSetFileText(const dataset::DataSet& dataSet);
+std::string DataSetFileText(const core::DataSet& dataSet);
 
 // What the table file's header carries: the data set, the sweep as swept (start
 // and end in lowerLimit and upperLimit) and, in graph mode, the graph settings.
 struct TableHeader {
-  dataset::DataSet dataSet;
-  response::SweepSettings sweep;
+  core::DataSet dataSet;
+  core::SweepSettings sweep;
   bool graphMode = false;
-  response::GraphSettings graph;
+  core::GraphSettings graph;
 };
 
 // Lines 1 to 15 of a table file, each ending in CR LF.
@@ -66,7 +66,7 @@ std::string TableBlockTitle();
 
 // One row of the table block, ending in CR LF. With an upper limit of 1e8 or more
 // the frequency is written in scientific form after three blanks.
-std::string FileRowText(const response::ResponseRow& row, bool scientificFrequency);
+std::string FileRowText(const core::ResponseRow& row, bool scientificFrequency);
 
 // ---- Reading ----
 
@@ -91,6 +91,6 @@ double ValueFromLine(std::string_view line);
 
 // A table row from characters 1-20 (frequency), 31-40 (gain) and 50-61 (phase);
 // fields that do not convert are 0.
-response::ResponseRow RowFromLine(std::string_view line);
+core::ResponseRow RowFromLine(std::string_view line);
 
 }  // namespace files

@@ -30,7 +30,7 @@ void ExpectBytes(std::string_view actual, std::string_view expected) {
                               << Visible(expected);
 }
 
-const dataset::DataSet kFet{100, 10, 100000, -20, "FET AMPLIFIER"};
+const core::DataSet kFet{100, 10, 100000, -20, "FET AMPLIFIER"};
 
 TEST(ValueLine, IsTheLabelAndTheScientificFormOfWidthSeventeen) {
   struct Case {
@@ -133,7 +133,7 @@ TEST(TableBlock, TitleLineColumnsAndTheFirstRowOnLineNineteen) {
 
 TEST(FileRowText, ColumnsOfFrequencyGainAndPhase) {
   struct Case {
-    response::ResponseRow row;
+    core::ResponseRow row;
     bool scientific;
     std::string expected;
   };
@@ -219,9 +219,9 @@ TEST(ValueFromLine, ColumnsFortyTwoToSixtyOneWithTheNumberSyntax) {
 
 TEST(RowFromLine, ReadsBackWhatFileRowTextWrote) {
   struct Case {
-    response::ResponseRow written;
+    core::ResponseRow written;
     bool scientific;
-    response::ResponseRow read;  // rounded as printed
+    core::ResponseRow read;  // rounded as printed
   };
   const Case cases[] = {
       {{21.544346900318, -3.0103, 135.0001}, false, {21.54, -3.01, 135.00}},
@@ -231,12 +231,12 @@ TEST(RowFromLine, ReadsBackWhatFileRowTextWrote) {
   for (const Case& c : cases) {
     std::string line = FileRowText(c.written, c.scientific);
     line.resize(line.size() - 2);  // the loader sees the line without its end
-    const response::ResponseRow row = RowFromLine(line);
+    const core::ResponseRow row = RowFromLine(line);
     EXPECT_DOUBLE_EQ(row.frequency, c.read.frequency) << line;
     EXPECT_DOUBLE_EQ(row.gainDb, c.read.gainDb) << line;
     EXPECT_DOUBLE_EQ(row.phaseDeg, c.read.phaseDeg) << line;
   }
-  EXPECT_EQ(RowFromLine(""), (response::ResponseRow{0, 0, 0}));
+  EXPECT_EQ(RowFromLine(""), (core::ResponseRow{0, 0, 0}));
 }
 
 }  // namespace

@@ -1,13 +1,13 @@
 #include "files/output_file.h"
 
-#include "files/file_name.h"
+#include "core/file_name.h"
 
 namespace files {
 
 bool OutputFile::open(const std::string& name) {
   error_.clear();
   printed_.clear();
-  toPrinter_ = IsPrinterName(name);
+  toPrinter_ = core::IsPrinterName(name);
   if (toPrinter_) {
     if (!printer_.ready()) {
       error_ = "no printer is available";

@@ -6,14 +6,14 @@
 #include <string>
 #include <string_view>
 
-#include "platform/file_writer.h"
-#include "platform/printer.h"
+#include "platform/files/file_writer.h"
+#include "platform/printer/printer.h"
 
 namespace files {
 
 class OutputFile {
  public:
-  explicit OutputFile(platform::Printer& printer) : printer_(printer) {}
+  explicit OutputFile(platform::printer::Printer& printer) : printer_(printer) {}
 
   // False, with error(), when the file cannot be created or no printer is
   // available; nothing is written then.
@@ -28,8 +28,8 @@ class OutputFile {
   const std::string& error() const { return error_; }
 
  private:
-  platform::Printer& printer_;
-  platform::FileWriter file_;
+  platform::printer::Printer& printer_;
+  platform::files::FileWriter file_;
   bool toPrinter_ = false;
   bool open_ = false;
   std::string printed_;

@@ -1,7 +1,7 @@
 #include <algorithm>
 
 #include "graphs/plots.h"
-#include "shell/number_text.h"
+#include "core/number_text.h"
 
 namespace graphs {
 
@@ -10,9 +10,9 @@ constexpr std::size_t kScaleLabelCapacity = 6;
 constexpr double kCurveOffset = 250.5;
 }  // namespace
 
-void PlotFrequencyResponse(shell::Context& ctx, GraphLayout& layout) {
-  platform::Graphics& graphics = ctx.graphics;
-  const shell::AppState& app = ctx.app;
+void PlotFrequencyResponse(core::Context& ctx, GraphLayout& layout) {
+  platform::graphics::Graphics& graphics = ctx.graphics;
+  const core::AppState& app = ctx.app;
 
   // 1. Screen, layout and axes.
   DrawGraphFrame(graphics, layout);
@@ -32,7 +32,7 @@ void PlotFrequencyResponse(shell::Context& ctx, GraphLayout& layout) {
   double v = minGain;
   while (layout.yMargin + layout.yUnit <= y) {
     DrawValueTick(graphics, layout, y);
-    graphics.outTextXY(0, y - layout.yUnit, shell::FixedText(v, 10, 2, kScaleLabelCapacity));
+    graphics.outTextXY(0, y - layout.yUnit, core::FixedText(v, 10, 2, kScaleLabelCapacity));
     y -= labelStep;
     v += gainStep;
   }
@@ -47,7 +47,7 @@ void PlotFrequencyResponse(shell::Context& ctx, GraphLayout& layout) {
   // 6. The curve: minGainDb lies on the axis, maxGainDb at the top margin.
   const double range = maxGain - minGain;
   PlotCurve(graphics, layout, app.table,
-            [minGain, range](const response::ResponseRow& row) {
+            [minGain, range](const core::ResponseRow& row) {
               return 1.0 - (row.gainDb - minGain) / range;
             },
             kCurveOffset);

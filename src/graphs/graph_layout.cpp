@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "shell/number_text.h"
+#include "core/number_text.h"
 
 namespace graphs {
 
@@ -31,7 +31,7 @@ std::int16_t MarkStepFor(double valuesBetweenMarks) {
   return static_cast<std::int16_t>(valuesBetweenMarks);
 }
 
-void DrawGraphFrame(platform::Graphics& graphics, GraphLayout& layout) {
+void DrawGraphFrame(platform::graphics::Graphics& graphics, GraphLayout& layout) {
   graphics.enterGraphicsMode();
   layout.maxX = Low16(graphics.maxX());
   layout.maxY = Low16(graphics.maxY());
@@ -44,25 +44,25 @@ void DrawGraphFrame(platform::Graphics& graphics, GraphLayout& layout) {
   graphics.line(layout.xMargin, axisY, layout.maxX - layout.xMargin, axisY);
 }
 
-void DrawValueTick(platform::Graphics& graphics, const GraphLayout& layout, int y) {
+void DrawValueTick(platform::graphics::Graphics& graphics, const GraphLayout& layout, int y) {
   graphics.line(layout.xMargin - 2, y, layout.xMargin, y);
 }
 
-std::string FrequencyLabelText(double frequency, const response::SweepSettings& sweep) {
+std::string FrequencyLabelText(double frequency, const core::SweepSettings& sweep) {
   const std::size_t cap = kFrequencyLabelCapacity;
   if (sweep.lowerLimit < 1.0) {
-    if (frequency < 100) return shell::FixedText(frequency, 7, 2, cap);
-    if (frequency < 10000) return shell::FixedText(frequency, 7, 1, cap);
-    return shell::FixedText(frequency, 6, 0, cap);
+    if (frequency < 100) return core::FixedText(frequency, 7, 2, cap);
+    if (frequency < 10000) return core::FixedText(frequency, 7, 1, cap);
+    return core::FixedText(frequency, 6, 0, cap);
   }
-  if (sweep.upperLimit > kScientificAbove) return shell::ScientificText(frequency, 17, cap);
-  if (frequency < 10) return shell::FixedText(frequency, 3, 0, cap);
-  if (frequency < 1'000'000) return shell::FixedText(frequency, 4, 0, cap);
-  return shell::FixedText(frequency, 5, 0, cap);
+  if (sweep.upperLimit > kScientificAbove) return core::ScientificText(frequency, 17, cap);
+  if (frequency < 10) return core::FixedText(frequency, 3, 0, cap);
+  if (frequency < 1'000'000) return core::FixedText(frequency, 4, 0, cap);
+  return core::FixedText(frequency, 5, 0, cap);
 }
 
-void DrawFrequencyAxis(platform::Graphics& graphics, const GraphLayout& layout,
-                       const response::ResponseTable& table, const response::SweepSettings& sweep) {
+void DrawFrequencyAxis(platform::graphics::Graphics& graphics, const GraphLayout& layout,
+                       const core::ResponseTable& table, const core::SweepSettings& sweep) {
   const int rowCount = table.rowCount;
   const int markStep = layout.markStep < 1 ? 1 : layout.markStep;
   const int axisY = AxisY(layout);
@@ -108,8 +108,8 @@ std::int16_t CurveY(const GraphLayout& layout, double norm, double offset) {
   return Low16(y);
 }
 
-void PlotCurve(platform::Graphics& graphics, const GraphLayout& layout,
-               const response::ResponseTable& table, const NormalisedValue& norm, double offset) {
+void PlotCurve(platform::graphics::Graphics& graphics, const GraphLayout& layout,
+               const core::ResponseTable& table, const NormalisedValue& norm, double offset) {
   const int rowStep = RowStep(layout, table.rowCount);
   const int axisEnd = layout.maxX - layout.xMargin;
   int previousX = layout.xMargin;

@@ -9,8 +9,8 @@
 #include <functional>
 #include <string>
 
-#include "platform/graphics.h"
-#include "response/response_records.h"
+#include "platform/graphics/graphics.h"
+#include "core/response_records.h"
 
 namespace graphs {
 
@@ -38,16 +38,16 @@ std::int16_t MarkStepFor(double valuesBetweenMarks);
 
 // Enters graphics mode, computes the margins and units from the screen's size and
 // draws the value axis and the frequency axis.
-void DrawGraphFrame(platform::Graphics& graphics, GraphLayout& layout);
+void DrawGraphFrame(platform::graphics::Graphics& graphics, GraphLayout& layout);
 // A tick two pixels long to the left of the value axis at y.
-void DrawValueTick(platform::Graphics& graphics, const GraphLayout& layout, int y);
+void DrawValueTick(platform::graphics::Graphics& graphics, const GraphLayout& layout, int y);
 // The ticks and labels of the frequency axis, staggered on two rows where they would
 // crowd, and the unit text " Hz".
-void DrawFrequencyAxis(platform::Graphics& graphics, const GraphLayout& layout,
-                       const response::ResponseTable& table, const response::SweepSettings& sweep);
+void DrawFrequencyAxis(platform::graphics::Graphics& graphics, const GraphLayout& layout,
+                       const core::ResponseTable& table, const core::SweepSettings& sweep);
 // The label of one frequency (at most 20 characters), its form chosen from the
 // table's frequency span.
-std::string FrequencyLabelText(double frequency, const response::SweepSettings& sweep);
+std::string FrequencyLabelText(double frequency, const core::SweepSettings& sweep);
 
 // The title position shared by both graphs: (maxX div 3, yMargin div 3).
 int TitleX(const GraphLayout& layout);
@@ -59,9 +59,9 @@ int TitleY(const GraphLayout& layout);
 // screen on the same side.
 std::int16_t CurveY(const GraphLayout& layout, double norm, double offset);
 
-using NormalisedValue = std::function<double(const response::ResponseRow&)>;
+using NormalisedValue = std::function<double(const core::ResponseRow&)>;
 // The curve from the axis origin through every table row that fits on the axis.
-void PlotCurve(platform::Graphics& graphics, const GraphLayout& layout,
-               const response::ResponseTable& table, const NormalisedValue& norm, double offset);
+void PlotCurve(platform::graphics::Graphics& graphics, const GraphLayout& layout,
+               const core::ResponseTable& table, const NormalisedValue& norm, double offset);
 
 }  // namespace graphs

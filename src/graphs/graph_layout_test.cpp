@@ -48,7 +48,7 @@ TEST(GraphFrame, MarginsUnitsAxesAndTitlePositionForEachMode) {
 
     // On the framebuffer: the value axis from the top margin down to the axis, the
     // frequency axis from the margin to maxX - xMargin, nothing beyond their ends.
-    const platform::Framebuffer fb = g.framebuffer();
+    const platform::graphics::Framebuffer fb = g.framebuffer();
     const int right = c.mode.maxX - c.xMargin;
     EXPECT_EQ(fb.count(c.xMargin, c.yMargin, c.xMargin, c.axisY), c.axisY - c.yMargin + 1);
     EXPECT_FALSE(fb.at(c.xMargin, c.yMargin - 1));
@@ -65,7 +65,7 @@ TEST(GraphFrame, ValueTickIsTwoPixelsLeftOfTheAxis) {
   GraphLayout layout;
   DrawGraphFrame(g.graphics, layout);
   DrawValueTick(g.graphics, layout, 200);
-  const platform::Framebuffer fb = g.framebuffer();
+  const platform::graphics::Framebuffer fb = g.framebuffer();
   EXPECT_TRUE(fb.at(51, 200));
   EXPECT_TRUE(fb.at(52, 200));
   EXPECT_FALSE(fb.at(50, 200));
@@ -96,7 +96,7 @@ TEST(FrequencyLabelText, FormFollowsTheTableSpan) {
       {1, 1e7, 1e7, "10000000"},
   };
   for (const LabelCase& c : cases) {
-    response::SweepSettings sweep;
+    core::SweepSettings sweep;
     sweep.lowerLimit = c.lower;
     sweep.upperLimit = c.upper;
     EXPECT_EQ(FrequencyLabelText(c.frequency, sweep), c.text)
@@ -108,7 +108,7 @@ TEST(FrequencyLabelText, FormFollowsTheTableSpan) {
 struct AxisResult {
   std::vector<GraphContext::Text> labels;  // without " Hz"
   GraphContext::Text hz;
-  platform::Framebuffer fb{1, 1};
+  platform::graphics::Framebuffer fb{1, 1};
 };
 
 AxisResult DrawAxis(Mode mode, int rows, int markStep, double upper = 0) {
@@ -178,8 +178,8 @@ TEST(FrequencyAxis, LabelledRowsFollowTheMarkStep) {
   };
   for (const Case& c : cases) {
     const AxisResult axis = DrawAxis(kVga, c.rows, c.markStep);
-    const response::ResponseTable table = SweepTable(c.rows);
-    response::SweepSettings sweep{table.row(1).frequency, table.row(c.rows).frequency, 10, 3};
+    const core::ResponseTable table = SweepTable(c.rows);
+    core::SweepSettings sweep{table.row(1).frequency, table.row(c.rows).frequency, 10, 3};
     ASSERT_EQ(axis.labels.size(), c.labelledRows.size()) << c.rows << " rows, step " << c.markStep;
     const int rowStep = 533 / c.rows;
     for (std::size_t i = 0; i < c.labelledRows.size(); ++i) {
@@ -286,7 +286,7 @@ TEST(PlotCurve, StartsAtTheOriginAndJoinsSuccessiveRows) {
   const std::size_t before = g.list().items().size();
   const double norms[] = {0.0, 0.5, 1.0};
   PlotCurve(g.graphics, layout, g.base.app.table,
-            [&](const response::ResponseRow& row) {
+            [&](const core::ResponseRow& row) {
               return norms[row.frequency < 15 ? 0 : row.frequency < 30 ? 1 : 2];
             },
             250.5);
@@ -299,7 +299,7 @@ TEST(PlotCurve, StartsAtTheOriginAndJoinsSuccessiveRows) {
             (std::array{53, 76, 53 + rowStep, 247}));
   EXPECT_EQ((std::array{at(2).x1, at(2).y1, at(2).x2, at(2).y2}),
             (std::array{53 + rowStep, 247, 53 + 2 * rowStep, 418}));
-  const platform::Framebuffer fb = g.framebuffer();
+  const platform::graphics::Framebuffer fb = g.framebuffer();
   EXPECT_TRUE(fb.at(53 + rowStep, 247));
   EXPECT_TRUE(fb.at(53 + 2 * rowStep, 418));
 }
@@ -310,12 +310,12 @@ TEST(PlotCurve, ThreeHundredRowsOneApart) {
   GraphLayout layout;
   DrawGraphFrame(g.graphics, layout);
   const std::size_t before = g.list().items().size();
-  PlotCurve(g.graphics, layout, g.base.app.table, [](const response::ResponseRow&) { return 0.5; },
+  PlotCurve(g.graphics, layout, g.base.app.table, [](const core::ResponseRow&) { return 0.5; },
             250.5);
   const auto& items = g.list().items();
   ASSERT_EQ(items.size() - before, 300u);
   EXPECT_EQ(items.back().x2, 352);
-  const platform::Framebuffer fb = g.framebuffer();
+  const platform::graphics::Framebuffer fb = g.framebuffer();
   EXPECT_EQ(fb.count(53, 247, 352, 247), 300);
   EXPECT_FALSE(fb.at(353, 247));
 }

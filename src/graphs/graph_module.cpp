@@ -8,9 +8,9 @@
 #include "graphs/graph_layout.h"
 #include "graphs/plots.h"
 #include "response/table_command.h"
-#include "shell/console_routines.h"
-#include "shell/doc_viewer.h"
-#include "shell/number_text.h"
+#include "core/console_routines.h"
+#include "core/doc_viewer.h"
+#include "core/number_text.h"
 
 namespace graphs {
 
@@ -26,43 +26,43 @@ std::uint8_t UpperCase(std::uint8_t key) {
 
 // A table marked present that holds no rows (left by a sweep that stopped at once)
 // has nothing to draw or to take the frequency span from: it counts as absent.
-bool HasTable(const shell::AppState& app) {
+bool HasTable(const core::AppState& app) {
   return app.tableInMemory && app.table.rowCount > 0;
 }
 
-void OpenMenuWindow(shell::Context& ctx) { shell::OpenWindow(ctx, 5, 3, 69, 7, 7, 1); }
+void OpenMenuWindow(core::Context& ctx) { core::OpenWindow(ctx, 5, 3, 69, 7, 7, 1); }
 
-void ShowSummary(shell::Context& ctx) {
-  const dataset::DataSet& ds = ctx.app.dataSet;
+void ShowSummary(core::Context& ctx) {
+  const core::DataSet& ds = ctx.app.dataSet;
   dataset::ShowDataSetSummary(ctx, ds.F_low1, ds.F_low2, ds.F_high, ds.Avs);
 }
 
-void DrawTable(shell::Context& ctx) {
-  const dataset::DataSet& ds = ctx.app.dataSet;
+void DrawTable(core::Context& ctx) {
+  const core::DataSet& ds = ctx.app.dataSet;
   response::DrawResponseTable(ctx, ds.F_low1, ds.F_low2, ds.F_high, ds.Avs);
 }
 
-void LoadFile(shell::Context& ctx) {
-  dataset::DataSet& ds = ctx.app.dataSet;
+void LoadFile(core::Context& ctx) {
+  core::DataSet& ds = ctx.app.dataSet;
   files::LoadDataFile(ctx, ds.F_low1, ds.F_low2, ds.F_high, ds.Avs);
 }
 
-void ViewHelp(shell::Context& ctx) { shell::ViewDocumentation(ctx, 0, false); }
+void ViewHelp(core::Context& ctx) { core::ViewDocumentation(ctx, 0, false); }
 
 // A typed number that must also pass `acceptable`; a value that does not is answered
 // like a text that is no number, and asked again.
-double ReadNumberWhere(shell::Context& ctx, const std::function<bool(double)>& acceptable) {
-  double value = shell::ReadNumber(ctx);
+double ReadNumberWhere(core::Context& ctx, const std::function<bool(double)>& acceptable) {
+  double value = core::ReadNumber(ctx);
   while (!acceptable(value)) {
     ctx.console.writeLine("   **** ENTRY ERROR ****");
     ctx.console.write("   Try Again  >");
-    value = shell::ReadNumber(ctx);
+    value = core::ReadNumber(ctx);
   }
   return value;
 }
 
-void DeriveGraphSettings(shell::AppState& app) {
-  response::GraphSettings& graph = app.graph;
+void DeriveGraphSettings(core::AppState& app) {
+  core::GraphSettings& graph = app.graph;
   graph.maxGainDb = app.table.row(1).gainDb;
   graph.minGainDb = app.table.row(1).gainDb;
   graph.valuesBetweenMarks = app.sweep.valuesPerDecade;
@@ -76,9 +76,9 @@ void DeriveGraphSettings(shell::AppState& app) {
 // Fixes the graph settings before a graph: the table's frequency span, and the gain
 // range and mark spacing derived from the table unless they stand from a file or
 // were typed in; shows them and lets the user change them.
-void RangeDialog(shell::Context& ctx, std::uint8_t menuKey) {
-  shell::AppState& app = ctx.app;
-  platform::Console& con = ctx.console;
+void RangeDialog(core::Context& ctx, std::uint8_t menuKey) {
+  core::AppState& app = ctx.app;
+  platform::console::Console& con = ctx.console;
 
   // 1. The frequency span is always the table's own.
   app.sweep.lowerLimit = app.table.row(1).frequency;
@@ -89,17 +89,17 @@ void RangeDialog(shell::Context& ctx, std::uint8_t menuKey) {
 
   // 3. and 4. The settings in force.
   con.writeLine();
-  con.writeLine("   Frequency range from " + shell::FixedText(app.sweep.lowerLimit, 6, 2) + " to " +
-                shell::FixedText(app.sweep.upperLimit, 8, 2));
+  con.writeLine("   Frequency range from " + core::FixedText(app.sweep.lowerLimit, 6, 2) + " to " +
+                core::FixedText(app.sweep.upperLimit, 8, 2));
   if (menuKey != 'P') {
-    con.writeLine("   Gain range from " + shell::FixedText(app.graph.minGainDb, 4, 2) + "dB  to " +
-                  shell::FixedText(app.graph.maxGainDb, 4, 2) + "dB");
+    con.writeLine("   Gain range from " + core::FixedText(app.graph.minGainDb, 4, 2) + "dB  to " +
+                  core::FixedText(app.graph.maxGainDb, 4, 2) + "dB");
   } else {
     con.lineEnd();
   }
 
   // 5. Keep or change.
-  shell::OpenWindow(ctx, 5, 10, 70, 10, 1, 7);
+  core::OpenWindow(ctx, 5, 10, 70, 10, 1, 7);
   con.writeLine();
   con.writeLine("   [RET] to use these values or [C] to change them.");
   con.writeLine();
@@ -111,7 +111,7 @@ void RangeDialog(shell::Context& ctx, std::uint8_t menuKey) {
   // the frequency axis: both are refused and asked again.
   if (key == 'C' || key == 'c') {
     con.write("   Minimum Gain (dB) ?        >");
-    app.graph.minGainDb = shell::ReadNumber(ctx);
+    app.graph.minGainDb = core::ReadNumber(ctx);
     con.write("   Maximum Gain (dB) ?        >");
     const double minGain = app.graph.minGainDb;
     app.graph.maxGainDb = ReadNumberWhere(ctx, [minGain](double v) { return v != minGain; });
@@ -121,7 +121,7 @@ void RangeDialog(shell::Context& ctx, std::uint8_t menuKey) {
   }
 }
 
-State MenuTop(shell::Context& ctx) {
+State MenuTop(core::Context& ctx) {
   OpenMenuWindow(ctx);
   if (HasTable(ctx.app)) return State::kTableMenu;
   if (ctx.app.dataValid) return State::kFirstMenu;
@@ -129,8 +129,8 @@ State MenuTop(shell::Context& ctx) {
   return State::kLoad;
 }
 
-State FirstMenu(shell::Context& ctx, std::uint8_t& menuKey) {
-  platform::Console& con = ctx.console;
+State FirstMenu(core::Context& ctx, std::uint8_t& menuKey) {
+  platform::console::Console& con = ctx.console;
   con.writeLine("    No Table in memory");
   con.writeLine("    [D]raw [T]able / [L]oad new file / [Q]uit graph module");
   menuKey = UpperCase(con.readKey());
@@ -140,7 +140,7 @@ State FirstMenu(shell::Context& ctx, std::uint8_t& menuKey) {
       ctx.app.tableForGraph = false;
       ctx.app.tableFromFile = false;
       DrawTable(ctx);
-      shell::ShowStatusLine(ctx);
+      core::ShowStatusLine(ctx);
       break;
     case 'L':
       LoadFile(ctx);
@@ -159,8 +159,8 @@ State FirstMenu(shell::Context& ctx, std::uint8_t& menuKey) {
   return State::kGraphRequest;
 }
 
-State TableMenu(shell::Context& ctx, std::uint8_t& menuKey) {
-  platform::Console& con = ctx.console;
+State TableMenu(core::Context& ctx, std::uint8_t& menuKey) {
+  platform::console::Console& con = ctx.console;
   con.writeLine();
   con.writeLine();
   con.writeLine("    [L]oad or [S]ave file         [Q]uit");
@@ -183,23 +183,23 @@ State TableMenu(shell::Context& ctx, std::uint8_t& menuKey) {
   }
 }
 
-State Load(shell::Context& ctx) {
+State Load(core::Context& ctx) {
   LoadFile(ctx);
   if (HasTable(ctx.app)) return State::kMenuTop;
   ctx.console.writeLine("   No Table in file");
-  shell::WaitAnyKey(ctx);
+  core::WaitAnyKey(ctx);
   return State::kDone;
 }
 
-State GraphRequest(shell::Context& ctx, std::uint8_t menuKey) {
+State GraphRequest(core::Context& ctx, std::uint8_t menuKey) {
   // 1. Leaving.
-  if (menuKey == 'Q' || menuKey == platform::kEsc) return State::kDone;
+  if (menuKey == 'Q' || menuKey == platform::console::kEsc) return State::kDone;
 
   // 2. Nothing to draw.
   if (!HasTable(ctx.app)) {
     ctx.console.writeLine("   No Frequency response table in memory");
     ctx.console.writeLine("   Draw table first");
-    shell::WaitAnyKey(ctx);
+    core::WaitAnyKey(ctx);
     return State::kDone;
   }
 
@@ -227,7 +227,7 @@ State GraphRequest(shell::Context& ctx, std::uint8_t menuKey) {
 
 }  // namespace
 
-void RunGraphModule(shell::Context& ctx) {
+void RunGraphModule(core::Context& ctx) {
   State state = State::kMenuTop;
   std::uint8_t menuKey = 0;
   while (state != State::kDone) {

@@ -1,10 +1,10 @@
 // The graph module: its menus, the range dialog and the two graphs.
 #pragma once
 
-#include "shell/app_state.h"
+#include "core/app_state.h"
 
 namespace graphs {
 
-void RunGraphModule(shell::Context& ctx);
+void RunGraphModule(core::Context& ctx);
 
 }  // namespace graphs

@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "graphs/graph_test_support.h"
-#include "shell/doc_test_folder.h"
+#include "support/doc_test_folder.h"
 #include "support/test_context.h"
 
 namespace graphs {
@@ -13,16 +13,16 @@ namespace {
 
 using testing_support::TestContext;
 
-bool Shows(const platform::Screen& screen, std::string_view text) {
-  for (int r = 1; r <= platform::Screen::kRows; ++r)
+bool Shows(const platform::console::Screen& screen, std::string_view text) {
+  for (int r = 1; r <= platform::console::Screen::kRows; ++r)
     if (screen.rowText(r).find(text) != std::string::npos) return true;
   return false;
 }
 
 // The number of rows of a screen that hold a text.
-int RowsShowing(const platform::Screen& screen, std::string_view text) {
+int RowsShowing(const platform::console::Screen& screen, std::string_view text) {
   int n = 0;
-  for (int r = 1; r <= platform::Screen::kRows; ++r)
+  for (int r = 1; r <= platform::console::Screen::kRows; ++r)
     n += screen.rowText(r).find(text) != std::string::npos ? 1 : 0;
   return n;
 }
@@ -30,7 +30,7 @@ int RowsShowing(const platform::Screen& screen, std::string_view text) {
 // Every screen the user saw at a key wait, searched for a text.
 int WaitsShowing(const TestContext& t, std::string_view text) {
   int n = 0;
-  for (const platform::Screen& s : t.console.waits()) n += Shows(s, text) ? 1 : 0;
+  for (const platform::console::Screen& s : t.console.waits()) n += Shows(s, text) ? 1 : 0;
   return n;
 }
 
@@ -59,7 +59,7 @@ TEST(GraphModule, WithoutDataOrTableGoesStraightToTheLoader) {
   RunGraphModule(t.ctx);
   EXPECT_FALSE(t.app.tableFromFile);
   EXPECT_TRUE(Shows(t.console.waits().back(), "   No Table in file"));
-  for (const platform::Screen& seen : t.console.waits()) EXPECT_FALSE(Shows(seen, "[D]raw [T]able"));
+  for (const platform::console::Screen& seen : t.console.waits()) EXPECT_FALSE(Shows(seen, "[D]raw [T]able"));
   EXPECT_EQ(t.console.pendingKeys(), 0u);
   EXPECT_EQ(t.graphics.entered, 0);
 }
@@ -83,7 +83,7 @@ TEST(GraphModule, FirstMenuQuitAndEscapeLeaveWithoutMessage) {
 TEST(GraphModule, FirstMenuPathsThatBringNoTableEndWithTheMessage) {
   struct Case {
     const char* name;
-    std::function<void(platform::ScriptedConsole&)> keys;
+    std::function<void(testing_support::ScriptedConsole&)> keys;
   };
   const Case cases[] = {
       {"unknown key", [](auto& c) { c.type("z"); }},
@@ -92,7 +92,7 @@ TEST(GraphModule, FirstMenuPathsThatBringNoTableEndWithTheMessage) {
       // The loader: a name that is not found, and no retry.
       {"load", [](auto& c) { c.type("L").typeLine("no such file").type("y").type("n"); }},
       // ESC leaves the documentation viewer: its first page, or its not-found message.
-      {"F1", [](auto& c) { c.extended(platform::scan::kF1).type("\x1b"); }},
+      {"F1", [](auto& c) { c.extended(platform::console::scan::kF1).type("\x1b"); }},
       {"help", [](auto& c) { c.type("h\x1b"); }},
   };
   for (const Case& c : cases) {
@@ -103,7 +103,7 @@ TEST(GraphModule, FirstMenuPathsThatBringNoTableEndWithTheMessage) {
     t.console.type(" ");  // the "Press Any Key" wait
     RunGraphModule(t.ctx);
     EXPECT_EQ(t.console.pendingKeys(), 0u) << c.name;
-    const platform::Screen& last = t.console.waits().back();
+    const platform::console::Screen& last = t.console.waits().back();
     EXPECT_TRUE(Shows(last, "   No Frequency response table in memory")) << c.name;
     EXPECT_TRUE(Shows(last, "   Draw table first")) << c.name;
     EXPECT_TRUE(Shows(last, "**** Press Any Key ****")) << c.name;
@@ -169,7 +169,7 @@ TEST(GraphModule, PhaseGraphShowsNoGainRangeButChangeAsksAllThree) {
   EXPECT_TRUE(Shows(waits[1], "   Frequency range from"));
   EXPECT_FALSE(Shows(waits[1], "Gain range"));
   // At the wait for the key that ends the graph, the text screen holds the dialog.
-  const platform::Screen& atGraph = waits.end()[-2];
+  const platform::console::Screen& atGraph = waits.end()[-2];
   EXPECT_EQ(RowsShowing(atGraph, "   Minimum Gain (dB) ?        >-60"), 1);
   EXPECT_EQ(RowsShowing(atGraph, "   Maximum Gain (dB) ?        >0"), 1);
   EXPECT_EQ(RowsShowing(atGraph, "   Number of values between marked X values ?  >2"), 1);
@@ -214,7 +214,7 @@ TEST(GraphModule, RangeDialogRefusesAnEmptyScaleAndASpacingBelowOne) {
   EXPECT_EQ(t.app.graph.minGainDb, -20);
   EXPECT_EQ(t.app.graph.maxGainDb, 5);
   EXPECT_EQ(t.app.graph.valuesBetweenMarks, 1);
-  const platform::Screen& atGraph = t.console.waits().end()[-2];
+  const platform::console::Screen& atGraph = t.console.waits().end()[-2];
   EXPECT_EQ(RowsShowing(atGraph, "   **** ENTRY ERROR ****"), 3);
   EXPECT_EQ(RowsShowing(atGraph, "   Try Again  >5"), 1);
   EXPECT_EQ(RowsShowing(atGraph, "   Try Again  >-2"), 1);
@@ -225,7 +225,7 @@ TEST(GraphModule, RangeDialogRefusesAnEmptyScaleAndASpacingBelowOne) {
 TEST(GraphModule, ExtendedKeyInTheTableMenuDrawsTheFrequencyGraph) {
   TestContext t;
   PutTable(t);
-  t.console.extended(platform::scan::kLeft).type(" ").type("q");
+  t.console.extended(platform::console::scan::kLeft).type(" ").type("q");
   RunGraphModule(t.ctx);
   EXPECT_EQ(t.console.pendingKeys(), 0u);
   EXPECT_TRUE(Drew(t, "  FREQUENCY RESPONSE"));
@@ -234,7 +234,7 @@ TEST(GraphModule, ExtendedKeyInTheTableMenuDrawsTheFrequencyGraph) {
 
 TEST(GraphModule, TableMenuSaveAndHelpReturnToTheMenu) {
   // No documentation here: the viewer's not-found message leaves the menu in view.
-  shell_testing::DocTestFolder noDocumentation(/*enter=*/true);
+  testing_support::DocTestFolder noDocumentation(/*enter=*/true);
   TestContext t;
   PutTable(t);
   // The table was swept with the default settings from a data set with a response;
@@ -325,7 +325,7 @@ TEST(GraphModuleWithTableCommand, DrawingATableLeadsStraightToTheFrequencyGraph)
 }
 
 TEST(GraphModuleWithTableCommand, SavedSettingsComeBackWithTheLoadedFile) {
-  shell_testing::DocTestFolder folder(/*enter=*/true);
+  testing_support::DocTestFolder folder(/*enter=*/true);
   TestContext t;
   PutDataSet(t);
   // Draw the table, change the settings at the dialog, see the graph.

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/display_list.h"
-#include "platform/framebuffer.h"
-#include "response/response_records.h"
+#include "platform/graphics/display_list.h"
+#include "platform/graphics/framebuffer.h"
+#include "core/response_records.h"
 #include "support/test_context.h"
 
 namespace graphs::graph_testing {
@@ -26,11 +26,11 @@ struct GraphContext {
   explicit GraphContext(Mode mode) : graphics(mode.maxX, mode.maxY) {}
 
   testing_support::TestContext base;
-  platform::DisplayListGraphics graphics;
-  shell::Context ctx{base.app, base.console, graphics, base.printer};
+  platform::graphics::DisplayListGraphics graphics;
+  core::Context ctx{base.app, base.console, graphics, base.printer};
 
-  const platform::DisplayList& list() const { return graphics.list(); }
-  platform::Framebuffer framebuffer() const { return platform::Rasterise(graphics.list()); }
+  const platform::graphics::DisplayList& list() const { return graphics.list(); }
+  platform::graphics::Framebuffer framebuffer() const { return platform::graphics::Rasterise(graphics.list()); }
 
   struct Text {
     int x, y;
@@ -40,7 +40,7 @@ struct GraphContext {
   std::vector<Text> texts() const {
     std::vector<Text> out;
     for (const auto& item : list().items())
-      if (item.kind == platform::DisplayItem::Kind::kText) out.push_back({item.x1, item.y1, item.text});
+      if (item.kind == platform::graphics::DisplayItem::Kind::kText) out.push_back({item.x1, item.y1, item.text});
     return out;
   }
   const Text* findText(const std::string& text) const {
@@ -54,11 +54,11 @@ struct GraphContext {
 
 // True when every pixel of `text` drawn alone at (x, y) is set in `fb`, and the
 // text draws at least one pixel.
-inline bool ShowsText(const platform::Framebuffer& fb, int x, int y, const std::string& text) {
-  platform::DisplayList alone;
+inline bool ShowsText(const platform::graphics::Framebuffer& fb, int x, int y, const std::string& text) {
+  platform::graphics::DisplayList alone;
   alone.reset(fb.width() - 1, fb.height() - 1);
   alone.addText(x, y, text);
-  const platform::Framebuffer expected = platform::Rasterise(alone);
+  const platform::graphics::Framebuffer expected = platform::graphics::Rasterise(alone);
   int pixels = 0;
   for (int py = 0; py < fb.height(); ++py)
     for (int px = 0; px < fb.width(); ++px)
@@ -70,8 +70,8 @@ inline bool ShowsText(const platform::Framebuffer& fb, int x, int y, const std::
 }
 
 // A table of `rows` rows from 10 Hz up by a factor of 10^(1/3), gains on a slope.
-inline response::ResponseTable SweepTable(int rows, double first = 10.0) {
-  response::ResponseTable table;
+inline core::ResponseTable SweepTable(int rows, double first = 10.0) {
+  core::ResponseTable table;
   table.rowCount = static_cast<std::int16_t>(rows);
   for (int i = 1; i <= rows; ++i)
     table.row(i) = {first * std::pow(10.0, (i - 1) / 3.0), -3.0 * (i - 1), -90.0 + 5.0 * (i - 1)};

@@ -1,7 +1,7 @@
 #include <algorithm>
 
 #include "graphs/plots.h"
-#include "shell/number_text.h"
+#include "core/number_text.h"
 
 namespace graphs {
 
@@ -11,9 +11,9 @@ constexpr double kDegreesPerLabel = 30.0;
 constexpr double kCurveOffset = 350.5;
 }  // namespace
 
-void PlotPhaseResponse(shell::Context& ctx, GraphLayout& layout) {
-  platform::Graphics& graphics = ctx.graphics;
-  const shell::AppState& app = ctx.app;
+void PlotPhaseResponse(core::Context& ctx, GraphLayout& layout) {
+  platform::graphics::Graphics& graphics = ctx.graphics;
+  const core::AppState& app = ctx.app;
   const bool positiveGain = app.dataSet.Avs > 0;
 
   // 1. Screen, layout and axes.
@@ -27,7 +27,7 @@ void PlotPhaseResponse(shell::Context& ctx, GraphLayout& layout) {
   while (y >= layout.yMargin) {
     DrawValueTick(graphics, layout, y);
     // The label hangs below its tick.
-    graphics.outTextXY(0, y, shell::FixedText(v, 5, 0, kScaleLabelCapacity));
+    graphics.outTextXY(0, y, core::FixedText(v, 5, 0, kScaleLabelCapacity));
     y -= labelStep;
     v += kDegreesPerLabel;
   }
@@ -41,7 +41,7 @@ void PlotPhaseResponse(shell::Context& ctx, GraphLayout& layout) {
 
   // 6. The curve: the bottom of the scale lies on the axis, one turn up at the top.
   PlotCurve(graphics, layout, app.table,
-            [positiveGain](const response::ResponseRow& row) {
+            [positiveGain](const core::ResponseRow& row) {
               const double p = positiveGain ? row.phaseDeg + 180.0 : row.phaseDeg;
               return 1.0 - p / 360.0;
             },

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "graphs/graph_layout.h"
-#include "shell/app_state.h"
+#include "core/app_state.h"
 
 namespace graphs {
 
@@ -12,10 +12,10 @@ namespace graphs {
 // tenths of the range, "Gain in dB", the frequency axis, the title and the curve.
 // A range of no width (equal settings from a file, or a flat table) is drawn as
 // 1 dB either side of that gain, so nothing divides by zero.
-void PlotFrequencyResponse(shell::Context& ctx, GraphLayout& layout);
+void PlotFrequencyResponse(core::Context& ctx, GraphLayout& layout);
 
 // A scale of one full turn in steps of 30 degrees, from -180 for a positive Avs and
 // from 0 otherwise, "Angle in Degrees", the frequency axis, the title and the curve.
-void PlotPhaseResponse(shell::Context& ctx, GraphLayout& layout);
+void PlotPhaseResponse(core::Context& ctx, GraphLayout& layout);
 
 }  // namespace graphs

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "graphs/graph_test_support.h"
-#include "platform/text_plot.h"
-#include "shell/number_text.h"
+#include "platform/graphics/text_plot.h"
+#include "core/number_text.h"
 
 namespace graphs {
 namespace {
@@ -59,12 +59,12 @@ TEST(FrequencyResponse, GainScalePositionsForEachMode) {
     PlotFrequencyResponse(g.ctx, layout);
     const auto labels = ScaleLabels(g);
     ASSERT_EQ(labels.size(), static_cast<std::size_t>(c.labels));
-    const platform::Framebuffer fb = g.framebuffer();
+    const platform::graphics::Framebuffer fb = g.framebuffer();
     for (int i = 0; i < c.labels; ++i) {
       const int y = c.firstY - i * c.step;
       // Labels stand one yUnit above their tick.
       EXPECT_EQ(labels[i].y, y - layout.yUnit) << i;
-      EXPECT_EQ(labels[i].text, shell::FixedText(-50 + 5.0 * i, 10, 2, 6)) << i;
+      EXPECT_EQ(labels[i].text, core::FixedText(-50 + 5.0 * i, 10, 2, 6)) << i;
       EXPECT_TRUE(fb.at(51, y) && fb.at(52, y)) << "tick " << i;
       EXPECT_TRUE(ShowsText(fb, 0, y - layout.yUnit, labels[i].text)) << i;
     }
@@ -134,7 +134,7 @@ TEST(FrequencyResponse, CurveAtTheBottomTopAndMiddleOfTheScale) {
   EXPECT_EQ(CurvePointY(g, start, 1), 418);
   EXPECT_EQ(CurvePointY(g, start, 2), 76);
   EXPECT_EQ(CurvePointY(g, start, 3), 247);
-  const platform::Framebuffer fb = g.framebuffer();
+  const platform::graphics::Framebuffer fb = g.framebuffer();
   EXPECT_TRUE(fb.at(53, 418));
   EXPECT_TRUE(fb.at(53 + 177, 76));
   EXPECT_TRUE(fb.at(53 + 2 * 177, 247));
@@ -196,7 +196,7 @@ TEST(PhaseResponse, ScaleForEachModeAndSignOfTheGain) {
     PlotPhaseResponse(g.ctx, layout);
     const auto labels = ScaleLabels(g);
     ASSERT_EQ(labels.size(), static_cast<std::size_t>(c.labels));
-    const platform::Framebuffer fb = g.framebuffer();
+    const platform::graphics::Framebuffer fb = g.framebuffer();
     const int axisY = AxisY(layout);
     for (int i = 0; i < c.labels; ++i) {
       const int y = axisY - i * c.step;
@@ -256,7 +256,7 @@ void ExpectEveryTextLegible(const GraphContext& g, const std::vector<std::string
 }
 
 TEST(CharacterRendering, BothGraphsKeepEveryTitleAndLabelLegible) {
-  using platform::CharacterStyle;
+  using platform::graphics::CharacterStyle;
   for (const CharacterStyle style :
        {CharacterStyle::kBraille, CharacterStyle::kBlocks, CharacterStyle::kAscii}) {
     for (const bool phase : {false, true}) {
@@ -271,7 +271,7 @@ TEST(CharacterRendering, BothGraphsKeepEveryTitleAndLabelLegible) {
         } else {
           PlotFrequencyResponse(g.ctx, layout);
         }
-        const auto lines = platform::RenderCharacters(g.list(), 80, 25, style);
+        const auto lines = platform::graphics::RenderCharacters(g.list(), 80, 25, style);
         ExpectEveryTextLegible(g, lines,
                                phase ? "phase" : "frequency");
       }

@@ -8,7 +8,7 @@ double StepFactor(double scaleMultiplier, double valuesPerDecade) {
   return std::exp(std::log(scaleMultiplier) * (1 / valuesPerDecade));
 }
 
-double GraphSweepEnd(const SweepSettings& sweep) {
+double GraphSweepEnd(const core::SweepSettings& sweep) {
   return sweep.upperLimit + sweep.upperLimit / sweep.valuesPerDecade / sweep.scaleMultiplier;
 }
 

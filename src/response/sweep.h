@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "response/response_records.h"
+#include "core/response_records.h"
 
 namespace response {
 
@@ -19,14 +19,14 @@ inline constexpr double kNudgeFrom = 1e6;
 inline constexpr double kFrequencyNudge = 1.000000000009095;
 
 // The ordinary table command's settings, set again on every ordinary call.
-inline constexpr SweepSettings kDefaultSweep{10, 11000000, 10, 3};
+inline constexpr core::SweepSettings kDefaultSweep{10, 11000000, 10, 3};
 
 // exp(ln(scaleMultiplier) * (1 / valuesPerDecade)).
 double StepFactor(double scaleMultiplier, double valuesPerDecade);
 
 // The graph mode's sweep end: upperLimit widened by 1 + 1 / (valuesPerDecade *
 // scaleMultiplier), as upperLimit + upperLimit / valuesPerDecade / scaleMultiplier.
-double GraphSweepEnd(const SweepSettings& sweep);
+double GraphSweepEnd(const core::SweepSettings& sweep);
 
 // A sweep end from 1e-7 to 1.9e20; a not-a-number end is no valid end either.
 bool SweepEndValid(double end);
@@ -56,6 +56,6 @@ struct SweepPlan {
 
 // The points of the sweep in order. A sweep that would need more than `capacity`
 // rows is cut there and says so.
-SweepPlan PlanSweep(const SweepRange& range, int capacity = ResponseTable::kCapacity);
+SweepPlan PlanSweep(const SweepRange& range, int capacity = core::ResponseTable::kCapacity);
 
 }  // namespace response

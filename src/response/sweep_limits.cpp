@@ -1,12 +1,12 @@
 #include "response/sweep_limits.h"
 
 #include "response/sweep.h"
-#include "shell/console_routines.h"
+#include "core/console_routines.h"
 
 namespace response {
 
-void ShowInvalidEntry(shell::Context& ctx) {
-  platform::Console& con = ctx.console;
+void ShowInvalidEntry(core::Context& ctx) {
+  platform::console::Console& con = ctx.console;
   con.writeLine();
   con.writeLine("   **** Invalid entry ****");
   con.writeLine("   check your entry and try again");
@@ -14,13 +14,13 @@ void ShowInvalidEntry(shell::Context& ctx) {
 }
 
 namespace {
-double AskNumber(shell::Context& ctx, std::string_view prompt) {
+double AskNumber(core::Context& ctx, std::string_view prompt) {
   ctx.console.write(prompt);
-  return shell::ReadNumber(ctx);
+  return core::ReadNumber(ctx);
 }
 }  // namespace
 
-void EnterSweepLimits(shell::Context& ctx, double& lowerLimit, double& scaleMultiplier,
+void EnterSweepLimits(core::Context& ctx, double& lowerLimit, double& scaleMultiplier,
                       double& valuesPerDecade, double& upperLimit) {
   ctx.console.writeLine();
   // Every refusal after the scale number starts again at the scale number, so

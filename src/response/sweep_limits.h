@@ -1,7 +1,7 @@
 // The entry of the four sweep settings, asked again together until they pass.
 #pragma once
 
-#include "shell/app_state.h"
+#include "core/app_state.h"
 
 namespace response {
 
@@ -13,11 +13,11 @@ inline constexpr double kUpperLimitMargin = 1.1;
 // Asks for the scale number, the values per decade or octave, and the lower and
 // upper limits, and returns only with four valid values; the upper limit comes
 // back multiplied by 1.1. The values held on entry are neither shown nor used.
-void EnterSweepLimits(shell::Context& ctx, double& lowerLimit, double& scaleMultiplier,
+void EnterSweepLimits(core::Context& ctx, double& lowerLimit, double& scaleMultiplier,
                       double& valuesPerDecade, double& upperLimit);
 
 // An empty line, "   **** Invalid entry ****", "   check your entry and try again",
 // an empty line.
-void ShowInvalidEntry(shell::Context& ctx);
+void ShowInvalidEntry(core::Context& ctx);
 
 }  // namespace response

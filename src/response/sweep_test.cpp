@@ -33,7 +33,7 @@ TEST(PlanSweep, OneValuePerOctaveDoublesEachRow) {
 }
 
 TEST(PlanSweep, GraphModeWidensTheEndByOneStepShare) {
-  const SweepSettings stored{10, 1e7, 10, 3};
+  const core::SweepSettings stored{10, 1e7, 10, 3};
   EXPECT_DOUBLE_EQ(GraphSweepEnd(stored), 1e7 * (1 + 1.0 / 30));
   const SweepPlan plan = PlanSweep(Range(10, GraphSweepEnd(stored), 10, 3));
   ASSERT_EQ(plan.points.size(), 19u);

@@ -4,13 +4,13 @@
 #include <string_view>
 
 #include "files/file_layout.h"
-#include "files/file_name.h"
+#include "core/file_name.h"
 #include "files/output_file.h"
 #include "response/response_model.h"
 #include "response/sweep.h"
 #include "response/sweep_limits.h"
-#include "shell/console_routines.h"
-#include "shell/number_text.h"
+#include "core/console_routines.h"
+#include "core/number_text.h"
 
 namespace response {
 
@@ -38,7 +38,7 @@ struct TableRun {
   SweepPlan plan;
 };
 
-SweepPlan PlanFor(const shell::AppState& app, const TableRun& run) {
+SweepPlan PlanFor(const core::AppState& app, const TableRun& run) {
   const bool nudge =
       run.destination != Destination::Screen && app.sweep.upperLimit >= kScientificUpperLimit;
   return PlanSweep({run.start, run.end,
@@ -53,9 +53,9 @@ bool CanSweep(double end, double F_high, double Avs) {
 
 // 2. in ordinary mode: the destination, the default settings and, on Y, the
 // user's. Settings that would need more rows than the table holds are asked again.
-TableRun AskOrdinaryRun(shell::Context& ctx, double F_high, double Avs) {
-  shell::AppState& app = ctx.app;
-  platform::Console& con = ctx.console;
+TableRun AskOrdinaryRun(core::Context& ctx, double F_high, double Avs) {
+  core::AppState& app = ctx.app;
+  platform::console::Console& con = ctx.console;
   TableRun run;
   con.writeLine();
   con.writeLine("   Send it to [S]creen, [P]rinter, or text[F]ile ?");
@@ -81,7 +81,7 @@ TableRun AskOrdinaryRun(shell::Context& ctx, double F_high, double Avs) {
   }
 }
 
-TableRun GraphRun(const shell::AppState& app) {
+TableRun GraphRun(const core::AppState& app) {
   TableRun run;
   run.destination = Destination::FileWithExtension;
   run.start = app.sweep.lowerLimit;
@@ -102,10 +102,10 @@ enum class Opening {
 };
 
 // 3. for a file: the name, then the table-file header.
-Opening OpenTableFile(shell::Context& ctx, const TableRun& run, const Stage& stage,
+Opening OpenTableFile(core::Context& ctx, const TableRun& run, const Stage& stage,
                       files::OutputFile& output, std::string& notice) {
-  shell::AppState& app = ctx.app;
-  files::AskFileName(ctx, app.fileName, run.destination == Destination::FileWithExtension);
+  core::AppState& app = ctx.app;
+  core::AskFileName(ctx, app.fileName, run.destination == Destination::FileWithExtension);
   if (!output.open(app.fileName)) {
     notice = files::FailureLine(output);
     return Opening::ScreenOnly;
@@ -121,13 +121,13 @@ Opening OpenTableFile(shell::Context& ctx, const TableRun& run, const Stage& sta
 
 // 3. for the printer: the confirmation, then the probe. A printer that is not
 // there is said so plainly, and the table still goes to the screen.
-Opening OpenPrinter(shell::Context& ctx, files::OutputFile& output, std::string& notice) {
-  platform::Console& con = ctx.console;
+Opening OpenPrinter(core::Context& ctx, files::OutputFile& output, std::string& notice) {
+  platform::console::Console& con = ctx.console;
   con.writeLine("   The printer must be connected to LPT1");
   con.writeLine("   Continue (Y/N)?");
   if (!IsKey(con.readKey(), 'Y')) return Opening::Declined;
   ctx.app.fileName = "lpt1";
-  if (!files::FileExists(ctx, ctx.app.fileName)) {
+  if (!core::FileExists(ctx, ctx.app.fileName)) {
     notice = "   **** THE PRINTER IS NOT AVAILABLE ****";
     return Opening::ScreenOnly;
   }
@@ -138,7 +138,7 @@ Opening OpenPrinter(shell::Context& ctx, files::OutputFile& output, std::string&
   return Opening::Opened;
 }
 
-Opening OpenOutput(shell::Context& ctx, const TableRun& run, const Stage& stage,
+Opening OpenOutput(core::Context& ctx, const TableRun& run, const Stage& stage,
                    files::OutputFile& output, std::string& notice) {
   switch (run.destination) {
     case Destination::FileWithExtension:
@@ -154,11 +154,11 @@ Opening OpenOutput(shell::Context& ctx, const TableRun& run, const Stage& stage,
 
 // 4. and 5. The table block on the screen, into the ResponseTable and, when `out`
 // is given, into the file or to the printer. True when the sweep reached its end.
-bool WriteTable(shell::Context& ctx, const TableRun& run, const Stage& stage,
+bool WriteTable(core::Context& ctx, const TableRun& run, const Stage& stage,
                 files::OutputFile* out, std::string_view notice) {
-  shell::AppState& app = ctx.app;
-  platform::Console& con = ctx.console;
-  shell::OpenWindow(ctx, 1, 1, 79, 23, 1, 7);
+  core::AppState& app = ctx.app;
+  platform::console::Console& con = ctx.console;
+  core::OpenWindow(ctx, 1, 1, 79, 23, 1, 7);
   app.table.rowCount = 0;
   con.writeLine();
   if (!notice.empty()) {
@@ -166,7 +166,7 @@ bool WriteTable(shell::Context& ctx, const TableRun& run, const Stage& stage,
     con.writeLine("   The table is shown on the screen only");
   }
   if (!CanSweep(run.end, stage.F_high, stage.Avs)) {
-    shell::ShowDataSetInvalid(ctx);
+    core::ShowDataSetInvalid(ctx);
     return false;
   }
   con.writeLine(files::kColumnTitleLine);
@@ -177,44 +177,44 @@ bool WriteTable(shell::Context& ctx, const TableRun& run, const Stage& stage,
   for (const SweepPoint& point : run.plan.points) {
     const Response response =
         ResponseAt(stage.F_low1, stage.F_low2, stage.F_high, stage.Avs, point.evaluateAt);
-    const ResponseRow row{point.frequency, response.gainDb, response.phaseDeg};
+    const core::ResponseRow row{point.frequency, response.gainDb, response.phaseDeg};
     if (out != nullptr) out->write(files::FileRowText(row, scientific));
     con.writeLine(ScreenRowText(row));
     ++app.table.rowCount;
     app.table.row(app.table.rowCount) = row;
   }
-  if (run.plan.end == SweepEnd::BelowLowest) shell::ShowDataSetInvalid(ctx);
+  if (run.plan.end == SweepEnd::BelowLowest) core::ShowDataSetInvalid(ctx);
   if (run.plan.end == SweepEnd::TooManyRows) con.writeLine(kTooManyRows);
   return run.plan.end == SweepEnd::Complete;
 }
 
 // 6. The closing prompt on the status line.
-void Close(shell::Context& ctx) {
-  shell::ShowStatusLine(ctx);
+void Close(core::Context& ctx) {
+  core::ShowStatusLine(ctx);
   ctx.console.lineEnd();
   ctx.console.write("                  ****   Press a Key to return to menu  ****");
   ctx.console.readKey();
   ctx.console.lineEnd();
-  shell::ShowStatusLine(ctx);
+  core::ShowStatusLine(ctx);
 }
 }  // namespace
 
-std::string ScreenRowText(const ResponseRow& row) {
-  std::string text = shell::FixedText(row.frequency, 20, 2);
+std::string ScreenRowText(const core::ResponseRow& row) {
+  std::string text = core::FixedText(row.frequency, 20, 2);
   text += " Hz";
-  text += shell::FixedText(row.gainDb, 17, 2);
+  text += core::FixedText(row.gainDb, 17, 2);
   text += " dB";
-  text += shell::FixedText(row.phaseDeg, 18, 2);
+  text += core::FixedText(row.phaseDeg, 18, 2);
   text += kDegreeSign;
   return text;
 }
 
-void DrawResponseTable(shell::Context& ctx, double F_low1, double F_low2, double F_high,
+void DrawResponseTable(core::Context& ctx, double F_low1, double F_low2, double F_high,
                        double Avs) {
   const Stage stage{F_low1, F_low2, F_high, Avs};
 
   // 1. and 2.
-  shell::OpenWindow(ctx, 2, 2, 77, 10, 1, 6);
+  core::OpenWindow(ctx, 2, 2, 77, 10, 1, 6);
   const TableRun run = ctx.app.tableForGraph ? GraphRun(ctx.app) : AskOrdinaryRun(ctx, F_high, Avs);
   if (CanSweep(run.end, F_high, Avs) && run.plan.end == SweepEnd::TooManyRows) {
     // Only stored settings get here (graph mode): nothing is written.

@@ -28,12 +28,12 @@ class TableCommandTest : public testing::Test {
   }
 
   void Draw() {
-    const dataset::DataSet& ds = t.app.dataSet;
+    const core::DataSet& ds = t.app.dataSet;
     DrawResponseTable(t.ctx, ds.F_low1, ds.F_low2, ds.F_high, ds.Avs);
     EXPECT_EQ(t.console.pendingKeys(), 0u) << "keys left over";
   }
   // The screen as the user saw it at the closing prompt.
-  const platform::Screen& AtClosing() const { return t.console.waits().back(); }
+  const platform::console::Screen& AtClosing() const { return t.console.waits().back(); }
   std::string ClosingRow(int row) const {
     std::string text = AtClosing().rowText(row);
     text.erase(text.find_last_not_of(' ') + 1);
@@ -52,7 +52,7 @@ class TableCommandTest : public testing::Test {
       block += files::FileRowText(t.app.table.row(i), scientific);
     return block;
   }
-  std::string HeaderFor(bool graph, const SweepSettings& sweep) const {
+  std::string HeaderFor(bool graph, const core::SweepSettings& sweep) const {
     return files::TableHeaderText({t.app.dataSet, sweep, graph, t.app.graph});
   }
   void PresetOldTable() {
@@ -80,7 +80,7 @@ TEST_F(TableCommandTest, DefaultsOnTheScreenGiveNineteenRows) {
   EXPECT_NEAR(t.app.table.row(19).frequency, 1e7, 1e-3);
 
   // The questions in the blue window, then the table block.
-  const platform::Screen& asked = t.console.waits().front();
+  const platform::console::Screen& asked = t.console.waits().front();
   EXPECT_EQ(asked.text(2, 3, 50), "   Send it to [S]creen, [P]rinter, or text[F]ile ?");
   EXPECT_EQ(asked.cell(2, 2).bg, 1);
   EXPECT_EQ(asked.cell(2, 2).fg, 6);
@@ -249,7 +249,7 @@ TEST_F(TableCommandTest, ADataSetWithoutResponseGetsTheInvalidMessageAndNoRows) 
     run.app.tableInMemory = true;
     run.console.type("f").type("n").typeLine("inv").type("y").type(" ");
     DrawResponseTable(run.ctx, 100, 10, c.F_high, c.Avs);
-    const platform::Screen& seen = run.console.waits().back();
+    const platform::console::Screen& seen = run.console.waits().back();
     EXPECT_EQ(seen.text(1, 3, 24), "     Data set is INVALID") << c.F_high << " " << c.Avs;
     EXPECT_EQ(seen.text(1, 4, 49), "     Check the Data set for possible entry errors");
     EXPECT_EQ(run.app.table.rowCount, 0);
@@ -283,7 +283,7 @@ TEST_F(TableCommandTest, ASweepOfMoreThanThreeHundredRowsIsAskedAgain) {
   EXPECT_EQ(t.app.table.rowCount, 19);
   EXPECT_EQ(t.app.sweep.valuesPerDecade, 3);
   bool shown = false;
-  for (const platform::Screen& s : t.console.waits()) {
+  for (const platform::console::Screen& s : t.console.waits()) {
     for (int r = 1; r <= 25; ++r)
       shown |=
           s.rowText(r).find("Too many values: a table holds at most 300 rows") != std::string::npos;
@@ -335,12 +335,12 @@ TEST_F(TableCommandTest, ATableFileReadsBackAsPrinted) {
   t.console.type("f").type("y").typeLine("10").typeLine("7").typeLine("3.3").typeLine("47000");
   t.console.typeLine("rt").type("y").type(" ");
   Draw();
-  const ResponseTable swept = t.app.table;
-  const SweepSettings sweep = t.app.sweep;
+  const core::ResponseTable swept = t.app.table;
+  const core::SweepSettings sweep = t.app.sweep;
 
   testing_support::TestContext loaded;
   loaded.console.typeLine("rt").type("y");
-  dataset::DataSet& ds = loaded.app.dataSet;
+  core::DataSet& ds = loaded.app.dataSet;
   files::LoadDataFile(loaded.ctx, ds.F_low1, ds.F_low2, ds.F_high, ds.Avs);
   EXPECT_EQ(ds.F_low1, 100);
   EXPECT_EQ(ds.F_low2, 10);

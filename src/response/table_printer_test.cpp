@@ -6,8 +6,8 @@
 #include <string>
 
 #include "files/file_layout.h"
-#include "platform/cups_printer.h"
-#include "platform/scripted_console.h"
+#include "platform/printer/cups_printer.h"
+#include "support/scripted_console.h"
 #include "response/table_command.h"
 #include "support/private_spooler.h"
 #include "support/temp_folder.h"
@@ -22,12 +22,12 @@ TEST(TableThroughTheSpooler, PrintedBytesAreTheFilesTableBlock) {
   ASSERT_TRUE(spooler.addFileQueue("table")) << "lpadmin could not make the queue";
 
   testing_support::TempFolder folder;
-  shell::AppState app;
+  core::AppState app;
   app.dataSet = {100, 10, 100000, -20, "FET AMPLIFIER"};
-  platform::ScriptedConsole console;
+  testing_support::ScriptedConsole console;
   testing_support::RecordingGraphics graphics;
-  platform::CupsPrinter printer;
-  shell::Context ctx{app, console, graphics, printer};
+  platform::printer::CupsPrinter printer;
+  core::Context ctx{app, console, graphics, printer};
 
   // The same sweep once into a file and once onto paper.
   console.type("f").type("n").typeLine("t").type("y").type(" ");
@@ -55,7 +55,7 @@ TEST(TableThroughTheSpooler, PrintedBytesAreTheFilesTableBlock) {
 TEST(TableThroughTheSpooler, ASpoolerWithoutPrintersIsNoPrinter) {
   testing_support::PrivateSpooler spooler;
   if (!spooler.started()) GTEST_SKIP() << "no private print spooler: " << spooler.whyNot();
-  platform::CupsPrinter printer;
+  platform::printer::CupsPrinter printer;
   EXPECT_FALSE(printer.ready());
   std::string error;
   EXPECT_FALSE(printer.print("text", error));

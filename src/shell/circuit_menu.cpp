@@ -7,15 +7,15 @@
 #include "circuits/fet_amplifier.h"
 #include "circuits/valve_amplifier.h"
 #include "dataset/data_set_screens.h"
-#include "shell/console_routines.h"
-#include "shell/doc_viewer.h"
-#include "shell/main_menu.h"
+#include "core/console_routines.h"
+#include "core/doc_viewer.h"
+#include "shell/menu_hints.h"
 
 namespace shell {
 
 namespace {
 
-using Calculation = void (*)(Context&, double&, double&, double&, double&);
+using Calculation = void (*)(core::Context&, double&, double&, double&, double&);
 
 // Neither menu upper-cases its key: both cases of every letter are listed.
 Calculation CalculationFor(std::uint8_t key) {
@@ -41,25 +41,25 @@ std::optional<std::int16_t> SectionStart(std::uint8_t key) {
 
 bool IsHelpKey(std::uint8_t key) { return key == 'H' || key == 'h' || key == 'D' || key == 'd'; }
 
-void ViewGeneralDocumentation(Context& ctx) { ViewDocumentation(ctx, 0, false); }
+void ViewGeneralDocumentation(core::Context& ctx) { core::ViewDocumentation(ctx, 0, false); }
 
-void Calculate(Context& ctx, Calculation calculation) {
-  dataset::DataSet& ds = ctx.app.dataSet;
+void Calculate(core::Context& ctx, Calculation calculation) {
+  core::DataSet& ds = ctx.app.dataSet;
   calculation(ctx, ds.F_low1, ds.F_low2, ds.F_high, ds.Avs);
   dataset::ShowDataSetSummary(ctx, ds.F_low1, ds.F_low2, ds.F_high, ds.Avs);
 }
 
 }  // namespace
 
-std::uint8_t ShowCircuitMenu(Context& ctx, bool& pause) {
-  platform::Console& con = ctx.console;
+std::uint8_t ShowCircuitMenu(core::Context& ctx, bool& pause) {
+  platform::console::Console& con = ctx.console;
   if (pause) {
-    OpenWindow(ctx, 5, 1, 70, 2, 1, 6);
+    core::OpenWindow(ctx, 5, 1, 70, 2, 1, 6);
     con.lineEnd();
     con.write("                   Press Any Key to Continue");
     con.readKey();
   }
-  OpenWindow(ctx, 7, 1, 66, 10, 6, 0);
+  core::OpenWindow(ctx, 7, 1, 66, 10, 6, 0);
   con.writeLine();
   con.writeLine("                Select One of the following:");
   con.writeLine();
@@ -74,7 +74,7 @@ std::uint8_t ShowCircuitMenu(Context& ctx, bool& pause) {
   return key;
 }
 
-void RunCircuitMenu(Context& ctx) {
+void RunCircuitMenu(core::Context& ctx) {
   bool pauseBeforeMenu = false;
   for (;;) {
     std::uint8_t key = ShowCircuitMenu(ctx, pauseBeforeMenu);
@@ -91,18 +91,18 @@ void RunCircuitMenu(Context& ctx) {
       ViewGeneralDocumentation(ctx);
       pauseBeforeMenu = false;
     } else if (key == 0) {
-      if (ctx.console.readKey() == platform::scan::kF1) {
+      if (ctx.console.readKey() == platform::console::scan::kF1) {
         ViewGeneralDocumentation(ctx);
         pauseBeforeMenu = false;
       }
     }
-    if (key == platform::kEsc) return;
+    if (key == platform::console::kEsc) return;
   }
 }
 
-std::uint8_t ShowCircuitViewerMenu(Context& ctx) {
-  platform::Console& con = ctx.console;
-  OpenWindow(ctx, 8, 1, 64, 10, 6, 0);
+std::uint8_t ShowCircuitViewerMenu(core::Context& ctx) {
+  platform::console::Console& con = ctx.console;
+  core::OpenWindow(ctx, 8, 1, 64, 10, 6, 0);
   con.writeLine();
   con.writeLine("           Which circuit do you want to see ?");
   con.writeLine();
@@ -114,15 +114,15 @@ std::uint8_t ShowCircuitViewerMenu(Context& ctx) {
   return con.readKey();
 }
 
-void RunCircuitViewer(Context& ctx) {
+void RunCircuitViewer(core::Context& ctx) {
   for (;;) {
     const std::uint8_t key = ShowCircuitViewerMenu(ctx);
     if (const std::optional<std::int16_t> start = SectionStart(key)) {
-      ViewDocumentation(ctx, *start, true);
+      core::ViewDocumentation(ctx, *start, true);
     } else if (IsHelpKey(key)) {
       ViewGeneralDocumentation(ctx);
     }
-    if (key == platform::kEsc) return;
+    if (key == platform::console::kEsc) return;
   }
 }
 

@@ -5,16 +5,16 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/doc_test_folder.h"
+#include "support/doc_test_folder.h"
 #include "support/test_context.h"
 
 namespace shell {
 namespace {
 
-using shell_testing::DocTestFolder;
+using testing_support::DocTestFolder;
 using testing_support::TestContext;
 
-std::string Text(const platform::Screen& screen, int row, int left, int right) {
+std::string Text(const platform::console::Screen& screen, int row, int left, int right) {
   std::string text = screen.text(left, row, right - left + 1);
   text.erase(text.find_last_not_of(' ') + 1);
   return text;
@@ -32,24 +32,24 @@ const std::vector<std::string> kMenuRows = {
     "        ESC     QUIT this Menu",
 };
 
-bool ShowsCircuitMenu(const platform::Screen& screen) {
+bool ShowsCircuitMenu(const platform::console::Screen& screen) {
   for (std::size_t i = 0; i < kMenuRows.size(); ++i) {
     if (Text(screen, 1 + static_cast<int>(i), 7, 73) != kMenuRows[i]) return false;
   }
   return screen.cell(7, 1).bg == 6 && screen.cell(73, 11).bg == 6 && screen.cell(7, 1).fg == 0;
 }
 
-bool ShowsPause(const platform::Screen& screen) {
+bool ShowsPause(const platform::console::Screen& screen) {
   return Text(screen, 2, 5, 75) == "                   Press Any Key to Continue" && screen.cell(5, 1).bg == 1 &&
          screen.cell(75, 3).bg == 1 && screen.cell(24, 2).fg == 6;
 }
 
-bool ShowsViewerMenu(const platform::Screen& screen) {
+bool ShowsViewerMenu(const platform::console::Screen& screen) {
   return Text(screen, 2, 8, 72) == "           Which circuit do you want to see ?";
 }
 
 // What the circuit menu leaves at each key wait.
-std::vector<platform::Screen> RunMenu(TestContext& tc) {
+std::vector<platform::console::Screen> RunMenu(TestContext& tc) {
   RunCircuitMenu(tc.ctx);
   return tc.console.waits();
 }
@@ -105,7 +105,7 @@ TEST(CircuitMenu, EachCalculationEndsInItsSummaryThenThePause) {
     tc.console.type("1\x1b");
     const auto waits = RunMenu(tc);
     ASSERT_GE(waits.size(), 3u) << run.key;
-    const platform::Screen& pause = waits[waits.size() - 2];
+    const platform::console::Screen& pause = waits[waits.size() - 2];
     EXPECT_TRUE(ShowsPause(pause)) << run.key;
     for (std::size_t i = 0; i < run.summary.size(); ++i) {
       EXPECT_EQ(Text(pause, 17 + static_cast<int>(i), 5, 75), run.summary[i]) << run.key << " row " << 17 + i;
@@ -129,7 +129,7 @@ TEST(CircuitMenu, KeysOfEitherCaseStartTheirCalculation) {
   for (const auto& [key, shown] : cases) {
     TestContext tc;
     tc.console.type(key);
-    EXPECT_THROW(RunCircuitMenu(tc.ctx), platform::ScriptEnded) << key;
+    EXPECT_THROW(RunCircuitMenu(tc.ctx), testing_support::ScriptEnded) << key;
     bool found = false;
     for (int row = 1; row <= 25; ++row) found = found || tc.row(row).find(shown) != std::string::npos;
     EXPECT_TRUE(found) << key << " should show " << shown;
@@ -173,7 +173,7 @@ TEST(CircuitMenu, HelpKeysOpenTheGeneralDocumentationAndTheMenuReturnsWithoutPau
   for (const char* key : {"H", "h", "D", "d", "F1"}) {
     TestContext tc;
     if (std::string(key) == "F1") {
-      tc.console.extended(platform::scan::kF1);
+      tc.console.extended(platform::console::scan::kF1);
     } else {
       tc.console.type(key);
     }
@@ -189,7 +189,7 @@ TEST(CircuitMenu, HelpKeysOpenTheGeneralDocumentationAndTheMenuReturnsWithoutPau
 
 TEST(CircuitMenu, OtherExtendedKeysAreDropped) {
   TestContext tc;
-  tc.console.extended(platform::scan::kDown).type("p\x1b");
+  tc.console.extended(platform::console::scan::kDown).type("p\x1b");
   const auto waits = RunMenu(tc);
   ASSERT_EQ(waits.size(), 4u);
   EXPECT_TRUE(ShowsPause(waits[2]));
@@ -211,7 +211,7 @@ TEST(CircuitViewer, ShowsItsMenu) {
   TestContext tc;
   tc.console.type("\x1b");
   RunCircuitViewer(tc.ctx);
-  const platform::Screen& menu = tc.console.waits().at(0);
+  const platform::console::Screen& menu = tc.console.waits().at(0);
   const std::vector<std::string> rows = {
       "", "           Which circuit do you want to see ?", "", "           1              FET",
       "           2              BJT", "           3              EMITTER FOLLOWER", "           4              VALVE",
@@ -249,11 +249,11 @@ TEST(CircuitViewer, EachCircuitKeyOpensItsSection) {
 
 TEST(CircuitViewer, F1AndOtherKeysDoNothing) {
   TestContext tc;
-  tc.console.extended(platform::scan::kF1).type("x\x1b");
+  tc.console.extended(platform::console::scan::kF1).type("x\x1b");
   RunCircuitViewer(tc.ctx);
   const auto& waits = tc.console.waits();
   ASSERT_EQ(waits.size(), 4u);
-  for (const platform::Screen& screen : waits) EXPECT_TRUE(ShowsViewerMenu(screen));
+  for (const platform::console::Screen& screen : waits) EXPECT_TRUE(ShowsViewerMenu(screen));
 }
 
 TEST(CircuitViewer, MissingCircuitFileIsReportedAndTheMenuComesBack) {

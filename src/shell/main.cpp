@@ -2,27 +2,27 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/cups_printer.h"
-#include "platform/terminal_console.h"
-#include "platform/terminal_graphics.h"
-#include "shell/app_state.h"
+#include "platform/printer/cups_printer.h"
+#include "platform/terminal/terminal_console.h"
+#include "platform/graphics/terminal_graphics.h"
+#include "core/app_state.h"
 #include "shell/main_menu.h"
 
 int main() {
-  platform::TerminalConsole console;
+  platform::terminal::TerminalConsole console;
   std::string error;
   if (!console.open(error)) {
     std::fprintf(stderr, "zorvane: %s\n", error.c_str());
     return 1;
   }
-  platform::TerminalGraphics graphics(console);
-  platform::CupsPrinter printer;
-  shell::AppState app;
-  shell::Context ctx{app, console, graphics, printer};
+  platform::graphics::TerminalGraphics graphics(console);
+  platform::printer::CupsPrinter printer;
+  core::AppState app;
+  core::Context ctx{app, console, graphics, printer};
   int code = 1;
   try {
     code = shell::MainProgram(ctx);
-  } catch (const platform::TerminalLost&) {
+  } catch (const platform::terminal::TerminalLost&) {
     // The terminal hung up or was closed: nothing more can be shown.
   }
   console.close();

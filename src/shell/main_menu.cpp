@@ -9,8 +9,9 @@
 #include "graphs/graph_module.h"
 #include "response/table_command.h"
 #include "shell/circuit_menu.h"
-#include "shell/console_routines.h"
-#include "shell/doc_viewer.h"
+#include "shell/menu_hints.h"
+#include "core/console_routines.h"
+#include "core/doc_viewer.h"
 
 namespace shell {
 
@@ -24,9 +25,9 @@ std::uint8_t UpperCase(std::uint8_t key) {
   return (key >= 'a' && key <= 'z') ? static_cast<std::uint8_t>(key - 'a' + 'A') : key;
 }
 
-void ShowBanner(Context& ctx) {
-  OpenWindow(ctx, 5, 14, 70, 9, 1, 7);
-  platform::Console& con = ctx.console;
+void ShowBanner(core::Context& ctx) {
+  core::OpenWindow(ctx, 5, 14, 70, 9, 1, 7);
+  platform::console::Console& con = ctx.console;
   con.writeLine();
   con.writeLine("                  ZORVANE");
   con.writeLine();
@@ -36,24 +37,24 @@ void ShowBanner(Context& ctx) {
   con.writeLine("             Press [PF1], [H] or [D] for more information");
 }
 
-bool ConfirmExit(Context& ctx) {
-  OpenWindow(ctx, 5, 1, 70, 2, 2, 7);
+bool ConfirmExit(core::Context& ctx) {
+  core::OpenWindow(ctx, 5, 1, 70, 2, 2, 7);
   ctx.console.lineEnd();
   ctx.console.write("                      ARE YOU SURE? (Y/N)");
   const std::uint8_t key = ctx.console.readKey();
   return key == 'y' || key == 'Y';
 }
 
-void ShowSummary(Context& ctx) {
-  const dataset::DataSet& ds = ctx.app.dataSet;
+void ShowSummary(core::Context& ctx) {
+  const core::DataSet& ds = ctx.app.dataSet;
   dataset::ShowDataSetSummary(ctx, ds.F_low1, ds.F_low2, ds.F_high, ds.Avs);
 }
 
 // Acts on one main-menu key. Returns the key that decides about leaving: the key
 // itself, or after the wrong-key hint the key read after it.
-std::uint8_t ActOnKey(Context& ctx, std::uint8_t key) {
-  AppState& app = ctx.app;
-  dataset::DataSet& ds = app.dataSet;
+std::uint8_t ActOnKey(core::Context& ctx, std::uint8_t key) {
+  core::AppState& app = ctx.app;
+  core::DataSet& ds = app.dataSet;
   switch (key) {
     case '1':
       RunCircuitMenu(ctx);
@@ -102,10 +103,10 @@ std::uint8_t ActOnKey(Context& ctx, std::uint8_t key) {
       return ShowMainMenu(ctx);
     case 'H':
     case 'D':
-      ViewDocumentation(ctx, 0, false);
+      core::ViewDocumentation(ctx, 0, false);
       break;
     case 0:
-      if (ctx.console.readKey() == platform::scan::kF1) ViewDocumentation(ctx, 0, false);
+      if (ctx.console.readKey() == platform::console::scan::kF1) core::ViewDocumentation(ctx, 0, false);
       break;
     default:
       break;
@@ -115,9 +116,9 @@ std::uint8_t ActOnKey(Context& ctx, std::uint8_t key) {
 
 }  // namespace
 
-std::uint8_t ShowMainMenu(Context& ctx) {
-  OpenWindow(ctx, 5, 1, 70, 10, 6, 0);
-  platform::Console& con = ctx.console;
+std::uint8_t ShowMainMenu(core::Context& ctx) {
+  core::OpenWindow(ctx, 5, 1, 70, 10, 6, 0);
+  platform::console::Console& con = ctx.console;
   con.writeLine();
   con.writeLine("                  Select One of the following:");
   con.writeLine();
@@ -131,34 +132,25 @@ std::uint8_t ShowMainMenu(Context& ctx) {
   return UpperCase(con.readKey());
 }
 
-void ShowNeedData(Context& ctx) {
-  OpenWindow(ctx, 6, 2, 68, 8, 5, 7);
+void ShowNeedData(core::Context& ctx) {
+  core::OpenWindow(ctx, 6, 2, 68, 8, 5, 7);
   ctx.console.lineEnd();
   ctx.console.lineEnd();
   ctx.console.lineEnd();
   ctx.console.writeLine("                 **** YOU NEED DATA TO DO THIS ****");
-  WaitAnyKey(ctx);
+  core::WaitAnyKey(ctx);
 }
 
-void ShowWrongKeyHint(Context& ctx) {
-  OpenWindow(ctx, 5, 11, 70, 6, 5, 0);
-  platform::Console& con = ctx.console;
-  for (int i = 0; i < 5; ++i) con.lineEnd();
-  con.writeLine("                       Press the Key ");
-  con.writeLine("        Corresponding to the Desired type of Circuit");
-  con.lineEnd();
-}
-
-void ReportDriverFailure(Context& ctx, std::string_view name, std::string_view message) {
+void ReportDriverFailure(core::Context& ctx, std::string_view name, std::string_view message) {
   ctx.console.write(name);
   ctx.console.write(": ");
   ctx.console.writeLine(message);
 }
 
-int MainProgram(Context& ctx) {
-  platform::Console& con = ctx.console;
+int MainProgram(core::Context& ctx) {
+  platform::console::Console& con = ctx.console;
   con.screen().clearWindow();
-  SaveStartupScreen(ctx);
+  core::SaveStartupScreen(ctx);
   for (std::string_view driver : kDisplayDrivers) {
     const std::string failure = ctx.graphics.registerDriver(driver);
     if (!failure.empty()) {
@@ -168,18 +160,18 @@ int MainProgram(Context& ctx) {
   }
   ShowBanner(ctx);
 
-  AppState& app = ctx.app;
+  core::AppState& app = ctx.app;
   const std::uint16_t mode = app.startupTextMode;
   const std::uint16_t columns = app.screenColumns;
   const std::uint16_t rows = app.screenRows;
-  app = AppState{};
+  app = core::AppState{};
   app.startupTextMode = mode;
   app.screenColumns = columns;
   app.screenRows = rows;
 
   for (;;) {
     const std::uint8_t key = ActOnKey(ctx, ShowMainMenu(ctx));
-    if (key == platform::kEsc && ConfirmExit(ctx)) break;
+    if (key == platform::console::kEsc && ConfirmExit(ctx)) break;
   }
 
   con.setTextMode(app.startupTextMode);

@@ -6,14 +6,14 @@
 #include <fstream>
 #include <iterator>
 
-#include "shell/doc_test_folder.h"
+#include "support/doc_test_folder.h"
 #include "support/test_context.h"
 
 namespace shell {
 namespace {
 
-using platform::Cell;
-using platform::Screen;
+using platform::console::Cell;
+using platform::console::Screen;
 using testing_support::TestContext;
 
 constexpr const char* kEsc = "\x1b";
@@ -55,10 +55,10 @@ TEST(MainProgram, ShowsTheBannerAndTheMainMenuAtTheirRowsAndColours) {
 }
 
 TEST(MainProgram, ConfirmedExitRestoresTheTextModeAndSaysProgramTerminated) {
-  TestContext t(platform::kMonoTextMode);
+  TestContext t(platform::console::kMonoTextMode);
   t.console.type(kEsc).type("Y");
   EXPECT_EQ(RunProgram(t), 0);
-  EXPECT_EQ(t.console.modesSet(), std::vector<std::uint16_t>{platform::kMonoTextMode});
+  EXPECT_EQ(t.console.modesSet(), std::vector<std::uint16_t>{platform::console::kMonoTextMode});
   EXPECT_EQ(t.row(1), "Program terminated");
   EXPECT_EQ(t.row(2), "");
   EXPECT_EQ(t.screen().cell(1, 1), (Cell{'P', 7, 0}));
@@ -141,7 +141,7 @@ TEST(MainProgram, WrongKeyHintThenTheNextKeyOnlyDecidesAboutLeaving) {
 
 TEST(MainProgram, KeysWithoutACharacterOtherThanF1DoNothing) {
   TestContext t;
-  t.console.extended(platform::scan::kUp).extended(platform::scan::kF10).type(kEsc).type("y");
+  t.console.extended(platform::console::scan::kUp).extended(platform::console::scan::kF10).type(kEsc).type("y");
   EXPECT_EQ(RunProgram(t), 0);
   // Each extended key costs one menu wait and its scan code is read and dropped.
   EXPECT_EQ(t.console.waits().size(), 6u);
@@ -149,12 +149,12 @@ TEST(MainProgram, KeysWithoutACharacterOtherThanF1DoNothing) {
 }
 
 TEST(MainProgram, F1HAndDOpenTheGeneralHelpFromTheCurrentFolder) {
-  const shell_testing::DocTestFolder folder(/*enter=*/true);
+  const testing_support::DocTestFolder folder(/*enter=*/true);
   folder.write("Zorvane.doc", "HELP PAGE ONE\r\n");
   for (const char* key : {"F1", "H", "h", "D", "d"}) {
     TestContext t;
     if (std::string_view(key) == "F1") {
-      t.console.extended(platform::scan::kF1);
+      t.console.extended(platform::console::scan::kF1);
     } else {
       t.console.type(key);
     }
@@ -179,7 +179,7 @@ TEST(MainProgram, LeavingTheCircuitMenuAtOnceStillDecidesWhetherDataIsPresent) {
 }
 
 TEST(MainProgram, SavingRightAfterStartUpWritesThreeZeroFrequencies) {
-  const shell_testing::DocTestFolder folder(/*enter=*/true);
+  const testing_support::DocTestFolder folder(/*enter=*/true);
   TestContext t;
   t.console.type("6").typeLine("start").type("y").type("n").type(kEsc).type("y");
   EXPECT_EQ(RunProgram(t), 0);

@@ -6,12 +6,12 @@
 #include <random>
 
 #include "e2e/virtual_terminal.h"
-#include "platform/cp437.h"
-#include "platform/renderer.h"
+#include "platform/console/cp437.h"
+#include "platform/console/renderer.h"
 
 namespace {
 
-using platform::Screen;
+using platform::console::Screen;
 
 // Puts one character at a cell through a small window around it, placed so that
 // the write neither wraps into the cell's own row again nor scrolls. The last
@@ -53,10 +53,10 @@ void ExpectSameScreen(const e2e::VirtualTerminal& vt, const Screen& model, bool 
   int wrong = 0;
   for (int r = 1; r <= Screen::kRows; ++r) {
     for (int c = 1; c <= Screen::kColumns; ++c) {
-      const platform::Cell& want = model.cell(c, r);
+      const platform::console::Cell& want = model.cell(c, r);
       const e2e::ScreenCell got = vt.cell(c, r);
       std::string wantText;
-      platform::AppendUtf8(wantText, platform::Cp437ToUnicode(want.ch));
+      platform::console::AppendUtf8(wantText, platform::console::Cp437ToUnicode(want.ch));
       const bool same = got.text == wantText && got.fg == want.fg && got.bg == want.bg &&
                         (bright16 ? !got.bold : true);
       if (!same && ++wrong <= 5) {
@@ -70,9 +70,9 @@ void ExpectSameScreen(const e2e::VirtualTerminal& vt, const Screen& model, bool 
   EXPECT_EQ(vt.cursorRow(), model.cursorRow()) << "frame " << frame;
 }
 
-void RoundTrip(platform::ColourDepth depth) {
+void RoundTrip(platform::console::ColourDepth depth) {
   std::mt19937 random(20261222);
-  const platform::TerminalCapabilities caps{true, depth};
+  const platform::console::TerminalCapabilities caps{true, depth};
   e2e::VirtualTerminal vt(80, 25);
   vt.feed("\x1b[?7l");  // autowrap off, as the terminal backend sets it
   std::optional<Screen> last;
@@ -82,17 +82,17 @@ void RoundTrip(platform::ColourDepth depth) {
     const bool full = frame % 10 == 0;
     const int changes = frame % 3 == 0 ? 400 : 1 + frame % 7;
     const Screen next = RandomScreen(random, full ? nullptr : &*last, changes);
-    vt.feed(platform::RenderScreen(next, full ? nullptr : &*last, caps));
-    ExpectSameScreen(vt, next, depth == platform::ColourDepth::kSixteen, frame);
+    vt.feed(platform::console::RenderScreen(next, full ? nullptr : &*last, caps));
+    ExpectSameScreen(vt, next, depth == platform::console::ColourDepth::kSixteen, frame);
     if (::testing::Test::HasFailure()) return;
     last = next;
   }
 }
 
 TEST(RendererRoundTrip, SixteenColourTerminalShowsEveryCellOfRandomScreens) {
-  RoundTrip(platform::ColourDepth::kSixteen);
+  RoundTrip(platform::console::ColourDepth::kSixteen);
 }
 
-TEST(RendererRoundTrip, EightColourTerminalShowsBrightTextAsBold) { RoundTrip(platform::ColourDepth::kEight); }
+TEST(RendererRoundTrip, EightColourTerminalShowsBrightTextAsBold) { RoundTrip(platform::console::ColourDepth::kEight); }
 
 }  // namespace

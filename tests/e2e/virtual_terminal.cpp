@@ -2,7 +2,7 @@
 
 #include <vterm.h>
 
-#include "platform/cp437.h"
+#include "platform/console/cp437.h"
 
 namespace e2e {
 
@@ -69,8 +69,8 @@ ScreenCell VirtualTerminal::cell(int column, int row) const {
   ScreenCell out;
   char32_t ch = c.chars[0];
   if (ch == 0 || ch == static_cast<char32_t>(-1)) ch = ' ';
-  platform::AppendUtf8(out.text, ch);
-  out.cp437 = platform::UnicodeToCp437(ch).value_or('?');
+  platform::console::AppendUtf8(out.text, ch);
+  out.cp437 = platform::console::UnicodeToCp437(ch).value_or('?');
   out.bold = c.attrs.bold;
   out.reverse = c.attrs.reverse;
   int fg = 7;

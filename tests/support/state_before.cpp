@@ -4,7 +4,7 @@
 
 namespace testing_support {
 
-void FillStateBefore(shell::AppState& app, bool tableFromFile) {
+void FillStateBefore(core::AppState& app, bool tableFromFile) {
   app.dataSet = {1, 2, 3, 4, "BEFORE"};
   app.sweep = {5, 6, 7, 8};
   app.graph = {9, 10, 11};
@@ -16,10 +16,10 @@ void FillStateBefore(shell::AppState& app, bool tableFromFile) {
   app.tableFromFile = tableFromFile;
 }
 
-void ExpectStateAsBefore(const shell::AppState& app, bool tableFromFile) {
-  shell::AppState before;
+void ExpectStateAsBefore(const core::AppState& app, bool tableFromFile) {
+  core::AppState before;
   FillStateBefore(before, tableFromFile);
-  const dataset::DataSet& ds = app.dataSet;
+  const core::DataSet& ds = app.dataSet;
   EXPECT_EQ(ds.F_low1, before.dataSet.F_low1);
   EXPECT_EQ(ds.F_low2, before.dataSet.F_low2);
   EXPECT_EQ(ds.F_high, before.dataSet.F_high);

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/scripted_console.h"
-#include "shell/app_state.h"
+#include "support/scripted_console.h"
+#include "core/app_state.h"
 
 namespace testing_support {
 
-class RecordingGraphics : public platform::Graphics {
+class RecordingGraphics : public platform::graphics::Graphics {
  public:
   struct Line {
     int x1, y1, x2, y2;
@@ -41,7 +41,7 @@ class RecordingGraphics : public platform::Graphics {
   void leaveGraphicsMode() override { inGraphics = false; }
 };
 
-class RecordingPrinter : public platform::Printer {
+class RecordingPrinter : public platform::printer::Printer {
  public:
   bool online = true;
   std::string failure;  // when set, print() fails with this message
@@ -52,15 +52,15 @@ class RecordingPrinter : public platform::Printer {
 };
 
 struct TestContext {
-  explicit TestContext(std::uint16_t mode = platform::kColourTextMode);
+  explicit TestContext(std::uint16_t mode = platform::console::kColourTextMode);
 
-  shell::AppState app;
-  platform::ScriptedConsole console;
+  core::AppState app;
+  testing_support::ScriptedConsole console;
   RecordingGraphics graphics;
   RecordingPrinter printer;
-  shell::Context ctx;
+  core::Context ctx;
 
-  const platform::Screen& screen() const { return console.screen(); }
+  const platform::console::Screen& screen() const { return console.screen(); }
   // The text of a screen row with trailing blanks removed.
   std::string row(int number) const;
 };

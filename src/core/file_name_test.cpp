@@ -1,0 +1,109 @@
+#include "core/file_name.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/temp_folder.h"
+#include "support/test_context.h"
+
+namespace core {
+namespace {
+
+TEST(FileNameFromLine, TwentyCharactersWithTheExtensionInsideThem) {
+  struct Case {
+    std::string typed;
+    bool extension;
+    std::string name;
+  };
+  const Case cases[] = {
+      {"data", true, "data.dta"},
+      {"data", false, "data"},
+      {"data.dta", true, "data.dta.dta"},
+      {"sixteen_chars_16", true, "sixteen_chars_16.dta"},
+      {"seventeen_chars17", true, "seventeen_chars17.dt"},
+      {"eighteen_chars__18", true, "eighteen_chars__18.d"},
+      {"nineteen_chars___19", true, "nineteen_chars___19."},
+      {"twenty_characters_20", true, "twenty_characters_20"},
+      {"twenty_five_characters_25", false, "twenty_five_characte"},
+      {"  blanks stay ", true, "  blanks stay .dta"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(FileNameFromLine(c.typed, c.extension), c.name)
+        << "[" << c.typed << "] " << c.extension;
+  }
+}
+
+TEST(IsPrinterName, LptOneInAnyCase) {
+  for (const char* name : {"lpt1", "LPT1", "Lpt1", "lPt1"})
+    EXPECT_TRUE(IsPrinterName(name)) << name;
+  for (const char* name : {"lpt1.dta", "lpt2", "lpt", " lpt1", ""})
+    EXPECT_FALSE(IsPrinterName(name)) << name;
+}
+
+TEST(AskFileName, ConfirmedNameWithExtension) {
+  testing_support::TestContext t;
+  t.console.typeLine("data").type("y");
+  std::string name = "old";
+  AskFileName(t.ctx, name, true);
+  EXPECT_EQ(name, "data.dta");
+  EXPECT_EQ(t.row(1), "   FILENAME?       >data");
+  EXPECT_EQ(t.row(2), "   Is data.dta the correct filename? (Y/N)  >");
+  // The window: columns 1 to 80, rows 1 to 5, cyan on red.
+  EXPECT_EQ(t.screen().cell(80, 5).bg, 4);
+  EXPECT_EQ(t.screen().cell(1, 1).fg, 3);
+}
+
+TEST(AskFileName, EmptyLineAsksAgainWithoutTheQuestion) {
+  testing_support::TestContext t;
+  t.console.typeLine("").typeLine("x").type("Y");
+  std::string name;
+  AskFileName(t.ctx, name, false);
+  EXPECT_EQ(name, "x");
+  EXPECT_EQ(t.row(1), "   FILENAME?       >");
+  EXPECT_EQ(t.row(2), "   FILENAME?       >x");
+  EXPECT_EQ(t.row(3), "   Is x the correct filename? (Y/N)  >");
+}
+
+TEST(AskFileName, AnyKeyButYesAsksForANewNameThatReplacesTheOld) {
+  testing_support::TestContext t;
+  t.console.typeLine("first").type("n").typeLine("second").type("y");
+  std::string name;
+  AskFileName(t.ctx, name, true);
+  EXPECT_EQ(name, "second.dta");
+  // The last line end scrolled the five-row window by one row.
+  EXPECT_EQ(t.row(1), "   Is first.dta the correct filename? (Y/N)  >");
+  EXPECT_EQ(t.row(2), "   FILENAME?       >second");
+  EXPECT_EQ(t.row(3), "   Is second.dta the correct filename? (Y/N)  >");
+}
+
+TEST(AskFileName, ALongLineKeepsItsFirstTwentyCharacters) {
+  testing_support::TestContext t;
+  t.console.typeLine("abcdefghijklmnopqrstuvwxy").type("y");
+  std::string name;
+  AskFileName(t.ctx, name, false);
+  EXPECT_EQ(name, "abcdefghijklmnopqrst");
+}
+
+TEST(FileExists, ExistingReadableFilesOnly) {
+  testing_support::TempFolder folder;
+  testing_support::TestContext t;
+  ASSERT_TRUE(testing_support::WriteWholeFile("here.dta", "x"));
+  EXPECT_TRUE(FileExists(t.ctx, "here.dta"));
+  EXPECT_FALSE(FileExists(t.ctx, "missing.dta"));
+  EXPECT_FALSE(FileExists(t.ctx, "."));  // a folder is no file
+  // Only the first 20 characters of the name are used.
+  ASSERT_TRUE(testing_support::WriteWholeFile("abcdefghijklmnopqrst", "x"));
+  EXPECT_TRUE(FileExists(t.ctx, "abcdefghijklmnopqrstuvw"));
+}
+
+TEST(FileExists, LptOneAsksThePrinter) {
+  testing_support::TestContext t;
+  t.printer.online = true;
+  EXPECT_TRUE(FileExists(t.ctx, "LPT1"));
+  t.printer.online = false;
+  EXPECT_FALSE(FileExists(t.ctx, "lpt1"));
+}
+
+}  // namespace
+}  // namespace core

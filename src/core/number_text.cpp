@@ -1,0 +1,260 @@
+#include "core/number_text.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <system_error>
+
+namespace core {
+namespace {
+
+// Significant digits taken from a value before any rounding, and the most a form
+// ever prints; further digits print as "0".
+constexpr int kTakenDigits = 12;
+constexpr int kMaxUsedDigits = 11;
+
+// The range of the program's reals, on which its data files rely:
+// a larger magnitude is no number, a smaller non-zero magnitude counts as zero.
+constexpr double kLargestReal = 1.7014118346046923e38;
+constexpr double kSmallestReal = 2.938735877055719e-39;
+constexpr int kLargestExponent = 63;
+
+// Magnitude of a value as d1.d2d3... x 10^exponent, digits as numbers 0 to 9.
+struct Digits {
+  std::array<int, kTakenDigits> digit{};
+  int exponent = 0;
+};
+
+// The first twelve significant digits of |x|, cut off after the twelfth. They
+// come from the correctly rounded 17-digit decimal expansion of x, the one that
+// identifies the double uniquely, so a value read back from its own text prints
+// the same digits again.
+Digits DigitsOf(double x) {
+  Digits d;
+  if (x == 0 || !std::isfinite(x)) return d;
+  // "d.dddddddddddddddde-ddd" at most.
+  std::array<char, 32> buf{};
+  const auto res = std::to_chars(buf.data(), buf.data() + buf.size(), std::fabs(x),
+                                 std::chars_format::scientific, 16);
+  const char* p = buf.data();
+  d.digit[0] = p[0] - '0';
+  for (int i = 1; i < kTakenDigits; ++i) d.digit[i] = p[i + 1] - '0';
+  const char* e = std::find(p, static_cast<const char*>(res.ptr), 'e') + 1;
+  const bool negative = *e == '-';
+  int magnitude = 0;
+  for (const char* q = e + 1; q < res.ptr; ++q) magnitude = magnitude * 10 + (*q - '0');
+  d.exponent = negative ? -magnitude : magnitude;
+  return d;
+}
+
+// Digits rounded to k digits by looking at digit k + 1 (5 or more rounds up, the
+// carry runs to the left). A carry out of the first digit leaves the single
+// digit 1 and raises the exponent. k = 0 keeps no digit unless the first digit
+// is 5 or more; a negative k keeps nothing. Digits beyond the k kept are 0.
+Digits Rounded(const Digits& in, int k) {
+  Digits out;
+  out.exponent = in.exponent;
+  if (k < 0) return out;
+  k = std::min(k, kMaxUsedDigits);
+  for (int i = 0; i < k; ++i) out.digit[i] = in.digit[i];
+  if (in.digit[k] < 5) return out;
+  int i = k - 1;
+  while (i >= 0 && out.digit[i] == 9) out.digit[i--] = 0;
+  if (i >= 0) {
+    ++out.digit[i];
+  } else {
+    out.digit[0] = 1;
+    ++out.exponent;
+  }
+  return out;
+}
+
+char DigitChar(const Digits& d, int index) {
+  return (index >= 0 && index < kMaxUsedDigits) ? static_cast<char>('0' + d.digit[index]) : '0';
+}
+
+std::string PadFront(std::string text, int width) {
+  if (width > 0 && text.size() < static_cast<std::size_t>(width)) {
+    text.insert(0, static_cast<std::size_t>(width) - text.size(), ' ');
+  }
+  return text;
+}
+
+// Values outside the reals (no computation of the program should make them)
+// print as a marker of the form's own length, so columns stay aligned.
+std::string NonFiniteText(double x, int length) {
+  const char* marker = std::isnan(x) ? "NaN" : (x < 0 ? "-Inf" : "Inf");
+  return PadFront(marker, length);
+}
+
+void AppendExponent(std::string& text, int exponent) {
+  text += exponent < 0 ? '-' : '+';
+  const int magnitude = exponent < 0 ? -exponent : exponent;
+  if (magnitude < 10) text += '0';
+  std::array<char, 8> buf{};
+  const auto res = std::to_chars(buf.data(), buf.data() + buf.size(), magnitude);
+  text.append(buf.data(), res.ptr);
+}
+
+std::size_t FieldFor(int width, std::size_t capacity) {
+  return width < 0 ? 0 : std::min(static_cast<std::size_t>(width), capacity);
+}
+
+std::string Limited(std::string text, std::size_t capacity) {
+  if (text.size() > capacity) text.resize(capacity);
+  return text;
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+std::size_t DigitRunEnd(std::string_view text, std::size_t pos) {
+  while (pos < text.size() && IsDigit(text[pos])) ++pos;
+  return pos;
+}
+
+// The pieces of a text that follows the number syntax.
+struct NumberParts {
+  bool negative = false;
+  std::string_view whole;     // digits before the point
+  std::string_view fraction;  // digits after the point
+  int exponent = 0;           // between -63 and 63
+};
+
+// Steps 1 to 4 of the syntax: sign, mantissa, exponent, nothing after.
+std::optional<NumberParts> SplitNumber(std::string_view text) {
+  NumberParts parts;
+  std::size_t pos = 0;
+  if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) {
+    parts.negative = text[pos] == '-';
+    ++pos;
+  }
+  std::size_t end = DigitRunEnd(text, pos);
+  parts.whole = text.substr(pos, end - pos);
+  pos = end;
+  bool point = false;
+  if (pos < text.size() && text[pos] == '.') {
+    point = true;
+    end = DigitRunEnd(text, ++pos);
+    parts.fraction = text.substr(pos, end - pos);
+    pos = end;
+  }
+  if (parts.whole.empty() && !point) return std::nullopt;
+  if (pos < text.size() && (text[pos] == 'E' || text[pos] == 'e')) {
+    ++pos;
+    bool negativeExponent = false;
+    if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) {
+      negativeExponent = text[pos] == '-';
+      ++pos;
+    }
+    end = DigitRunEnd(text, pos);
+    if (end == pos) return std::nullopt;
+    // Leading zeros do not count; beyond two digits the value is out of range.
+    while (pos + 1 < end && text[pos] == '0') ++pos;
+    if (end - pos > 2) return std::nullopt;
+    int magnitude = 0;
+    for (; pos < end; ++pos) magnitude = magnitude * 10 + (text[pos] - '0');
+    if (magnitude > kLargestExponent) return std::nullopt;
+    parts.exponent = negativeExponent ? -magnitude : magnitude;
+  }
+  if (pos != text.size()) return std::nullopt;
+  return parts;
+}
+
+// Step 5: the mantissa times ten to the exponent, correctly rounded, within the
+// range of the program's reals.
+std::optional<double> ValueOf(const NumberParts& parts) {
+  // All mantissa digits in one run with the point after `whole`.
+  std::string digits;
+  digits.reserve(parts.whole.size() + parts.fraction.size());
+  digits.append(parts.whole).append(parts.fraction);
+  const std::size_t first = digits.find_first_not_of('0');
+  if (first == std::string::npos) return 0.0;
+  const std::size_t last = digits.find_last_not_of('0');
+  // Decimal exponent of the first significant digit (fits easily: a text
+  // holding billions of digits is not a concern of this program's sizes, but
+  // the arithmetic stays in 64 bits anyway).
+  const long long scientific = static_cast<long long>(parts.whole.size()) -
+                               static_cast<long long>(first) - 1 + parts.exponent;
+  if (scientific > 39) return std::nullopt;
+  if (scientific < -40) return 0.0;
+  // "d.ddd...e<scientific>", read back by the correctly rounding reader.
+  std::string normal;
+  normal.reserve(last - first + 8);
+  normal += digits[first];
+  if (last > first) {
+    normal += '.';
+    normal.append(digits, first + 1, last - first);
+  }
+  normal += 'e';
+  normal += std::to_string(scientific);
+  double magnitude = 0;
+  const auto res = std::from_chars(normal.data(), normal.data() + normal.size(), magnitude);
+  if (res.ec != std::errc{} && res.ec != std::errc::result_out_of_range) return std::nullopt;
+  if (magnitude > kLargestReal) return std::nullopt;
+  if (magnitude < kSmallestReal) return 0.0;
+  return parts.negative ? -magnitude : magnitude;
+}
+
+}  // namespace
+
+std::string ScientificText(double x, int width) {
+  const int k = std::clamp(width - 6, 2, kMaxUsedDigits);
+  if (!std::isfinite(x)) return PadFront(NonFiniteText(x, k + 6), width);
+  const Digits d = Rounded(DigitsOf(x), k);
+  std::string text;
+  text.reserve(static_cast<std::size_t>(std::max(width, k + 6)));
+  text += x < 0 ? '-' : ' ';
+  text += DigitChar(d, 0);
+  text += '.';
+  for (int i = 1; i < k; ++i) text += DigitChar(d, i);
+  text += 'E';
+  AppendExponent(text, d.exponent);
+  return PadFront(std::move(text), width);
+}
+
+std::string FixedText(double x, int width, int decimals) {
+  const int places = std::clamp(decimals, 0, kMaxUsedDigits);
+  if (!std::isfinite(x)) return PadFront(NonFiniteText(x, 1), width);
+  const Digits taken = DigitsOf(x);
+  const Digits d = Rounded(taken, taken.exponent + 1 + places);
+  // The digit standing for 10^p is digit number e - p; positions before the
+  // first digit (leading zeros) and after the used ones print as "0".
+  std::string text;
+  if (x < 0) text += '-';
+  if (d.exponent < 0) {
+    text += '0';
+  } else {
+    for (int p = d.exponent; p >= 0; --p) text += DigitChar(d, d.exponent - p);
+  }
+  if (places > 0) {
+    text += '.';
+    for (int p = -1; p >= -places; --p) text += DigitChar(d, d.exponent - p);
+  }
+  return PadFront(std::move(text), width);
+}
+
+std::string ScientificText(double x, int width, std::size_t capacity) {
+  const int field = static_cast<int>(FieldFor(width, capacity));
+  return Limited(ScientificText(x, field), capacity);
+}
+
+std::string FixedText(double x, int width, int decimals, std::size_t capacity) {
+  const int field = static_cast<int>(FieldFor(width, capacity));
+  return Limited(FixedText(x, field, decimals), capacity);
+}
+
+std::optional<double> ParseNumber(std::string_view text) {
+  const std::size_t start = text.find_first_not_of(' ');
+  if (start == std::string_view::npos) return std::nullopt;
+  const auto parts = SplitNumber(text.substr(start));
+  if (!parts) return std::nullopt;
+  return ValueOf(*parts);
+}
+
+NumberResult NumberFromText(std::string_view text) {
+  if (const auto value = ParseNumber(text)) return {*value, true};
+  return {};
+}
+
+}  // namespace core

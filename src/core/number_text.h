@@ -1,0 +1,49 @@
+// The two text forms in which numbers are written everywhere (screens, printer,
+// data files, graph labels), the rule for texts of limited capacity, and the
+// number syntax of typed numbers and of numbers read from files. Pure.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace core {
+
+// Both forms start from the first twelve significant digits of |x| (cut off, not
+// rounded) and round them half up to the digits they print, at most 11; further
+// printed digits are "0".
+//
+// Scientific form right-aligned in `width` characters: sign place, one digit, a
+// point, width - 7 further digits (at least 1, at most 10), "E", exponent sign and
+// two exponent digits (more when a computation leaves the range of the program's
+// reals: 1E+300). Width 17: " 1.2345000000E+03". A width below 8 gives the
+// 8-character text. A value that is not finite prints as "NaN", "Inf" or "-Inf"
+// padded to the form's length.
+std::string ScientificText(double x, int width);
+
+// Fixed-point form with `decimals` (0 to 11) digits after the point, right-aligned
+// in `width` characters; never more than 11 significant digits.
+std::string FixedText(double x, int width, int decimals);
+
+// The same forms put into a string of capacity m: the field shrinks to m, and a
+// longer text keeps its first m characters.
+std::string ScientificText(double x, int width, std::size_t capacity);
+std::string FixedText(double x, int width, int decimals, std::size_t capacity);
+
+// Leading blanks (code 32) skipped, the rest must follow the number syntax to its
+// last character: sign, mantissa (digits, optional point and digits, a point
+// alone is zero), optional exponent E/e with sign and digits between -63 and 63.
+// The value is correctly rounded; a magnitude above 1.7014118346046923E+38 is no
+// number, a non-zero magnitude below 2.938735877055719E-39 gives zero. nullopt
+// when the text is no number.
+std::optional<double> ParseNumber(std::string_view text);
+
+struct NumberResult {
+  double value = 0;
+  bool ok = false;
+};
+// As the program's loaders use it: the value and true, or zero and false.
+NumberResult NumberFromText(std::string_view text);
+
+}  // namespace core

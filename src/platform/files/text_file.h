@@ -1,0 +1,50 @@
+// Reading the program's text files line by line, as every file of the system is
+// read: a line ends at CR, at LF or at CR LF; a character 26 (Ctrl-Z) ends the file
+// as surely as its physical end.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace platform::files {
+
+// True when `name` is an existing file (not a folder) that can be opened for
+// reading. Opens nothing that stays open; never leaves an error behind.
+bool CanOpenForReading(const std::string& name);
+
+class TextReader {
+ public:
+  TextReader() = default;
+  TextReader(const TextReader&) = delete;
+  TextReader& operator=(const TextReader&) = delete;
+  ~TextReader();
+
+  // False when the file cannot be opened for reading (missing, a folder, no access);
+  // error() then holds errno.
+  bool open(const std::string& name);
+  void close();
+  bool isOpen() const { return fd_ >= 0; }
+
+  // True at the file's end or at a Ctrl-Z, and after a read error.
+  bool eof();
+  // The next line without its line end, of which at most `capacity` characters are
+  // kept; the rest of a longer line is skipped. At the end: an empty line.
+  std::string readLine(std::size_t capacity);
+
+  // errno of the first failure to open or read, 0 if none.
+  int error() const { return error_; }
+
+ private:
+  int peek();  // next byte, or -1 at the end (or after an error)
+  void advance() { ++pos_; }
+  bool fill();
+
+  int fd_ = -1;
+  int error_ = 0;
+  bool atEnd_ = false;
+  char buffer_[65536];
+  std::size_t pos_ = 0;
+  std::size_t len_ = 0;
+};
+
+}  // namespace platform::files

@@ -1,0 +1,181 @@
+#include "platform/graphics/terminal_graphics.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/console/renderer.h"
+#include "platform/graphics/framebuffer.h"
+#include "platform/graphics/kitty.h"
+#include "platform/graphics/sixel.h"
+#include "platform/graphics/text_plot.h"
+
+namespace platform::graphics {
+
+namespace {
+
+constexpr std::string_view kNotInitialised =
+    "Graphics error: graphics not initialised (no display driver registered)";
+// The graphics screen: no cursor, light grey on black, cleared. The text screen's
+// next drawing shows the cursor and sets its own colours again.
+constexpr std::string_view kClearScreen = "\x1b[?25l\x1b[0;37;40m\x1b[H\x1b[2J";
+
+// Cells of a line of UTF-8 text.
+int CellCount(std::string_view line) {
+  int cells = 0;
+  for (const char c : line) cells += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+  return cells;
+}
+
+// The display drivers built into the program, and the graphics modes each offers
+// on a terminal. The others are known by name; a terminal never reports them.
+struct Driver {
+  std::string_view name;
+  std::vector<GraphicsMode> modes;
+};
+
+const std::array<Driver, 5>& BuiltInDrivers() {
+  static const std::array<Driver, 5> drivers = {{
+      {"CGA", {{639, 199}}},
+      {"EGA/VGA", {{639, 479}, {639, 349}}},
+      {"Herc", {}},
+      {"AT&T", {}},
+      {"PC 3270", {}},
+  }};
+  return drivers;
+}
+
+}  // namespace
+
+TerminalGraphics::TerminalGraphics(TerminalLink& link, FailureHandler onFailure)
+    : link_(link), onFailure_(std::move(onFailure)) {
+  if (!onFailure_) {
+    onFailure_ = [this](std::string_view message) {
+      link_.setGraphicsShown(false);
+      std::fprintf(stderr, "%.*s\n", static_cast<int>(message.size()), message.data());
+      std::exit(1);
+    };
+  }
+}
+
+std::string TerminalGraphics::registerDriver(std::string_view name) {
+  const auto& drivers = BuiltInDrivers();
+  const bool known = std::any_of(drivers.begin(), drivers.end(),
+                                 [name](const Driver& d) { return d.name == name; });
+  if (!known) return "no such display driver is built in";
+  if (std::find(drivers_.begin(), drivers_.end(), name) == drivers_.end())
+    drivers_.emplace_back(name);
+  return {};
+}
+
+std::vector<GraphicsMode> TerminalGraphics::offeredModes() const {
+  std::vector<GraphicsMode> modes;
+  for (const Driver& driver : BuiltInDrivers())
+    if (std::find(drivers_.begin(), drivers_.end(), driver.name) != drivers_.end())
+      modes.insert(modes.end(), driver.modes.begin(), driver.modes.end());
+  std::sort(modes.begin(), modes.end(),
+            [](const GraphicsMode& a, const GraphicsMode& b) { return a.maxY > b.maxY; });
+  return modes;
+}
+
+void TerminalGraphics::enterGraphicsMode() {
+  const std::vector<GraphicsMode> modes = offeredModes();
+  if (modes.empty()) {
+    inGraphics_ = false;
+    return;
+  }
+  if (!detected_) {
+    replies_ = Probe(link_, kDetectionTimeout);
+    detected_ = true;
+  }
+  // The window may have changed size since the last graph: the mode is chosen anew.
+  choice_ = ChooseDisplay(replies_, link_.size(), link_.utf8(), link_.linuxConsole(), modes);
+  list_.reset(choice_.maxX, choice_.maxY);
+  inGraphics_ = true;
+  link_.setGraphicsShown(true);
+  // A resize or a return from Ctrl-Z while the graph is up draws it again, the
+  // character rendering at the terminal's new size.
+  link_.setGraphicsRedraw([this] { present(); });
+  shown_ = true;
+  link_.send(kClearScreen);
+}
+
+void TerminalGraphics::requireGraphics() const {
+  if (!inGraphics_) onFailure_(kNotInitialised);
+}
+
+int TerminalGraphics::maxX() const {
+  requireGraphics();
+  return list_.maxX();
+}
+
+int TerminalGraphics::maxY() const {
+  requireGraphics();
+  return list_.maxY();
+}
+
+void TerminalGraphics::line(int x1, int y1, int x2, int y2) {
+  requireGraphics();
+  list_.addLine(x1, y1, x2, y2);
+}
+
+void TerminalGraphics::outTextXY(int x, int y, std::string_view text) {
+  requireGraphics();
+  list_.addText(x, y, text);
+}
+
+std::string TerminalGraphics::picture() {
+  const bool tmux = link_.insideTmux();
+  // One synchronised frame, as the text screen is drawn: a terminal that knows the
+  // brackets shows the graph whole, never half drawn.
+  std::string out(console::kBeginFrame);
+  out += kClearScreen;
+  switch (choice_.kind) {
+    case DisplayKind::kSixel: {
+      RasteriseInto(frame_, list_, choice_.imageWidth, choice_.imageHeight);
+      const std::string image = EncodeSixel(frame_);
+      out += tmux ? WrapForTmux(image) : image;
+      break;
+    }
+    case DisplayKind::kKitty: {
+      RasteriseInto(frame_, list_, choice_.imageWidth, choice_.imageHeight);
+      const std::string_view png = png_.encode(frame_);
+      for (const std::string& chunk : KittyImageChunks(png)) out += tmux ? WrapForTmux(chunk) : chunk;
+      break;
+    }
+    case DisplayKind::kCharacters: {
+      const TerminalLink::Size size = link_.size();
+      const std::vector<std::string> lines =
+          RenderCharacters(list_, size.columns, size.rows, choice_.style);
+      // Every row written out whole, so that the black background also shows on a
+      // terminal that clears in its own default colours.
+      for (std::size_t row = 0; row < lines.size(); ++row) {
+        const bool last = row + 1 == lines.size();
+        const int width = size.columns - (last ? 1 : 0);
+        out += "\x1b[" + std::to_string(row + 1) + ";1H" + lines[row];
+        out.append(static_cast<std::size_t>(std::max(0, width - CellCount(lines[row]))), ' ');
+      }
+      break;
+    }
+  }
+  out += console::kEndFrame;
+  return out;
+}
+
+void TerminalGraphics::present() {
+  if (!inGraphics_) return;
+  link_.send(picture());
+}
+
+void TerminalGraphics::leaveGraphicsMode() {
+  if (shown_ && choice_.kind == DisplayKind::kKitty) {
+    const std::string erase = KittyDeleteImages();
+    link_.send(link_.insideTmux() ? WrapForTmux(erase) : erase);
+  }
+  inGraphics_ = false;
+  if (shown_) link_.setGraphicsShown(false);
+  shown_ = false;
+}
+
+}  // namespace platform::graphics

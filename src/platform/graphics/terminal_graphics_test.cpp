@@ -1,0 +1,212 @@
+#include "platform/graphics/terminal_graphics.h"
+
+#include <gtest/gtest.h>
+#include <png.h>
+#include <sixel.h>
+
+#include <cstdlib>
+#include <stdexcept>
+
+#include "platform/console/renderer.h"
+#include "platform/graphics/framebuffer.h"
+#include "platform/graphics/kitty.h"
+#include "platform/graphics/sixel.h"
+
+namespace platform::graphics {
+namespace {
+
+// A terminal in memory: it answers the probe with recorded replies and keeps what
+// it is sent.
+class FakeLink : public TerminalLink {
+ public:
+  explicit FakeLink(std::string replies, Size size = {80, 25, 800, 500})
+      : replies_(std::move(replies)), size_(size) {}
+
+  Size size() const override { return size_; }
+  bool utf8() const override { return utf8Locale; }
+  bool linuxConsole() const override { return false; }
+  bool insideTmux() const override { return tmux; }
+  void send(std::string_view bytes) override { sent += bytes; }
+  std::string receive(Clock::time_point, const std::function<bool(std::string_view)>&) override {
+    ++probes;
+    return replies_;
+  }
+  void keepAsKeys(std::string_view bytes) override { kept += bytes; }
+  void setGraphicsShown(bool shown) override { shownChanges.push_back(shown); }
+
+  bool utf8Locale = true;
+  bool tmux = false;
+  int probes = 0;
+  std::string sent;
+  std::string kept;
+  std::vector<bool> shownChanges;
+
+ private:
+  std::string replies_;
+  Size size_;
+};
+
+constexpr std::string_view kClearScreen = "\x1b[?25l\x1b[0;37;40m\x1b[H\x1b[2J";
+
+struct GraphicsFailed : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+TerminalGraphics::FailureHandler Throw() {
+  return [](std::string_view message) { throw GraphicsFailed(std::string(message)); };
+}
+
+void RegisterAll(TerminalGraphics& g) {
+  for (const std::string_view name : {"CGA", "EGA/VGA", "Herc", "AT&T", "PC 3270"})
+    ASSERT_EQ(g.registerDriver(name), "") << name;
+}
+
+void DrawSomething(Graphics& g) {
+  g.line(53, g.maxY() - g.maxY() / 7, g.maxX() - 53, g.maxY() - g.maxY() / 7);
+  g.line(53, g.maxY() / 7, 53, g.maxY() - g.maxY() / 7);
+  g.outTextXY(213, 22, "  FREQUENCY RESPONSE");
+  g.outTextXY(0, 65, "Gain in dB");
+}
+
+TEST(TerminalGraphics, RegistersTheBuiltInDriversByName) {
+  FakeLink link("");
+  TerminalGraphics g(link, Throw());
+  RegisterAll(g);
+  EXPECT_EQ(g.registerDriver("VGA256"), "no such display driver is built in");
+  EXPECT_EQ(g.registerDriver(""), "no such display driver is built in");
+}
+
+TEST(TerminalGraphics, DrawingWithoutAnyDriverStopsWithAMessage) {
+  FakeLink link("\x1b[?63;4c");
+  TerminalGraphics g(link, Throw());
+  g.enterGraphicsMode();
+  EXPECT_EQ(link.probes, 0);
+  try {
+    g.line(0, 0, 1, 1);
+    FAIL() << "drawing went on";
+  } catch (const GraphicsFailed& e) {
+    EXPECT_STREQ(e.what(), "Graphics error: graphics not initialised (no display driver registered)");
+  }
+  EXPECT_THROW(g.maxX(), GraphicsFailed);
+  g.leaveGraphicsMode();
+  EXPECT_TRUE(link.shownChanges.empty());
+}
+
+TEST(TerminalGraphics, DetectsOnceAndKeepsTypedKeys) {
+  FakeLink link("x\x1b[?63;4c");
+  TerminalGraphics g(link, Throw());
+  RegisterAll(g);
+  for (int graph = 0; graph < 3; ++graph) {
+    g.enterGraphicsMode();
+    DrawSomething(g);
+    g.present();
+    g.leaveGraphicsMode();
+  }
+  EXPECT_EQ(link.probes, 1);
+  EXPECT_EQ(link.kept, "x");
+  std::size_t queries = 0;
+  for (std::size_t at = 0; (at = link.sent.find(DetectionQueries(false), at)) != std::string::npos; ++at)
+    ++queries;
+  EXPECT_EQ(queries, 1u);
+  EXPECT_EQ(link.shownChanges, (std::vector<bool>{true, false, true, false, true, false}));
+}
+
+// The sixel image of the last picture sent.
+std::string LastSixel(const std::string& sent) {
+  const std::size_t start = sent.rfind("\x1bP0;1;0q");
+  if (start == std::string::npos) return {};
+  const std::size_t end = sent.find("\x1b\\", start);
+  return sent.substr(start, end + 2 - start);
+}
+
+TEST(TerminalGraphics, SixelTerminalGetsThePictureAtItsSize) {
+  FakeLink link("\x1b[?63;1;2;4;6;9;15;16;22;28c", {80, 25, 480, 325});
+  TerminalGraphics g(link, Throw());
+  RegisterAll(g);
+  g.enterGraphicsMode();
+  EXPECT_EQ(g.maxX(), 639);
+  EXPECT_EQ(g.maxY(), 479);
+  DrawSomething(g);
+  link.sent.clear();
+  g.present();
+  EXPECT_EQ(link.sent.rfind(std::string(console::kBeginFrame) + std::string(kClearScreen), 0), 0u);
+  EXPECT_TRUE(link.sent.ends_with(console::kEndFrame)) << "the picture is one synchronised frame";
+  const std::string sixel = LastSixel(link.sent);
+  ASSERT_FALSE(sixel.empty());
+  EXPECT_EQ(sixel, EncodeSixel(Rasterise(g.list(), 416, 312)));
+
+  std::vector<unsigned char> bytes(sixel.begin(), sixel.end());
+  unsigned char* pixels = nullptr;
+  unsigned char* palette = nullptr;
+  int w = 0, h = 0, colours = 0;
+  ASSERT_TRUE(SIXEL_SUCCEEDED(sixel_decode_raw(bytes.data(), static_cast<int>(bytes.size()), &pixels,
+                                               &w, &h, &palette, &colours, nullptr)));
+  EXPECT_EQ(w, 416);
+  EXPECT_EQ(h, 312);
+  // The frequency axis, one pixel high at 411 of 480 lines, is a full row of white.
+  const int axisY = 411 * 312 / 480;
+  int white = 0;
+  for (int x = 53 * 416 / 640; x <= 586 * 416 / 640; ++x) white += pixels[axisY * w + x] == 1 ? 1 : 0;
+  EXPECT_EQ(white, 586 * 416 / 640 - 53 * 416 / 640 + 1);
+  std::free(pixels);
+  std::free(palette);
+}
+
+TEST(TerminalGraphics, KittyTerminalGetsAPngAndTheImageIsTakenAway) {
+  FakeLink link("\x1b_Gi=31;OK\x1b\\\x1b[6;20;10t\x1b[?62;c");
+  TerminalGraphics g(link, Throw());
+  RegisterAll(g);
+  g.enterGraphicsMode();
+  DrawSomething(g);
+  link.sent.clear();
+  g.present();
+  std::string expected = std::string(console::kBeginFrame) + std::string(kClearScreen);
+  for (const std::string& chunk : KittyImageChunks(EncodePng(Rasterise(g.list(), 640, 480))))
+    expected += chunk;
+  expected += console::kEndFrame;
+  EXPECT_EQ(link.sent, expected);
+  link.sent.clear();
+  g.leaveGraphicsMode();
+  EXPECT_EQ(link.sent, KittyDeleteImages());
+  EXPECT_EQ(link.shownChanges.back(), false);
+}
+
+TEST(TerminalGraphics, InsideTmuxImagesGoThroughThePassthrough) {
+  FakeLink link("\x1b[?63;4c\x1b[?1;2c");
+  link.tmux = true;
+  TerminalGraphics g(link, Throw());
+  RegisterAll(g);
+  g.enterGraphicsMode();
+  DrawSomething(g);
+  link.sent.clear();
+  g.present();
+  EXPECT_NE(link.sent.find("\x1bPtmux;\x1b\x1bP0;1;0q"), std::string::npos);
+  EXPECT_EQ(link.sent.find("\x1bP0;1;0q"), link.sent.find("\x1bP0;1;0q", 0));
+}
+
+TEST(TerminalGraphics, OtherTerminalsGetCharactersWithLegibleTexts) {
+  for (const bool utf8 : {true, false}) {
+    FakeLink link("\x1b[?64;1;2;6;22c");
+    link.utf8Locale = utf8;
+    TerminalGraphics g(link, Throw());
+    RegisterAll(g);
+    g.enterGraphicsMode();
+    EXPECT_EQ(g.maxY(), 349);
+    DrawSomething(g);
+    link.sent.clear();
+    g.present();
+    EXPECT_NE(link.sent.find("FREQUENCY RESPONSE"), std::string::npos) << utf8;
+    EXPECT_NE(link.sent.find("Gain in dB"), std::string::npos) << utf8;
+    EXPECT_EQ(link.sent.find("\x1bP"), std::string::npos) << utf8;
+    EXPECT_EQ(link.sent.find("\x1b_G"), std::string::npos) << utf8;
+    // Braille only where the locale shows UTF-8.
+    EXPECT_EQ(link.sent.find("\xe2\xa0") != std::string::npos, utf8) << utf8;
+    for (const char c : link.sent) EXPECT_TRUE(utf8 || static_cast<unsigned char>(c) < 128);
+    // Every row written whole, the bottom-right cell left alone.
+    EXPECT_NE(link.sent.find("\x1b[25;1H" + std::string(79, ' ')), std::string::npos) << utf8;
+    EXPECT_EQ(link.sent.find("\x1b[25;1H" + std::string(80, ' ')), std::string::npos) << utf8;
+  }
+}
+
+}  // namespace
+}  // namespace platform::graphics

@@ -1,0 +1,29 @@
+#include "platform/terminal/program_files.h"
+
+#include <cerrno>
+#include <unistd.h>
+#include <vector>
+
+namespace platform::terminal {
+
+std::string ProgramFolder() {
+  const int saved = errno;
+  std::vector<char> path(256);
+  for (;;) {
+    const ssize_t n = ::readlink("/proc/self/exe", path.data(), path.size());
+    if (n < 0) {
+      errno = saved;
+      return {};
+    }
+    // A link that fills the buffer may have been cut: try again with more room.
+    if (static_cast<std::size_t>(n) < path.size()) {
+      const std::string exe(path.data(), static_cast<std::size_t>(n));
+      const std::size_t slash = exe.rfind('/');
+      if (slash == std::string::npos) return {};
+      return slash == 0 ? std::string("/") : exe.substr(0, slash);
+    }
+    path.resize(path.size() * 2);
+  }
+}
+
+}  // namespace platform::terminal
