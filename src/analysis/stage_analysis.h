@@ -1,0 +1,62 @@
+// What an engineer checks next about a stage, beside the four stored results: the
+// bias point and the device's operating region, the overall bandwidth, and how far
+// the three-corner response model is from the exact small-signal network that the
+// circuit's formulas imply (all three capacitors in place at once).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "circuits/bjt_amplifier.h"
+#include "circuits/emitter_follower.h"
+#include "circuits/fet_amplifier.h"
+#include "circuits/valve_amplifier.h"
+
+namespace analysis {
+
+// A finding worth a look: `id` is stable for scripts ("bjt-cut-off",
+// "model-differs", ...), `text` is one sentence for a person.
+struct Warning {
+  std::string id;
+  std::string text;
+};
+
+// One figure of the bias point: "IE", "VCE", "ID", "VGS", "VDS" ...
+struct BiasQuantity {
+  std::string name;
+  double value = 0;
+  std::string unit;  // "A", "V"
+};
+
+struct BiasPoint {
+  std::vector<BiasQuantity> quantities;
+  // "active", "saturated", "cut off" (BJT, emitter follower); "saturation",
+  // "ohmic", "gate forward-biased" (FET); "not assessed" (valve).
+  std::string region;
+};
+
+// The overall -3 dB points (relative to the mid-band gain |Avs|), in Hz. A point
+// that does not exist (no gain, or the response never falls 3 dB) is 0.
+struct Band {
+  double lower = 0;
+  double upper = 0;
+};
+
+struct StageAnalysis {
+  BiasPoint bias;
+  Band model;  // of the three-corner response model
+  Band exact;  // of the exact network
+  // Largest |model - exact| over the band from a decade below the lower to a
+  // decade above the upper -3 dB point of the exact network.
+  double maxGainDifferenceDb = 0;
+  double maxPhaseDifferenceDeg = 0;
+  std::vector<Warning> warnings;  // region problems, then "model-differs" (> 1 dB)
+};
+
+StageAnalysis AnalyseFet(const circuits::FetInputs& in, const circuits::FetResults& out);
+StageAnalysis AnalyseBjt(const circuits::BjtInputs& in, const circuits::BjtResults& out);
+StageAnalysis AnalyseEmitterFollower(const circuits::EmitterFollowerInputs& in,
+                                     const circuits::EmitterFollowerResults& out);
+StageAnalysis AnalyseValve(const circuits::ValveInputs& in, const circuits::ValveResults& out);
+
+}  // namespace analysis
