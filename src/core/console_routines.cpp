@@ -66,9 +66,19 @@ double ReadNumber(Context& ctx) {
     const std::string candidate = line.substr(pos, std::min(end - pos, kCandidateLength));
     pos = end;
     if (const auto value = ParseNumber(candidate)) return *value;
-    ctx.console.writeLine("   **** ENTRY ERROR ****");
-    ctx.console.write("   Try Again  >");
+    ShowEntryError(ctx);
   }
+}
+
+std::uint8_t UpperCase(std::uint8_t key) {
+  return (key >= 'a' && key <= 'z') ? static_cast<std::uint8_t>(key - 'a' + 'A') : key;
+}
+
+bool IsYes(std::uint8_t key) { return UpperCase(key) == 'Y'; }
+
+void ShowEntryError(Context& ctx) {
+  ctx.console.writeLine("   **** ENTRY ERROR ****");
+  ctx.console.write("   Try Again  >");
 }
 
 void ShowDataSetInvalid(Context& ctx) {

@@ -22,8 +22,17 @@ void OpenWindow(Context& ctx, int left, int top, int width, int height, int back
 void ShowStatusLine(Context& ctx);
 void HideStatusLine(Context& ctx);
 
-// Reads one typed number by the typed-number rule, retrying with
-// "   **** ENTRY ERROR ****" / "   Try Again  >" until a number is read.
+// The key with a lower-case letter made upper-case: menus and questions take either.
+std::uint8_t UpperCase(std::uint8_t key);
+
+// The answer to a (Y/N) question: Y or y is yes, any other key no.
+bool IsYes(std::uint8_t key);
+
+// "   **** ENTRY ERROR ****" and the "   Try Again  >" prompt below it.
+void ShowEntryError(Context& ctx);
+
+// Reads one typed number by the typed-number rule, retrying after the entry error
+// until a number is read.
 double ReadNumber(Context& ctx);
 
 // "     Data set is INVALID" and "     Check the Data set for possible entry errors".

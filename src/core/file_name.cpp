@@ -45,8 +45,7 @@ void AskFileName(core::Context& ctx, std::string& name, bool appendExtension) {
     con.write("   Is ");
     con.write(name);
     con.writeLine(" the correct filename? (Y/N)  >");
-    const std::uint8_t key = con.readKey();
-    if (key == 'Y' || key == 'y') {
+    if (IsYes(con.readKey())) {
       con.lineEnd();
       return;
     }

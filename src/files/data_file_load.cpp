@@ -14,8 +14,6 @@ constexpr int kSkippedLines = 5;  // lines 14 to 18
 
 std::string ReadLine(platform::files::TextReader& in) { return in.readLine(kReadCapacity); }
 
-bool IsYes(std::uint8_t key) { return key == 'Y' || key == 'y'; }
-
 // Asks for the name until the file is found; false when the user gives up.
 bool AskExistingFile(core::Context& ctx) {
   for (;;) {
@@ -23,7 +21,7 @@ bool AskExistingFile(core::Context& ctx) {
     if (core::FileExists(ctx, ctx.app.fileName)) return true;
     ctx.console.writeLine("   **** FILE NOT FOUND **** ");
     ctx.console.writeLine("   Try again     (Y/N) ?");
-    if (!IsYes(ctx.console.readKey())) return false;
+    if (!core::IsYes(ctx.console.readKey())) return false;
   }
 }
 

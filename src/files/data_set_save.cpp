@@ -8,7 +8,6 @@
 namespace files {
 
 namespace {
-bool IsYes(std::uint8_t key) { return key == 'Y' || key == 'y'; }
 }  // namespace
 
 void SaveDataSet(core::Context& ctx, double F_low1, double F_low2, double F_high, double Avs) {
@@ -19,14 +18,14 @@ void SaveDataSet(core::Context& ctx, double F_low1, double F_low2, double F_high
   core::AskFileName(ctx, app.fileName, true);
   if (core::FileExists(ctx, app.fileName)) {
     con.writeLine("   FILE AREADY EXISTS  -  Overwrite (Y/N)");
-    if (!IsYes(con.readKey())) return;
+    if (!core::IsYes(con.readKey())) return;
   }
 
   // 3. The comment to be saved; it replaces the one in memory only once the file
   // holds it.
   core::DataSet saved{F_low1, F_low2, F_high, Avs, app.dataSet.comments};
   con.writeLine("   Change Comments? (Y/N)");
-  if (IsYes(con.readKey())) {
+  if (core::IsYes(con.readKey())) {
     con.write("   New comments:");
     saved.setComments(con.readLine());
   }

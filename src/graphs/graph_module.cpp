@@ -18,12 +18,6 @@ namespace {
 
 enum class State { kMenuTop, kFirstMenu, kTableMenu, kLoad, kGraphRequest, kDone };
 
-constexpr std::uint8_t kF1Code = ';';
-
-std::uint8_t UpperCase(std::uint8_t key) {
-  return (key >= 'a' && key <= 'z') ? static_cast<std::uint8_t>(key - 'a' + 'A') : key;
-}
-
 // A table marked present that holds no rows (left by a sweep that stopped at once)
 // has nothing to draw or to take the frequency span from: it counts as absent.
 bool HasTable(const core::AppState& app) {
@@ -54,8 +48,7 @@ void ViewHelp(core::Context& ctx) { core::ViewDocumentation(ctx, 0, false); }
 double ReadNumberWhere(core::Context& ctx, const std::function<bool(double)>& acceptable) {
   double value = core::ReadNumber(ctx);
   while (!acceptable(value)) {
-    ctx.console.writeLine("   **** ENTRY ERROR ****");
-    ctx.console.write("   Try Again  >");
+    core::ShowEntryError(ctx);
     value = core::ReadNumber(ctx);
   }
   return value;
@@ -133,7 +126,7 @@ State FirstMenu(core::Context& ctx, std::uint8_t& menuKey) {
   platform::console::Console& con = ctx.console;
   con.writeLine("    No Table in memory");
   con.writeLine("    [D]raw [T]able / [L]oad new file / [Q]uit graph module");
-  menuKey = UpperCase(con.readKey());
+  menuKey = core::UpperCase(con.readKey());
   switch (menuKey) {
     case 'D':
     case 'T':
@@ -150,7 +143,7 @@ State FirstMenu(core::Context& ctx, std::uint8_t& menuKey) {
       ViewHelp(ctx);
       break;
     case 0:
-      if (con.readKey() == kF1Code) ViewHelp(ctx);
+      if (con.readKey() == platform::console::scan::kF1) ViewHelp(ctx);
       break;
     default:
       break;
@@ -165,7 +158,7 @@ State TableMenu(core::Context& ctx, std::uint8_t& menuKey) {
   con.writeLine();
   con.writeLine("    [L]oad or [S]ave file         [Q]uit");
   con.writeLine("    [F]requency response graph    [P]hase response graph?");
-  menuKey = UpperCase(con.readKey());
+  menuKey = core::UpperCase(con.readKey());
   con.writeLine();
   con.writeLine();
   switch (menuKey) {

@@ -21,12 +21,10 @@ constexpr std::string_view kTooManyRows =
 
 enum class Destination { Screen, Printer, FileWithExtension, FileAsTyped };
 
-bool IsKey(std::uint8_t key, char upper) { return key == upper || key == upper - 'A' + 'a'; }
-
 Destination DestinationFromKey(std::uint8_t key) {
-  if (IsKey(key, 'F')) return Destination::FileWithExtension;
-  if (IsKey(key, 'T')) return Destination::FileAsTyped;
-  if (IsKey(key, 'P')) return Destination::Printer;
+  if (core::UpperCase(key) == 'F') return Destination::FileWithExtension;
+  if (core::UpperCase(key) == 'T') return Destination::FileAsTyped;
+  if (core::UpperCase(key) == 'P') return Destination::Printer;
   return Destination::Screen;
 }
 
@@ -65,7 +63,7 @@ TableRun AskOrdinaryRun(core::Context& ctx, double F_high, double Avs) {
   run.start = kDefaultSweep.lowerLimit;
   run.end = kDefaultSweep.upperLimit;
   con.writeLine("   Press [Y] to change limits or any other key to use default limits");
-  const bool changeLimits = IsKey(con.readKey(), 'Y');
+  const bool changeLimits = core::IsYes(con.readKey());
   for (;;) {
     if (changeLimits) {
       EnterSweepLimits(ctx, run.start, app.sweep.scaleMultiplier, app.sweep.valuesPerDecade,
@@ -125,7 +123,7 @@ Opening OpenPrinter(core::Context& ctx, files::OutputFile& output, std::string& 
   platform::console::Console& con = ctx.console;
   con.writeLine("   The printer must be connected to LPT1");
   con.writeLine("   Continue (Y/N)?");
-  if (!IsKey(con.readKey(), 'Y')) return Opening::Declined;
+  if (!core::IsYes(con.readKey())) return Opening::Declined;
   ctx.app.fileName = "lpt1";
   if (!core::FileExists(ctx, ctx.app.fileName)) {
     notice = "   **** THE PRINTER IS NOT AVAILABLE ****";

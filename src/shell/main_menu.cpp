@@ -17,14 +17,6 @@ namespace shell {
 
 namespace {
 
-// The built-in display drivers, in the order of their registration.
-constexpr std::array<std::string_view, 5> kDisplayDrivers = {"CGA", "EGA/VGA", "Herc", "AT&T",
-                                                              "PC 3270"};
-
-std::uint8_t UpperCase(std::uint8_t key) {
-  return (key >= 'a' && key <= 'z') ? static_cast<std::uint8_t>(key - 'a' + 'A') : key;
-}
-
 void ShowBanner(core::Context& ctx) {
   core::OpenWindow(ctx, 5, 14, 70, 9, 1, 7);
   platform::console::Console& con = ctx.console;
@@ -41,8 +33,7 @@ bool ConfirmExit(core::Context& ctx) {
   core::OpenWindow(ctx, 5, 1, 70, 2, 2, 7);
   ctx.console.lineEnd();
   ctx.console.write("                      ARE YOU SURE? (Y/N)");
-  const std::uint8_t key = ctx.console.readKey();
-  return key == 'y' || key == 'Y';
+  return core::IsYes(ctx.console.readKey());
 }
 
 void ShowSummary(core::Context& ctx) {
@@ -129,7 +120,7 @@ std::uint8_t ShowMainMenu(core::Context& ctx) {
   con.writeLine();
   con.writeLine();
   con.write("         Your Choice? >");
-  return UpperCase(con.readKey());
+  return core::UpperCase(con.readKey());
 }
 
 void ShowNeedData(core::Context& ctx) {
@@ -151,7 +142,7 @@ int MainProgram(core::Context& ctx) {
   platform::console::Console& con = ctx.console;
   con.screen().clearWindow();
   core::SaveStartupScreen(ctx);
-  for (std::string_view driver : kDisplayDrivers) {
+  for (std::string_view driver : platform::graphics::kDisplayDrivers) {
     const std::string failure = ctx.graphics.registerDriver(driver);
     if (!failure.empty()) {
       ReportDriverFailure(ctx, driver, failure);

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "platform/console/console.h"
+#include "platform/console/control_sequence.h"
 #include "platform/console/cp437.h"
 
 namespace platform::console {
@@ -73,10 +74,6 @@ std::optional<std::uint8_t> LookUp(Intro intro, int number, char final) {
   }
   return std::nullopt;
 }
-
-bool IsParameterByte(unsigned char b) { return b >= 0x30 && b <= 0x3F; }
-bool IsIntermediateByte(unsigned char b) { return b >= 0x20 && b <= 0x2F; }
-bool IsFinalByte(unsigned char b) { return b >= 0x40 && b <= 0x7E; }
 
 // The leading number of a parameter text ("15;5" gives 15); 0 when there is none.
 int LeadingNumber(std::string_view params) {

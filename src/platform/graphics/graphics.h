@@ -2,10 +2,15 @@
 // pixel coordinates of the detected mode, origin at the top-left corner, y downward.
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 
 namespace platform::graphics {
+
+// The display drivers built into the program, in the order they are registered.
+inline constexpr std::array<std::string_view, 5> kDisplayDrivers{"CGA", "EGA/VGA", "Herc", "AT&T",
+                                                                 "PC 3270"};
 
 class Graphics {
  public:

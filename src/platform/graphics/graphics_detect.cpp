@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 
+#include "platform/console/control_sequence.h"
+
 namespace platform::graphics {
 
 namespace {
@@ -45,30 +47,7 @@ std::size_t StringEnd(std::string_view s, std::size_t from, std::size_t& bodyEnd
   return std::string_view::npos;
 }
 
-// One control sequence introduced by ESC [ : its parameter text, final byte and end.
-struct Csi {
-  std::string_view params;
-  char final = 0;
-  std::size_t end = std::string_view::npos;
-};
-
-Csi ReadCsi(std::string_view s, std::size_t from) {
-  Csi csi;
-  std::size_t i = from;
-  while (i < s.size() && static_cast<unsigned char>(s[i]) >= 0x20 &&
-         static_cast<unsigned char>(s[i]) <= 0x3f)
-    ++i;
-  while (i < s.size() && static_cast<unsigned char>(s[i]) >= 0x20 &&
-         static_cast<unsigned char>(s[i]) <= 0x2f)
-    ++i;
-  if (i < s.size() && static_cast<unsigned char>(s[i]) >= 0x40 &&
-      static_cast<unsigned char>(s[i]) <= 0x7e) {
-    csi.params = s.substr(from, i - from);
-    csi.final = s[i];
-    csi.end = i + 1;
-  }
-  return csi;
-}
+using Csi = console::ControlSequence;
 
 // Takes one answer to a query; false when the CSI sequence is none (then it is a
 // key the user typed, such as an arrow key).
@@ -151,7 +130,7 @@ TerminalReplies ParseReplies(std::string_view s) {
       continue;
     }
     if (kind == '[') {
-      const Csi csi = ReadCsi(s, i + 2);
+      const Csi csi = console::ReadControlSequence(s, i + 2);
       if (csi.end == std::string_view::npos) {
         // Cut off by the deadline: an answer if it looks like one, else keys.
         if (i + 2 < s.size() && s[i + 2] == '?') break;

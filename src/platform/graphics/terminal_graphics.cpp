@@ -35,13 +35,13 @@ struct Driver {
   std::vector<GraphicsMode> modes;
 };
 
-const std::array<Driver, 5>& BuiltInDrivers() {
-  static const std::array<Driver, 5> drivers = {{
-      {"CGA", {{639, 199}}},
-      {"EGA/VGA", {{639, 479}, {639, 349}}},
-      {"Herc", {}},
-      {"AT&T", {}},
-      {"PC 3270", {}},
+const std::array<Driver, kDisplayDrivers.size()>& BuiltInDrivers() {
+  static const std::array<Driver, kDisplayDrivers.size()> drivers = {{
+      {kDisplayDrivers[0], {{639, 199}}},
+      {kDisplayDrivers[1], {{639, 479}, {639, 349}}},
+      {kDisplayDrivers[2], {}},
+      {kDisplayDrivers[3], {}},
+      {kDisplayDrivers[4], {}},
   }};
   return drivers;
 }
