@@ -44,7 +44,7 @@ Response ResponseAt(double F_low1, double F_low2, double F_high, double Avs, dou
     phase = phase < 180 ? phase + 180 : phase - 180;
     ratio = std::fabs(ratio);
   }
-  // 7.
+  // 7. The gain in decibels with its phase.
   return {20 * Log10(ratio), phase};
 }
 

@@ -211,7 +211,7 @@ void DrawResponseTable(core::Context& ctx, double F_low1, double F_low2, double 
                        double Avs) {
   const Stage stage{F_low1, F_low2, F_high, Avs};
 
-  // 1. and 2.
+  // 1. and 2. The table window, and the sweep settings asked for or as stored.
   core::OpenWindow(ctx, 2, 2, 77, 10, 1, 6);
   const TableRun run = ctx.app.tableForGraph ? GraphRun(ctx.app) : AskOrdinaryRun(ctx, F_high, Avs);
   if (CanSweep(run.end, F_high, Avs) && run.plan.end == SweepEnd::TooManyRows) {
@@ -221,7 +221,7 @@ void DrawResponseTable(core::Context& ctx, double F_low1, double F_low2, double 
     return;
   }
 
-  // 3.
+  // 3. The destination: the screen, a file or the printer.
   files::OutputFile output(ctx.printer);
   std::string notice;
   const Opening opening = OpenOutput(ctx, run, stage, output, notice);
@@ -235,7 +235,7 @@ void DrawResponseTable(core::Context& ctx, double F_low1, double F_low2, double 
   // only a sweep that reached its end is a table.
   ctx.app.tableInMemory = WriteTable(ctx, run, stage, out, notice);
 
-  // 6.
+  // 6. The destination closed, and the closing prompt.
   if (out != nullptr && !out->close()) ctx.console.writeLine(files::FailureLine(output));
   Close(ctx);
 }
