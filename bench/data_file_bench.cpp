@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "bench/bench_terminal.h"
+#include "support/temp_folder.h"
 #include "files/data_file_load.h"
 #include "files/file_layout.h"
 #include "platform/graphics/display_list.h"
@@ -46,25 +47,14 @@ std::string TableFileText() {
 // A temporary folder holding the file, removed at the end of the program.
 class TableFolder {
  public:
-  TableFolder() {
-    std::string pattern = (fs::temp_directory_path() / "zorvane-bench-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("no temporary folder");
-    path_ = pattern;
-    const std::string text = TableFileText();
-    std::ofstream(path_ / kFileName, std::ios::binary) << text;
-    bytes_ = text.size();
-  }
-  ~TableFolder() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  const fs::path& path() const { return path_; }
-  std::string file() const { return (path_ / kFileName).string(); }
-  std::size_t bytes() const { return bytes_; }
+  TableFolder() : text_(TableFileText()) { folder_.write(kFileName, text_); }
+  const std::string& path() const { return folder_.path(); }
+  std::string file() const { return folder_ / kFileName; }
+  std::size_t bytes() const { return text_.size(); }
 
  private:
-  fs::path path_;
-  std::size_t bytes_ = 0;
+  testing_support::TempFolder folder_{testing_support::TempFolder::Enter::kNo};
+  std::string text_;
 };
 
 const TableFolder& Folder() {

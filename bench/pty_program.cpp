@@ -21,12 +21,6 @@ namespace {
 // arrived, the simulated terminal answers them all.
 constexpr std::string_view kAttributesQuery = "\x1b[c";
 
-std::string MakeTemporaryDirectory() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "zorvane-bench-XXXXXX").string();
-  if (::mkdtemp(pattern.data()) == nullptr) return {};
-  return pattern;
-}
-
 std::string ProcFile(pid_t pid, std::string_view name) {
   std::ifstream in("/proc/" + std::to_string(pid) + "/" + std::string(name));
   std::string text;
@@ -47,8 +41,6 @@ std::string ProcFile(pid_t pid, std::string_view name) {
 }  // namespace
 
 PtyProgram::PtyProgram(const std::string& path, TerminalKind kind) : kind_(kind) {
-  directory_ = MakeTemporaryDirectory();
-  if (directory_.empty()) return;
   // The in-memory terminal answers for itself only where the simulated terminal
   // shows characters; otherwise the answers below stand in for its own.
   terminal_.onReply([this](std::string_view reply) {
@@ -63,7 +55,7 @@ PtyProgram::PtyProgram(const std::string& path, TerminalKind kind) : kind_(kind)
   size.ws_ypixel = 500;
   start_ = Clock::now();
   const pid_t pid = ::forkpty(&master_, nullptr, nullptr, &size);
-  if (pid == 0) RunChild(path, directory_);
+  if (pid == 0) RunChild(path, folder_.path());
   if (pid < 0) return;
   pid_ = pid;
 }
@@ -74,10 +66,6 @@ PtyProgram::~PtyProgram() {
     ::waitpid(pid_, nullptr, 0);
   }
   if (master_ >= 0) ::close(master_);
-  if (!directory_.empty()) {
-    std::error_code ignored;
-    std::filesystem::remove_all(directory_, ignored);
-  }
 }
 
 void PtyProgram::send(std::string_view key) {

@@ -14,6 +14,7 @@
 
 #include "bench/bench_terminal.h"
 #include "e2e/virtual_terminal.h"
+#include "support/temp_folder.h"
 
 namespace bench {
 
@@ -55,7 +56,7 @@ class PtyProgram {
 
   std::size_t outputBytes() const { return outputBytes_; }
   // The program's working directory (removed with this object).
-  const std::string& workingDirectory() const { return directory_; }
+  const std::string& workingDirectory() const { return folder_.path(); }
   std::string dump() const { return terminal_.dump(); }
 
  private:
@@ -70,7 +71,7 @@ class PtyProgram {
   pid_t pid_ = -1;
   bool ended_ = false;
   Clock::time_point start_;
-  std::string directory_;
+  testing_support::TempFolder folder_{testing_support::TempFolder::Enter::kNo};
   std::string sinceSend_;
   std::string queryTail_;  // the end of the last read, for a query cut in two
   std::int64_t scheduledAtSend_ = 0;

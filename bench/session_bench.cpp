@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "bench/bench_terminal.h"
+#include "support/temp_folder.h"
 #include "platform/graphics/terminal_graphics.h"
 #include "core/app_state.h"
 #include "shell/main_menu.h"
@@ -29,26 +30,6 @@ constexpr std::string_view kSession =
     "3" "f" "n" "tab\r" "y" " "                              // the table into tab.dta
     "4" "f" "\r" " " "q"                                     // the frequency-response graph
     "\x1by";                                                 // exit
-
-// A temporary working folder for the table file, for the whole benchmark.
-class WorkingFolder {
- public:
-  WorkingFolder() : before_(fs::current_path()) {
-    std::string pattern = (fs::temp_directory_path() / "zorvane-bench-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("no temporary folder");
-    path_ = pattern;
-    fs::current_path(path_);
-  }
-  ~WorkingFolder() {
-    std::error_code ignored;
-    fs::current_path(before_, ignored);
-    fs::remove_all(path_, ignored);
-  }
-
- private:
-  fs::path before_;
-  fs::path path_;
-};
 
 double Microseconds(std::chrono::nanoseconds t) {
   return std::chrono::duration<double, std::micro>(t).count();
@@ -87,7 +68,7 @@ Slowest SlowestKey(const KeyTimes& all) {
 // the terminal received for the text screens and for the graph.
 void BM_Session(benchmark::State& state) {
   const auto kind = static_cast<bench::TerminalKind>(state.range(0));
-  const WorkingFolder folder;
+  const testing_support::TempFolder folder;  // the table file's working folder
   KeyTimes cpu;
   KeyTimes wall;
   std::size_t screenBytes = 0;

@@ -59,7 +59,7 @@ bool ScreenShows(const testing_support::TestContext& t, std::string_view text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   // A folder of its own: the load command takes short names relative to it.
-  static const fuzzing::FuzzFolder folder("zorvane-load-fuzz");
+  static const testing_support::TempFolder folder(testing_support::TempFolder::Enter::kNo);
   const fuzzing::InFolder inFolder(folder);
   WriteFile(data, size);
 

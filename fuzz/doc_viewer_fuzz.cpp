@@ -23,7 +23,7 @@
 namespace {
 
 const std::string& Folder() {
-  static const fuzzing::FuzzFolder folder("zorvane-doc-fuzz");
+  static const testing_support::TempFolder folder(testing_support::TempFolder::Enter::kNo);
   return folder.path();
 }
 

@@ -45,7 +45,7 @@ void CheckState(const testing_support::TestContext& t) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const fuzzing::FuzzFolder folder("zorvane-session-fuzz");
+  static const testing_support::TempFolder folder(testing_support::TempFolder::Enter::kNo);
   folder.empty();
   const fuzzing::InFolder inFolder(folder);
   std::string keys(reinterpret_cast<const char*>(data), std::min(size, kMostKeys));

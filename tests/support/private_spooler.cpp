@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <stdexcept>
 #include <thread>
 
 #include "support/temp_folder.h"
@@ -117,14 +118,13 @@ PrivateSpooler::PrivateSpooler() {
     whyNot_ = "a private cupsd needs to run as root";
     return;
   }
-  std::error_code ec;
-  std::string pattern =
-      (std::filesystem::temp_directory_path(ec) / "zorvane-spool-XXXXXX").string();
-  if (::mkdtemp(pattern.data()) == nullptr) {
+  try {
+    temp_ = std::make_unique<TempFolder>(TempFolder::Enter::kNo);
+  } catch (const std::runtime_error&) {
     whyNot_ = "cannot make the spooler's folder";
     return;
   }
-  folder_ = pattern;
+  folder_ = temp_->path();
   socket_ = folder_ + "/cups.sock";
   // The spooler's filters run as an unprivileged user and must reach the folder.
   ::chmod(folder_.c_str(), 0755);
@@ -148,13 +148,7 @@ PrivateSpooler::PrivateSpooler() {
   cupsSetServer(nullptr);
 }
 
-PrivateSpooler::~PrivateSpooler() {
-  stop();
-  if (!folder_.empty()) {
-    std::error_code ec;
-    std::filesystem::remove_all(folder_, ec);
-  }
-}
+PrivateSpooler::~PrivateSpooler() { stop(); }
 
 bool PrivateSpooler::writeConfiguration() {
   for (const char* sub : {"etc", "spool", "tmp", "cache", "state", "log", "out"}) {

@@ -7,8 +7,11 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "support/temp_folder.h"
 
 namespace testing_support {
 
@@ -42,6 +45,7 @@ class PrivateSpooler {
   bool runTool(const std::string& program, const std::vector<std::string>& args);
   void stop();
 
+  std::unique_ptr<TempFolder> temp_;  // removed after the spooler has stopped
   std::string folder_;
   std::string socket_;
   std::string whyNot_;

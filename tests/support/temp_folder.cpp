@@ -16,19 +16,34 @@
 
 namespace testing_support {
 
-TempFolder::TempFolder() {
+TempFolder::TempFolder(Enter enter) {
   std::error_code ec;
   std::string pattern = (std::filesystem::temp_directory_path(ec) / "zorvane-test-XXXXXX").string();
   if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a test folder");
   path_ = pattern;
-  previous_ = std::filesystem::current_path().string();
-  std::filesystem::current_path(path_);
+  if (enter == Enter::kYes) {
+    previous_ = std::filesystem::current_path().string();
+    std::filesystem::current_path(path_);
+  }
 }
 
 TempFolder::~TempFolder() {
   std::error_code ec;
-  std::filesystem::current_path(previous_, ec);
+  if (!previous_.empty()) std::filesystem::current_path(previous_, ec);
   std::filesystem::remove_all(path_, ec);
+}
+
+void TempFolder::write(std::string_view name, std::string_view bytes) const {
+  if (!WriteWholeFile(*this / name, bytes)) {
+    throw std::runtime_error("cannot write " + std::string(name) + " in the test folder");
+  }
+}
+
+void TempFolder::empty() const {
+  std::error_code ignored;
+  for (const auto& entry : std::filesystem::directory_iterator(path_, ignored)) {
+    std::filesystem::remove_all(entry.path(), ignored);
+  }
 }
 
 SmallDisk::SmallDisk(const std::string& path, std::size_t bytes) : path_(path) {

@@ -1,6 +1,7 @@
-// A fresh folder for tests that write real files, made the current directory for
-// the test's duration (the program keeps its files in the current directory and
-// takes names of at most 20 characters), and removed with everything in it after.
+// A fresh folder under the system's temporary directory for tests, fuzz targets
+// and benchmarks that work on real files, removed with everything in it after. By
+// default it is the current directory while it lives (the program keeps its files
+// in the current directory and takes names of at most 20 characters).
 #pragma once
 
 #include <string>
@@ -10,7 +11,10 @@ namespace testing_support {
 
 class TempFolder {
  public:
-  TempFolder();
+  enum class Enter { kNo, kYes };
+
+  // Throws std::runtime_error when no folder can be made.
+  explicit TempFolder(Enter enter = Enter::kYes);
   TempFolder(const TempFolder&) = delete;
   TempFolder& operator=(const TempFolder&) = delete;
   ~TempFolder();
@@ -18,6 +22,11 @@ class TempFolder {
   const std::string& path() const { return path_; }
   // The path of a name inside the folder.
   std::string operator/(std::string_view name) const { return path_ + "/" + std::string(name); }
+
+  // Writes the bytes exactly as given as the whole of the file `name` in the folder.
+  void write(std::string_view name, std::string_view bytes) const;
+  // Removes everything in the folder; the folder stays.
+  void empty() const;
 
  private:
   std::string path_;
