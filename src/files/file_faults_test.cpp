@@ -255,8 +255,9 @@ TEST_F(FileFaults, LinesOfAHundredThousandCharactersKeepTheirFirstEighty) {
   EXPECT_EQ(t.app.table.row(3), (core::ResponseRow{30, -1.5, 183}));
 }
 
-// A file of 100 MB, nearly all of it one line: read in small pieces, never held.
-TEST_F(FileFaults, AFileOfAHundredMegabytesIsReadInLittleMemory) {
+// A file of 100 MB, nearly all of it one line: read in small pieces, never held,
+// and refused once the line is longer than 1 MB, without reading the rest.
+TEST_F(FileFaults, AFileOfAHundredMegabytesInOneLineIsRefusedInLittleMemory) {
   const std::string rest = TableFile(2).substr(TableFile(2).find(kLineEnd));
   {
     const int fd = ::open("huge.dta", O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -270,16 +271,13 @@ TEST_F(FileFaults, AFileOfAHundredMegabytesIsReadInLittleMemory) {
   }
   rusage before{};
   ::getrusage(RUSAGE_SELF, &before);
-  t.console.typeLine("huge").type("y");
+  t.console.typeLine("huge").type("y").type(" ");
   Load();
   rusage after{};
   ::getrusage(RUSAGE_SELF, &after);
   EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 16 * 1024) << "kilobytes more at the peak";
-  EXPECT_EQ(t.app.dataSet.comments.substr(0, 4), "HUGE");
-  EXPECT_EQ(t.app.dataSet.comments.size(), 40u);
-  EXPECT_EQ(t.app.dataSet.Avs, -85.125);
-  ASSERT_EQ(t.app.table.rowCount, 2);
-  EXPECT_EQ(t.app.table.row(2), (core::ResponseRow{20, -1, 182}));
+  ExpectOneLine("   **** FILE NOT READ: cannot read: a line is longer than 1 MB ****");
+  ExpectMemoryAsBefore();
 }
 
 // Every kind of line end, and a mix of them, reads as the CR LF the program writes.
