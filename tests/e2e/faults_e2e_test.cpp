@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <optional>
@@ -124,6 +125,85 @@ INSTANTIATE_TEST_SUITE_P(Faults, EndingAnywhere, testing::Combine(testing::Value
                          [](const auto& info) {
                            return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
                          });
+
+// ---- Every signal that ends the program ----
+
+struct EndingSignal {
+  std::string name;
+  int sig;
+};
+
+// Each signal whose default action ends a process, sent at the main menu: the
+// terminal comes back before the signal ends the program (SIGKILL, which no
+// program can catch, aside).
+std::vector<EndingSignal> EndingSignals() {
+  std::vector<EndingSignal> signals = {
+      {"INT", SIGINT},       {"TERM", SIGTERM},   {"HUP", SIGHUP},     {"QUIT", SIGQUIT},   {"SEGV", SIGSEGV},
+      {"ABRT", SIGABRT},     {"BUS", SIGBUS},     {"FPE", SIGFPE},     {"ILL", SIGILL},     {"USR1", SIGUSR1},
+      {"USR2", SIGUSR2},     {"ALRM", SIGALRM},   {"VTALRM", SIGVTALRM}, {"PROF", SIGPROF}, {"XCPU", SIGXCPU},
+      {"SYS", SIGSYS},       {"TRAP", SIGTRAP},   {"PWR", SIGPWR},     {"STKFLT", SIGSTKFLT}, {"IO", SIGIO},
+  };
+  signals.push_back({"RTMIN", SIGRTMIN});
+  signals.push_back({"RTMIN_1", SIGRTMIN + 1});
+  signals.push_back({"RTMIN_8", SIGRTMIN + 8});
+  signals.push_back({"RTMAX_1", SIGRTMAX - 1});
+  signals.push_back({"RTMAX", SIGRTMAX});
+  return signals;
+}
+
+class EverySignal : public testing::TestWithParam<EndingSignal> {};
+
+TEST_P(EverySignal, GivesTheTerminalBackBeforeItEndsTheProgram) {
+  Session s;
+  StartAtMenu(s);
+  if (HasFatalFailure()) return;
+  s.signal(GetParam().sig);
+  EXPECT_EQ(s.waitForExit(), 128 + GetParam().sig) << s.dump();
+  ExpectTerminalGivenBack(s);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, EverySignal, testing::ValuesIn(EndingSignals()),
+                         [](const auto& info) { return info.param.name; });
+
+// A file that grows past the user's size limit (ulimit -f) fails like a full
+// disk: one line, no file left, and the program goes on.
+TEST(FaultsE2e, AFileOverTheSizeLimitIsNotWrittenAndTheProgramGoesOn) {
+  rlimit before{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+  rlimit small = before;
+  small.rlim_cur = 100;  // bytes; a data-set file has more than 300
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  std::optional<Session> started;
+  started.emplace();
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &before), 0);
+  Session& s = *started;
+  e2e::EnterDataSetAtMenu(s, "LIMIT");
+  if (HasFatalFailure()) return;
+  s.send("6");
+  ASSERT_TRUE(s.waitForText("FILENAME?       >")) << s.dump();
+  s.send("big\r");
+  ASSERT_TRUE(s.waitForText("the correct filename? (Y/N)  >")) << s.dump();
+  s.send("y");
+  ASSERT_TRUE(s.waitForText("Change Comments? (Y/N)")) << s.dump();
+  s.send("n");
+  ASSERT_TRUE(s.waitForText("   **** FILE NOT WRITTEN: cannot write: File too large ****")) << s.dump();
+  EXPECT_TRUE(std::filesystem::is_empty(s.workingDirectory()));
+  s.send(" ");
+  ASSERT_TRUE(s.waitForText(10, "Your Choice? >")) << s.dump();
+  e2e::ConfirmExit(s);
+}
+
+// The last lines go to standard output after the program; a reader that has
+// gone loses them but never the exit code of a confirmed quit.
+TEST(FaultsE2e, AConfirmedQuitExitsWithZeroWhenNobodyReadsStandardOutput) {
+  e2e::Options options;
+  options.outputReaderGone = true;
+  Session s(options);
+  StartAtMenu(s);
+  if (HasFatalFailure()) return;
+  e2e::ConfirmExit(s);
+  ExpectTerminalGivenBack(s);
+}
 
 // ---- Resizes ----
 

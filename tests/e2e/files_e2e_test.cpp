@@ -2,12 +2,16 @@
 // files on the disk byte for byte.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
 #include "e2e/harness.h"
+#include "e2e/scenarios.h"
 #include "support/private_spooler.h"
 
 namespace {
@@ -211,6 +215,69 @@ TEST(FilesE2e, AFileThatIsNotFoundCanBeGivenUp) {
   ASSERT_TRUE(s.waitForTextGone("Try again")) << s.dump();
   ASSERT_NO_FATAL_FAILURE(Press(s, "Your Choice? >", "3"));
   EXPECT_TRUE(s.waitForText("**** YOU NEED DATA TO DO THIS ****")) << s.dump();
+}
+
+// ---- Files that never end ----
+
+// The name typed at the load command and what stands in the program's folder:
+// a device that gives zeros for ever is refused at once with its reason, and the
+// program answers the next key.
+struct EndlessFile {
+  const char* name;
+  const char* typed;
+  const char* confirm;  // the name as the question shows it
+  const char* link;     // a link of that name in the folder to /dev/zero, if any
+};
+
+class EndlessFiles : public testing::TestWithParam<EndlessFile> {};
+
+TEST_P(EndlessFiles, AreRefusedAndTheProgramGoesOn) {
+  Session s;
+  if (GetParam().link) {
+    ASSERT_EQ(::symlink("/dev/zero", (s.workingDirectory() + "/" + GetParam().link).c_str()), 0);
+  }
+  ASSERT_NO_FATAL_FAILURE(Press(s, "Your Choice? >", "5"));
+  ASSERT_NO_FATAL_FAILURE(Answer(s, "FILENAME?       >", GetParam().typed));
+  ASSERT_NO_FATAL_FAILURE(
+      Press(s, std::string("Is ") + GetParam().confirm + " the correct filename? (Y/N)  >", "y"));
+  ASSERT_TRUE(s.waitForText("   **** FILE NOT READ: cannot open: not a regular file ****")) << s.dump();
+  s.send(" ");
+  ASSERT_TRUE(s.waitForText(10, "Your Choice? >")) << s.dump();
+  e2e::ConfirmExit(s);
+}
+
+INSTANTIATE_TEST_SUITE_P(FilesE2e, EndlessFiles,
+                         testing::Values(EndlessFile{"Typed", "/dev////////////zero", "/dev////////////zero",
+                                                     nullptr},
+                                         EndlessFile{"ThroughALink", "zero", "zero.dta", "zero.dta"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(FilesE2e, ADocumentationFileThatIsALinkToADeviceIsNotFound) {
+  Session s;
+  ASSERT_EQ(::symlink("/dev/zero", (s.workingDirectory() + "/Zorvane.doc").c_str()), 0);
+  ASSERT_NO_FATAL_FAILURE(Press(s, "Your Choice? >", e2e::key::kF1));
+  ASSERT_TRUE(s.waitForText("**** DOCUMENTATION FILE NOT FOUND **** Press any key ****")) << s.dump();
+  s.send(" ");
+  ASSERT_TRUE(s.waitForTextGone("DOCUMENTATION FILE NOT FOUND")) << s.dump();
+  e2e::ConfirmExit(s);
+}
+
+// ---- Names beyond ASCII ----
+
+// The user types "müll" on a UTF-8 terminal; the file on the disk is named in
+// UTF-8, and a file named so by another program is found.
+TEST(FilesE2e, ANameWithAnUmlautIsTheSameNameOnTheDisk) {
+  Session s;
+  ASSERT_NO_FATAL_FAILURE(EnterDataSet(s, "100", "10", "100000", "-20", "FET AMPLIFIER"));
+  ASSERT_NO_FATAL_FAILURE(Save(s, "müll"));
+  EXPECT_EQ(ReadFile(s.workingDirectory() + "/müll.dta"), kDataSetFile);
+  std::filesystem::rename(s.workingDirectory() + "/müll.dta", s.workingDirectory() + "/ärger.dta");
+  ASSERT_NO_FATAL_FAILURE(Press(s, "Your Choice? >", "5"));
+  ASSERT_NO_FATAL_FAILURE(Answer(s, "FILENAME?       >", "ärger"));
+  ASSERT_NO_FATAL_FAILURE(Press(s, "Is ärger.dta the correct filename? (Y/N)  >", "y"));
+  ASSERT_TRUE(s.waitForText(10, "Your Choice? >")) << s.dump();
+  EXPECT_FALSE(Shows(s, "NOT FOUND")) << s.dump();
+  e2e::ConfirmExit(s);
 }
 
 }  // namespace
