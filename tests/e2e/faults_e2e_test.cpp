@@ -151,6 +151,8 @@ std::vector<EndingSignal> EndingSignals() {
   return signals;
 }
 
+void PrintTo(const EndingSignal& ending, std::ostream* out) { *out << "SIG" << ending.name; }
+
 class EverySignal : public testing::TestWithParam<EndingSignal> {};
 
 TEST_P(EverySignal, GivesTheTerminalBackBeforeItEndsTheProgram) {

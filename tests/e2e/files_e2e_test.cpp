@@ -5,6 +5,12 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <random>
+#include <thread>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -13,6 +19,7 @@
 #include "e2e/harness.h"
 #include "e2e/scenarios.h"
 #include "support/private_spooler.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -278,6 +285,87 @@ TEST(FilesE2e, ANameWithAnUmlautIsTheSameNameOnTheDisk) {
   ASSERT_TRUE(s.waitForText(10, "Your Choice? >")) << s.dump();
   EXPECT_FALSE(Shows(s, "NOT FOUND")) << s.dump();
   e2e::ConfirmExit(s);
+}
+
+// ---- Saves ended by a signal at any moment ----
+
+constexpr std::string_view kOldFile = "               THE FILE BEFORE\r\n\r\n";
+constexpr std::string_view kNewFile =
+    "               KILL\r\n"
+    "\r\n"
+    "               Lower cutoff Frequency 1 =  1.0000000000E+01\r\n"
+    "               Lower cutoff Frequency 2 =  2.0000000000E+01\r\n"
+    "               Higher cutoff Frequency  =  1.0000000000E+05\r\n"
+    "               Gain                     = -5.0000000000E+01\r\n"
+    "\r\n";
+
+// What the saves that a signal ended left behind.
+struct KilledSaves {
+  int old = 0;        // the old file, as it was
+  int complete = 0;   // the new file, complete
+  int damaged = 0;    // anything else under the name, or no file at all
+  int leftOver = 0;   // saves after which another name stood beside the file
+};
+
+// The number of rounds, from the environment for a long run, else `fallback`.
+int Rounds(const char* variable, int fallback) {
+  const char* value = std::getenv(variable);
+  return value && *value ? std::atoi(value) : fallback;
+}
+
+// One save over an old file, ended by `sig` a random time after the last key.
+void KillOneSave(int sig, std::chrono::microseconds delay, KilledSaves& outcome) {
+  Session s;
+  const std::string folder = s.workingDirectory();
+  ASSERT_TRUE(testing_support::WriteWholeFile(folder + "/d.dta", kOldFile));
+  ASSERT_NO_FATAL_FAILURE(e2e::EnterDataSetAtMenu(s, "KILL"));
+  ASSERT_NO_FATAL_FAILURE(Press(s, "Your Choice? >", "6"));
+  ASSERT_NO_FATAL_FAILURE(Answer(s, "FILENAME?       >", "d"));
+  ASSERT_NO_FATAL_FAILURE(Press(s, "the correct filename? (Y/N)  >", "y"));
+  ASSERT_NO_FATAL_FAILURE(Press(s, "Overwrite (Y/N)", "y"));
+  ASSERT_NO_FATAL_FAILURE(Press(s, "Change Comments? (Y/N)", "n"));
+  std::this_thread::sleep_for(delay);
+  s.signal(sig);
+  const std::optional<int> code = s.waitForExit();
+  ASSERT_TRUE(code == 128 + sig || code == 0) << (code ? *code : -1);
+  const auto contents = testing_support::FolderContents(folder);
+  const auto file = contents.find("d.dta");
+  const std::string bytes = file == contents.end() ? "<none>" : file->second;
+  outcome.old += bytes == kOldFile ? 1 : 0;
+  outcome.complete += bytes == kNewFile ? 1 : 0;
+  outcome.damaged += bytes != kOldFile && bytes != kNewFile ? 1 : 0;
+  outcome.leftOver += contents.size() > 1 ? 1 : 0;
+}
+
+KilledSaves KillSaves(int sig, int rounds) {
+  // From the key to well after the rename: the moments of the save itself lie
+  // in between (the flush to the disk takes the longest).
+  std::mt19937 random(std::random_device{}());
+  std::uniform_int_distribution<int> microseconds(0, 3000);
+  KilledSaves outcome;
+  for (int i = 0; i < rounds; ++i) {
+    KillOneSave(sig, std::chrono::microseconds(microseconds(random)), outcome);
+    if (testing::Test::HasFatalFailure()) break;
+  }
+  std::printf("%s during %d saves: old file %d, new file %d, damaged %d, left a file beside it %d\n",
+              sig == SIGKILL ? "SIGKILL" : "SIGTERM", rounds, outcome.old, outcome.complete, outcome.damaged,
+              outcome.leftOver);
+  return outcome;
+}
+
+// Whenever the program is killed, the file of the name is the old one or the new
+// one, never a mixture; SIGKILL may leave the new file under its hidden name if it
+// strikes between the naming and the rename, and nothing else.
+TEST(FilesE2e, ASaveKilledAtAnyMomentLeavesTheOldFileOrTheNew) {
+  const KilledSaves outcome = KillSaves(SIGKILL, Rounds("ZORVANE_SAVE_KILLS", 20));
+  EXPECT_EQ(outcome.damaged, 0);
+}
+
+// A signal the program can catch never leaves anything beside the file.
+TEST(FilesE2e, ASaveEndedBySigtermLeavesNoOtherFile) {
+  const KilledSaves outcome = KillSaves(SIGTERM, Rounds("ZORVANE_SAVE_TERMS", 20));
+  EXPECT_EQ(outcome.damaged, 0);
+  EXPECT_EQ(outcome.leftOver, 0);
 }
 
 }  // namespace
