@@ -1,8 +1,10 @@
 // Faults around the terminal, wherever the user happens to be: an ending signal
 // gives the terminal back from every kind of screen, a resize draws the screen
 // the user was on again, a terminal that closes while the program waits to write
-// ends it without spinning, and a standard input that is no usable terminal gets
-// one clear line and exit code 1.
+// ends it without spinning, a file over the user's size limit is not written and
+// the program goes on, a confirmed quit exits with 0 whoever reads standard
+// output, and a standard input that is no usable terminal gets one clear line and
+// exit code 1.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -126,46 +128,7 @@ INSTANTIATE_TEST_SUITE_P(Faults, EndingAnywhere, testing::Combine(testing::Value
                            return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
                          });
 
-// ---- Every signal that ends the program ----
-
-struct EndingSignal {
-  std::string name;
-  int sig;
-};
-
-// Each signal whose default action ends a process, sent at the main menu: the
-// terminal comes back before the signal ends the program (SIGKILL, which no
-// program can catch, aside).
-std::vector<EndingSignal> EndingSignals() {
-  std::vector<EndingSignal> signals = {
-      {"INT", SIGINT},       {"TERM", SIGTERM},   {"HUP", SIGHUP},     {"QUIT", SIGQUIT},   {"SEGV", SIGSEGV},
-      {"ABRT", SIGABRT},     {"BUS", SIGBUS},     {"FPE", SIGFPE},     {"ILL", SIGILL},     {"USR1", SIGUSR1},
-      {"USR2", SIGUSR2},     {"ALRM", SIGALRM},   {"VTALRM", SIGVTALRM}, {"PROF", SIGPROF}, {"XCPU", SIGXCPU},
-      {"SYS", SIGSYS},       {"TRAP", SIGTRAP},   {"PWR", SIGPWR},     {"STKFLT", SIGSTKFLT}, {"IO", SIGIO},
-  };
-  signals.push_back({"RTMIN", SIGRTMIN});
-  signals.push_back({"RTMIN_1", SIGRTMIN + 1});
-  signals.push_back({"RTMIN_8", SIGRTMIN + 8});
-  signals.push_back({"RTMAX_1", SIGRTMAX - 1});
-  signals.push_back({"RTMAX", SIGRTMAX});
-  return signals;
-}
-
-void PrintTo(const EndingSignal& ending, std::ostream* out) { *out << "SIG" << ending.name; }
-
-class EverySignal : public testing::TestWithParam<EndingSignal> {};
-
-TEST_P(EverySignal, GivesTheTerminalBackBeforeItEndsTheProgram) {
-  Session s;
-  StartAtMenu(s);
-  if (HasFatalFailure()) return;
-  s.signal(GetParam().sig);
-  EXPECT_EQ(s.waitForExit(), 128 + GetParam().sig) << s.dump();
-  ExpectTerminalGivenBack(s);
-}
-
-INSTANTIATE_TEST_SUITE_P(Faults, EverySignal, testing::ValuesIn(EndingSignals()),
-                         [](const auto& info) { return info.param.name; });
+// ---- Files the program may not write ----
 
 // A file that grows past the user's size limit (ulimit -f) fails like a full
 // disk: one line, no file left, and the program goes on.

@@ -232,29 +232,31 @@ bool FileWriter::openUnnamed(const std::string& folder, mode_t mode) {
 }
 
 bool FileWriter::openNamed(mode_t mode) {
-  for (;;) {
-    Arm(slot_, temp_);
+  return makeHiddenName([&] {
     const int fd = Open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-    if (fd >= 0) {
-      fd_ = fd;
-      tempOnDisk_ = true;
-      return true;
-    }
-    const int code = errno;
-    Disarm(slot_);
-    if (code != EEXIST) return fail("cannot create", code);
-    nameAnew();
-  }
+    if (fd >= 0) fd_ = fd;
+    return fd >= 0;
+  });
 }
 
 // The unnamed file gets its hidden name only now, just before the rename: a
 // program killed any earlier leaves nothing behind.
 bool FileWriter::giveName() {
+  const bool named = makeHiddenName([&] {
+    return System().linkat(AT_FDCWD, FdPath(fd_).c_str(), AT_FDCWD, temp_.c_str(), AT_SYMLINK_FOLLOW) == 0;
+  });
+  if (named) unnamed_ = false;
+  return named;
+}
+
+// The signal handler learns the name before the file has it, so that no moment
+// is left in which the file stands there unknown to it. A name another file has
+// already is drawn anew.
+bool FileWriter::makeHiddenName(const std::function<bool()>& make) {
   for (;;) {
     Arm(slot_, temp_);
-    if (System().linkat(AT_FDCWD, FdPath(fd_).c_str(), AT_FDCWD, temp_.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+    if (make()) {
       tempOnDisk_ = true;
-      unnamed_ = false;
       return true;
     }
     const int code = errno;

@@ -7,6 +7,7 @@
 
 #include <sys/types.h>
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -46,6 +47,7 @@ class FileWriter {
   bool openUnnamed(const std::string& folder, mode_t mode);
   bool openNamed(mode_t mode);
   bool giveName();
+  bool makeHiddenName(const std::function<bool()>& make);
   void nameAnew();
 
   int fd_ = -1;
