@@ -8,6 +8,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <random>
 #include <thread>
@@ -347,8 +348,8 @@ KilledSaves KillSaves(int sig, int rounds) {
     KillOneSave(sig, std::chrono::microseconds(microseconds(random)), outcome);
     if (testing::Test::HasFatalFailure()) break;
   }
-  std::printf("%s during %d saves: old file %d, new file %d, damaged %d, left a file beside it %d\n",
-              sig == SIGKILL ? "SIGKILL" : "SIGTERM", rounds, outcome.old, outcome.complete, outcome.damaged,
+  std::printf("SIG%s during %d saves: old file %d, new file %d, damaged %d, left a file beside it %d\n",
+              sigabbrev_np(sig), rounds, outcome.old, outcome.complete, outcome.damaged,
               outcome.leftOver);
   return outcome;
 }
@@ -361,11 +362,17 @@ TEST(FilesE2e, ASaveKilledAtAnyMomentLeavesTheOldFileOrTheNew) {
   EXPECT_EQ(outcome.damaged, 0);
 }
 
-// A signal the program can catch never leaves anything beside the file.
-TEST(FilesE2e, ASaveEndedBySigtermLeavesNoOtherFile) {
-  const KilledSaves outcome = KillSaves(SIGTERM, Rounds("ZORVANE_SAVE_TERMS", 20));
+// A signal the program can catch never leaves anything beside the file: its
+// handler removes the new file wherever the save stood.
+class SaveEndedBy : public testing::TestWithParam<int> {};
+
+TEST_P(SaveEndedBy, ASignalThatIsCaughtLeavesNoOtherFile) {
+  const KilledSaves outcome = KillSaves(GetParam(), Rounds("ZORVANE_SAVE_TERMS", 20));
   EXPECT_EQ(outcome.damaged, 0);
   EXPECT_EQ(outcome.leftOver, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(FilesE2e, SaveEndedBy, testing::Values(SIGTERM, SIGINT, SIGHUP),
+                         [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
 
 }  // namespace
