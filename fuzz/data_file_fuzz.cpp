@@ -66,7 +66,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   platform::files::TextReader in;
   if (!in.open(kName)) std::abort();
   const files::LoadedFile file = files::ReadDataFile(in);
-  if (in.error() != 0) std::abort();
+  // Only a line of more than 1 MB may refuse a file that is on the disk.
+  if (in.error().code != 0 && size <= platform::files::kLongestLine) std::abort();
   CheckLoaded(file);
 
   // The load command on the same file, with rows in memory before.

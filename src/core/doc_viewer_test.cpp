@@ -6,6 +6,8 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "core/console_routines.h"
 #include "support/doc_test_folder.h"
@@ -222,17 +224,33 @@ TEST_F(DocViewer, ExtendedKeyMovesOnByTwoPages) {
   EXPECT_EQ(tc.console.pendingKeys(), 0u);
 }
 
-TEST_F(DocViewer, MissingFileIsReportedOnTheStatusLine) {
-  tc.console.type("xy");
-  view(0, false);
-  ASSERT_EQ(tc.console.waits().size(), 1u);
-  const platform::console::Screen& shown = tc.console.waits()[0];
-  EXPECT_EQ(StatusRow(shown), "          **** DOCUMENTATION FILE NOT FOUND **** Press any key ****");
-  EXPECT_EQ(shown.cell(1, 24).bg, 7);
-  EXPECT_EQ(tc.console.pendingKeys(), 1u);
-  // Afterwards the status line is dark and blank again.
-  EXPECT_EQ(StatusRow(tc.screen()), "");
-  EXPECT_EQ(tc.screen().cell(1, 24).bg, 0);
+// No file, or none on the disk: a device that never ends (/dev/zero) or a pipe,
+// also behind a link of the document's name, is not read at all.
+TEST_F(DocViewer, MissingOrNoRegularFileIsReportedOnTheStatusLine) {
+  struct Case {
+    const char* name;
+    void (*make)(const std::string& path);
+  };
+  const Case cases[] = {
+      {"missing", [](const std::string&) {}},
+      {"link to /dev/zero", [](const std::string& path) { ASSERT_EQ(::symlink("/dev/zero", path.c_str()), 0); }},
+      {"pipe", [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0); }},
+  };
+  for (const Case& c : cases) {
+    DocTestFolder here;
+    c.make(here.path() + "/Zorvane.doc");
+    TestContext viewer;
+    viewer.console.type("xy");
+    ViewDocumentation(viewer.ctx, 0, false, {here.path()});
+    ASSERT_EQ(viewer.console.waits().size(), 1u) << c.name;
+    const platform::console::Screen& shown = viewer.console.waits()[0];
+    EXPECT_EQ(StatusRow(shown), "          **** DOCUMENTATION FILE NOT FOUND **** Press any key ****") << c.name;
+    EXPECT_EQ(shown.cell(1, 24).bg, 7) << c.name;
+    EXPECT_EQ(viewer.console.pendingKeys(), 1u) << c.name;
+    // Afterwards the status line is dark and blank again.
+    EXPECT_EQ(StatusRow(viewer.screen()), "") << c.name;
+    EXPECT_EQ(viewer.screen().cell(1, 24).bg, 0) << c.name;
+  }
 }
 
 TEST_F(DocViewer, MonochromePageFitsTheFramedWindow) {

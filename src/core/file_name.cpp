@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/files/file_system_name.h"
 #include "platform/files/text_file.h"
 #include "core/console_routines.h"
 
@@ -52,10 +53,14 @@ void AskFileName(core::Context& ctx, std::string& name, bool appendExtension) {
   }
 }
 
+std::string NameOnDisk(std::string_view name) {
+  return platform::files::FileSystemName(FirstCharacters(name, kCapacity));
+}
+
 bool FileExists(core::Context& ctx, std::string_view name) {
   const std::string_view used = FirstCharacters(name, kCapacity);
   if (IsPrinterName(used)) return ctx.printer.ready();
-  return platform::files::CanOpenForReading(std::string(used));
+  return platform::files::CanOpenForReading(NameOnDisk(used));
 }
 
 }  // namespace core

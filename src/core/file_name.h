@@ -21,6 +21,10 @@ std::string FileNameFromLine(std::string_view typed, bool appendExtension);
 // the user confirms it.
 void AskFileName(core::Context& ctx, std::string& name, bool appendExtension);
 
+// The name as the file system knows it: its first 20 characters, typed in CP437,
+// in the locale's encoding.
+std::string NameOnDisk(std::string_view name);
+
 // True when a file of that name (its first 20 characters) exists and can be
 // opened; for "lpt1", when the printer has a destination.
 bool FileExists(core::Context& ctx, std::string_view name);

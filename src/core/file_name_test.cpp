@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "support/environment_locale.h"
 #include "support/temp_folder.h"
 #include "support/test_context.h"
 
@@ -95,6 +96,20 @@ TEST(FileExists, ExistingReadableFilesOnly) {
   // Only the first 20 characters of the name are used.
   ASSERT_TRUE(testing_support::WriteWholeFile("abcdefghijklmnopqrst", "x"));
   EXPECT_TRUE(FileExists(t.ctx, "abcdefghijklmnopqrstuvw"));
+}
+
+// The typed name is CP437 ("m\x81ll" is "müll"); the disk names the file in the
+// locale's encoding, here UTF-8.
+TEST(FileExists, ANameBeyondAsciiIsFoundUnderItsNameOnTheDisk) {
+  testing_support::TempFolder folder;
+  const testing_support::EnvironmentLocale utf8("C.UTF-8");
+  testing_support::TestContext t;
+  ASSERT_TRUE(testing_support::WriteWholeFile("m\xC3\xBCll.dta", "x"));
+  EXPECT_EQ(NameOnDisk("m\x81ll.dta"), "m\xC3\xBCll.dta");
+  EXPECT_TRUE(FileExists(t.ctx, "m\x81ll.dta"));
+  EXPECT_FALSE(FileExists(t.ctx, "m\x84ll.dta"));  // mäll
+  // Twenty typed characters, however many bytes they take on the disk.
+  EXPECT_EQ(NameOnDisk(std::string(19, 'a') + "\x81" + "zz"), std::string(19, 'a') + "\xC3\xBC");
 }
 
 TEST(FileExists, LptOneAsksThePrinter) {

@@ -1,7 +1,5 @@
 #include "files/data_file_load.h"
 
-#include <cstring>
-
 #include "files/file_layout.h"
 #include "core/file_name.h"
 #include "core/console_routines.h"
@@ -25,9 +23,8 @@ bool AskExistingFile(core::Context& ctx) {
   }
 }
 
-void ShowNotRead(core::Context& ctx, std::string_view what, int code) {
-  ctx.console.writeLine("   **** FILE NOT READ: " + std::string(what) + ": " + std::strerror(code) +
-                        " ****");
+void ShowNotRead(core::Context& ctx, const platform::files::FileError& error) {
+  ctx.console.writeLine("   **** FILE NOT READ: " + error.message + " ****");
   core::WaitAnyKey(ctx);
 }
 
@@ -88,14 +85,14 @@ void LoadDataFile(core::Context& ctx, double& F_low1, double& F_low2, double& F_
     return;
   }
   platform::files::TextReader in;
-  if (!in.open(app.fileName)) {
-    ShowNotRead(ctx, "cannot open", in.error());
+  if (!in.open(core::NameOnDisk(app.fileName))) {
+    ShowNotRead(ctx, in.error());
     return;
   }
   const LoadedFile file = ReadDataFile(in);
   in.close();
-  if (in.error() != 0) {
-    ShowNotRead(ctx, "cannot read", in.error());
+  if (in.error().code != 0) {
+    ShowNotRead(ctx, in.error());
     return;
   }
   TakeOver(app, file);

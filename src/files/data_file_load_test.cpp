@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 
 #include "files/file_layout.h"
@@ -164,22 +165,46 @@ TEST_F(LoadDataFileTest, AFileThatFailsWhileItIsReadChangesNothing) {
   ExpectMemoryAsBefore();
 }
 
-TEST_F(LoadDataFileTest, MoreRowsThanTheTableHoldsKeepsTheFirstThreeHundredAndSaysSo) {
-  ASSERT_TRUE(WriteWholeFile("big.dta", TableFile(false, 305)));
-  t.console.typeLine("big").type("y").type(" ");
+// A table holds 300 rows: the rest of a longer file is not read, and the user
+// is told.
+struct RowCount {
+  int rows;
+  bool toldSo;
+};
+
+class RowCounts : public LoadDataFileTest, public testing::WithParamInterface<RowCount> {};
+
+TEST_P(RowCounts, KeepTheFirstThreeHundredAndSaySoWhenThereAreMore) {
+  const int rows = GetParam().rows;
+  ASSERT_TRUE(WriteWholeFile("rows.dta", TableFile(false, rows)));
+  t.console.typeLine("rows").type("y");
+  if (GetParam().toldSo) t.console.type(" ");
   Load();
-  EXPECT_TRUE(ScreenShows("   **** Only the first 300 rows of the table were loaded ****"));
-  ASSERT_EQ(t.app.table.rowCount, 300);
-  EXPECT_EQ(t.app.table.row(300).frequency, 3000);
+  EXPECT_EQ(ScreenShows("   **** Only the first 300 rows of the table were loaded ****"), GetParam().toldSo);
+  const int kept = std::min(rows, 300);
+  ASSERT_EQ(t.app.table.rowCount, kept);
+  EXPECT_EQ(t.app.table.row(1), (core::ResponseRow{10, -0.5, 181}));
+  EXPECT_EQ(t.app.table.row(kept), (core::ResponseRow{10.0 * kept, -0.5 * kept, 180.0 + kept}));
   EXPECT_TRUE(t.app.tableInMemory);
 }
 
-TEST_F(LoadDataFileTest, ExactlyThreeHundredRowsLoadWithoutAMessage) {
-  ASSERT_TRUE(WriteWholeFile("full.dta", TableFile(false, 300)));
-  t.console.typeLine("full").type("y");
+INSTANTIATE_TEST_SUITE_P(LoadDataFile, RowCounts,
+                         testing::Values(RowCount{299, false}, RowCount{300, false}, RowCount{301, true},
+                                         RowCount{305, true}, RowCount{10000, true}),
+                         [](const auto& info) { return std::to_string(info.param.rows) + "Rows"; });
+
+// A row typed by hand whose numbers fill their columns (frequency 1 to 20, gain
+// 31 to 40, phase 50 to 61): a field read one character off gives another number.
+TEST_F(LoadDataFileTest, AHandTypedRowWhoseNumbersFillTheirColumns) {
+  const std::string row = std::string("123456789012345678.5") + " Hz" + "       " + "-123456.78" + " dB" +
+                          "      " + "-12345678.25" + " degrees\r\n";
+  ASSERT_TRUE(WriteWholeFile("hand.dta", TableFile(false, 0) + row));
+  t.console.typeLine("hand").type("y");
   Load();
-  EXPECT_EQ(t.app.table.rowCount, 300);
-  EXPECT_FALSE(ScreenShows("Only the first"));
+  ASSERT_EQ(t.app.table.rowCount, 1);
+  EXPECT_DOUBLE_EQ(t.app.table.row(1).frequency, 123456789012345678.5);
+  EXPECT_DOUBLE_EQ(t.app.table.row(1).gainDb, -123456.78);
+  EXPECT_DOUBLE_EQ(t.app.table.row(1).phaseDeg, -12345678.25);
 }
 
 }  // namespace

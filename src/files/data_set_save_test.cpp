@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <filesystem>
 #include <string>
 
 #include "files/file_layout.h"
@@ -81,55 +80,6 @@ TEST_F(SaveDataSetTest, AnEmptyNewCommentGivesAnEmptyComment) {
   Save();
   EXPECT_EQ(t.app.dataSet.comments, "");
   EXPECT_EQ(ReadWholeFile("c.dta").substr(0, 17), std::string(15, ' ') + "\r\n");
-}
-
-TEST_F(SaveDataSetTest, AFileThatCannotBeCreatedGetsOneLineAndChangesNothing) {
-  t.console.typeLine("nofolder/x").type("y").type("y").typeLine("NEW COMMENT").type(" ");
-  Save();
-  EXPECT_TRUE(
-      ScreenShows("   **** FILE NOT WRITTEN: cannot create: No such file or directory ****"));
-  EXPECT_EQ(t.app.dataSet.comments, "FET AMPLIFIER");
-  EXPECT_FALSE(testing_support::Exists("nofolder"));
-}
-
-TEST_F(SaveDataSetTest, AFullDeviceGetsOneLineAndTheLinkToItStays) {
-  ASSERT_EQ(::symlink("/dev/full", "full.dta"), 0);
-  t.console.typeLine("full").type("y").type("y").type("y").typeLine("NEW").type(" ");
-  Save();
-  EXPECT_TRUE(ScreenShows("   **** FILE NOT WRITTEN: cannot write: No space left on device ****"));
-  EXPECT_EQ(t.app.dataSet.comments, "FET AMPLIFIER");
-  struct stat st {};
-  ASSERT_EQ(::lstat("full.dta", &st), 0);
-  EXPECT_TRUE(S_ISLNK(st.st_mode));
-}
-
-TEST_F(SaveDataSetTest, AFullDiskKeepsTheOldFileWhole) {
-  testing_support::SmallDisk disk(folder / "disk", 8192);
-  if (!disk.mounted()) GTEST_SKIP() << disk.whyNot();
-  const std::string old = "the data set saved before\r\n";
-  ASSERT_TRUE(WriteWholeFile("disk/d.dta", old));
-  // The rest of the disk taken by another file.
-  ASSERT_TRUE(WriteWholeFile("disk/filler", std::string(4096, 'f')));
-  t.console.typeLine("disk/d").type("y").type("y").type("n").type(" ");
-  Save();
-  EXPECT_TRUE(ScreenShows("   **** FILE NOT WRITTEN: cannot write: No space left on device ****"));
-  EXPECT_EQ(ReadWholeFile("disk/d.dta"), old);
-  // No half-written file is left beside it.
-  int entries = 0;
-  for (const auto& entry : std::filesystem::directory_iterator("disk"))
-    entries += entry.exists() ? 1 : 0;
-  EXPECT_EQ(entries, 2);
-}
-
-TEST_F(SaveDataSetTest, AReadOnlyDiskKeepsTheOldFile) {
-  testing_support::SmallDisk disk(folder / "ro", 65536);
-  if (!disk.mounted()) GTEST_SKIP() << disk.whyNot();
-  ASSERT_TRUE(WriteWholeFile("ro/d.dta", "old"));
-  ASSERT_TRUE(disk.makeReadOnly());
-  t.console.typeLine("ro/d").type("y").type("y").type("n").type(" ");
-  Save();
-  EXPECT_TRUE(ScreenShows("   **** FILE NOT WRITTEN: cannot write: Read-only file system ****"));
-  EXPECT_EQ(ReadWholeFile("ro/d.dta"), "old");
 }
 
 }  // namespace

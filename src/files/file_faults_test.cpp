@@ -14,12 +14,15 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <thread>
 
 #include "files/data_file_load.h"
 #include "files/data_set_save.h"
 #include "files/file_layout.h"
+#include "support/environment_locale.h"
+#include "support/injected_faults.h"
 #include "support/temp_folder.h"
 #include "support/state_before.h"
 #include "support/test_context.h"
@@ -27,8 +30,12 @@
 namespace files {
 namespace {
 
+using testing_support::FolderContents;
+using testing_support::InjectedFaults;
 using testing_support::ReadWholeFile;
 using testing_support::WriteWholeFile;
+using Call = InjectedFaults::Call;
+using platform::files::kLongestLine;
 
 const core::DataSet kBjt{150.5, 12.25, 250000, -85.125, "BJT AMPLIFIER"};
 
@@ -49,19 +56,6 @@ std::string TableFile(int rows, std::string_view lineEnd = kLineEnd) {
     text = converted;
   }
   return text;
-}
-
-// Every name in the folder with its content; folders show as "<folder>", pipes and
-// devices (which are never read) as "<other>".
-std::map<std::string, std::string> FolderContents(const std::string& path) {
-  std::map<std::string, std::string> contents;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(path)) {
-    const std::string name = std::filesystem::relative(entry.path(), path).string();
-    contents[name] = entry.is_regular_file() ? ReadWholeFile(entry.path().string())
-                     : entry.is_directory()  ? "<folder>"
-                                             : "<other>";
-  }
-  return contents;
 }
 
 class FileFaults : public testing::Test {
@@ -109,14 +103,42 @@ class FileFaults : public testing::Test {
   testing_support::TestContext t;
 };
 
-// ---- Saving where the file cannot be written (each fails for an administrator too) ----
+// ---- Saving where the file cannot be written ----
+
+// What a fault needs besides the folder: a small disk, faults in the system calls.
+struct FaultSetting {
+  std::optional<testing_support::SmallDisk> disk;
+  std::optional<InjectedFaults> faults;
+};
 
 struct SaveFault {
   const char* name;
   const char* typed;  // the name typed; ".dta" is appended
   const char* line;   // the one line on the screen
   bool exists = false;  // the name can be opened for reading: the overwrite question comes
+  void (*prepare)(FaultSetting&) = nullptr;
 };
+
+// An old data-set file "d.dta", and faults of the system calls while it is replaced.
+void OldFileAnd(FaultSetting& setting, Call call, int code) {
+  ASSERT_TRUE(WriteWholeFile("d.dta", "the data set saved before\r\n"));
+  setting.faults.emplace().failFrom(call, 1, code);
+}
+
+void FullSmallDisk(FaultSetting& setting) {
+  setting.disk.emplace("disk", 8192);
+  if (!setting.disk->mounted()) return;
+  ASSERT_TRUE(WriteWholeFile("disk/d.dta", "the data set saved before\r\n"));
+  // The rest of the disk taken by another file.
+  ASSERT_TRUE(WriteWholeFile("disk/filler", std::string(4096, 'f')));
+}
+
+void ReadOnlySmallDisk(FaultSetting& setting) {
+  setting.disk.emplace("ro", 65536);
+  if (!setting.disk->mounted()) return;
+  ASSERT_TRUE(WriteWholeFile("ro/d.dta", "old"));
+  ASSERT_TRUE(setting.disk->makeReadOnly());
+}
 
 class SaveFaults : public FileFaults, public testing::WithParamInterface<SaveFault> {};
 
@@ -125,6 +147,10 @@ TEST_P(SaveFaults, OneLineTheCommentKeptAndNothingWritten) {
   ASSERT_TRUE(std::filesystem::create_directory("folder.dta"));
   ASSERT_TRUE(WriteWholeFile("folder.dta/inside", "kept"));
   ASSERT_EQ(::mkfifo("fifo.dta", 0644), 0);  // nobody reads it
+  FaultSetting setting;
+  if (GetParam().prepare) GetParam().prepare(setting);
+  if (HasFatalFailure()) return;
+  if (setting.disk && !setting.disk->mounted()) GTEST_SKIP() << setting.disk->whyNot();
   const auto before = FolderContents(folder.path());
   // The name, its confirmation, the overwrite question where the name can be read,
   // new comments, then a key after the message.
@@ -132,6 +158,7 @@ TEST_P(SaveFaults, OneLineTheCommentKeptAndNothingWritten) {
   if (GetParam().exists) t.console.type("y");
   t.console.type("y").typeLine("NEW COMMENT").type(" ");
   Save();
+  setting.faults.reset();
   ExpectOneLine(GetParam().line);
   EXPECT_EQ(t.app.dataSet.comments, "BEFORE");
   ExpectMemoryAsBefore();
@@ -143,12 +170,66 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         SaveFault{"UnderARegularFile", "plain/x", "   **** FILE NOT WRITTEN: cannot create: Not a directory ****"},
         SaveFault{"NameIsAFolder", "folder", "   **** FILE NOT WRITTEN: cannot open: Is a directory ****"},
+        SaveFault{"MissingFolder", "nofolder/x",
+                  "   **** FILE NOT WRITTEN: cannot create: No such file or directory ****"},
         SaveFault{"PlaceThatTakesNoFiles", "/proc/zorvane",
                   "   **** FILE NOT WRITTEN: cannot create: No such file or directory ****"},
         // Written in place like a device; with nobody to read it the save must not hang.
         SaveFault{"PipeNobodyReads", "fifo", "   **** FILE NOT WRITTEN: cannot open: No such device or address ****",
-                  true}),
+                  true},
+        // The link stays a link to the device.
+        SaveFault{"FullDeviceThroughALink", "full",
+                  "   **** FILE NOT WRITTEN: cannot write: No space left on device ****", true,
+                  [](FaultSetting&) { ASSERT_EQ(::symlink("/dev/full", "full.dta"), 0); }},
+        SaveFault{"FullDisk", "disk/d", "   **** FILE NOT WRITTEN: cannot write: No space left on device ****",
+                  true, FullSmallDisk},
+        SaveFault{"ReadOnlyDisk", "ro/d", "   **** FILE NOT WRITTEN: cannot write: Read-only file system ****",
+                  true, ReadOnlySmallDisk},
+        SaveFault{"IoErrorOnTheFlush", "d", "   **** FILE NOT WRITTEN: cannot write: Input/output error ****",
+                  true, [](FaultSetting& s) { OldFileAnd(s, Call::kFsync, EIO); }},
+        SaveFault{"FullDiskOnTheWrite", "d",
+                  "   **** FILE NOT WRITTEN: cannot write: No space left on device ****", true,
+                  [](FaultSetting& s) { OldFileAnd(s, Call::kWrite, ENOSPC); }},
+        SaveFault{"OverTheFileSizeLimit", "d", "   **** FILE NOT WRITTEN: cannot write: File too large ****",
+                  true, [](FaultSetting& s) { OldFileAnd(s, Call::kWrite, EFBIG); }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A write interrupted by a signal, and writes that take only part of the text, are
+// made again until the file is complete.
+TEST_F(FileFaults, InterruptedAndShortWritesGiveTheWholeFile) {
+  ASSERT_TRUE(WriteWholeFile("d.dta", "the data set saved before\r\n"));
+  InjectedFaults faults;
+  faults.failOnce(Call::kWrite, 1, EINTR);
+  faults.cutWritesTo(5);
+  t.console.typeLine("d").type("y").type("y").type("y").typeLine("NEW COMMENT");
+  Save();
+  EXPECT_GT(faults.calls(Call::kWrite), 40);
+  EXPECT_EQ(t.app.dataSet.comments, "NEW COMMENT");
+  core::DataSet saved = t.app.dataSet;
+  EXPECT_EQ(ReadWholeFile("d.dta"), DataSetFileText(saved));
+  EXPECT_EQ(FolderContents(folder.path()).size(), 1u);
+}
+
+// The user types CP437 ("müll" holds the byte 129); the disk holds names in the
+// locale's encoding, here UTF-8.
+TEST_F(FileFaults, ANameWithAnUmlautIsTheLocalesNameOnTheDisk) {
+  const testing_support::EnvironmentLocale utf8("C.UTF-8");
+  t.console.typeLine("m\x81ll").type("y").type("n");
+  Save();
+  EXPECT_EQ(t.app.fileName, "m\x81ll.dta");
+  EXPECT_EQ(FolderContents(folder.path()),
+            (std::map<std::string, std::string>{{"m\xC3\xBCll.dta", DataSetFileText(t.app.dataSet)}}));
+
+  // A file of that name made by another program is found and read.
+  ASSERT_TRUE(WriteWholeFile("\xC3\xA4rger.dta", DataSetFileText(kBjt)));
+  testing_support::TestContext loading;
+  loading.console.typeLine("\x84rger").type("y");
+  core::DataSet& ds = loading.app.dataSet;
+  LoadDataFile(loading.ctx, ds.F_low1, ds.F_low2, ds.F_high, ds.Avs);
+  EXPECT_EQ(loading.console.pendingKeys(), 0u);
+  EXPECT_EQ(ds.comments, "BJT AMPLIFIER");
+  EXPECT_EQ(ds.Avs, -85.125);
+}
 
 // ---- Loading what cannot be read ----
 
@@ -189,6 +270,53 @@ TEST_F(FileFaults, AFileDeletedBetweenTheProbeAndTheReadChangesNothing) {
   EXPECT_TRUE(t.app.dataValid);
 }
 
+// What is no file on the disk may never end (/dev/zero gives zeros for ever), and
+// a line longer than 1 MB is no line of a data file: both are refused with their
+// reason, however the name reaches them, and nothing in memory changes.
+struct LoadRefusal {
+  const char* name;
+  const char* typed;  // ".dta" is appended where it fits in 20 characters
+  const char* line;
+  void (*prepare)(FaultSetting&) = nullptr;
+};
+
+class LoadRefusals : public FileFaults, public testing::WithParamInterface<LoadRefusal> {};
+
+TEST_P(LoadRefusals, OneLineAndMemoryAsBefore) {
+  FaultSetting setting;
+  if (GetParam().prepare) GetParam().prepare(setting);
+  if (HasFatalFailure()) return;
+  t.console.typeLine(GetParam().typed).type("y").type(" ");
+  Load();
+  setting.faults.reset();
+  ExpectOneLine(GetParam().line);
+  ExpectMemoryAsBefore();
+  EXPECT_TRUE(t.app.dataValid);
+}
+
+constexpr const char* kNotRegular = "   **** FILE NOT READ: cannot open: not a regular file ****";
+
+INSTANTIATE_TEST_SUITE_P(
+    FileFaults, LoadRefusals,
+    testing::Values(
+        // Twenty characters: no room for ".dta".
+        LoadRefusal{"EndlessDeviceTyped", "/dev////////////zero", kNotRegular},
+        LoadRefusal{"EndlessDeviceThroughALink", "zero", kNotRegular,
+                    [](FaultSetting&) { ASSERT_EQ(::symlink("/dev/zero", "zero.dta"), 0); }},
+        LoadRefusal{"Pipe", "pipe", kNotRegular, [](FaultSetting&) { ASSERT_EQ(::mkfifo("pipe.dta", 0644), 0); }},
+        LoadRefusal{"LineOfMoreThanOneMegabyte", "long",
+                    "   **** FILE NOT READ: cannot read: a line is longer than 1 MB ****",
+                    [](FaultSetting&) {
+                      ASSERT_TRUE(WriteWholeFile("long.dta", std::string(kLongestLine + 1, 'x') + "\r\n" +
+                                                                 DataSetFileText(kBjt)));
+                    }},
+        LoadRefusal{"IoErrorWhileReading", "d", "   **** FILE NOT READ: cannot read: Input/output error ****",
+                    [](FaultSetting& s) {
+                      ASSERT_TRUE(WriteWholeFile("d.dta", DataSetFileText(kBjt)));
+                      s.faults.emplace().failFrom(Call::kRead, 1, EIO);
+                    }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // ---- Loading what no data file holds ----
 
 TEST_F(FileFaults, AnEmptyFileIsADataSetOfZerosWithoutATable) {
@@ -219,16 +347,6 @@ TEST_F(FileFaults, ABinaryFileGivesOnlyFiniteNumbersAndAtMostThreeHundredRows) {
   ExpectOnlyFiniteNumbers();
 }
 
-TEST_F(FileFaults, TenThousandRowsKeepTheFirstThreeHundredAndSaySo) {
-  ASSERT_TRUE(WriteWholeFile("big.dta", TableFile(10000)));
-  t.console.typeLine("big").type("y").type(" ");
-  Load();
-  ExpectOneLine("   **** Only the first 300 rows of the table were loaded ****");
-  ASSERT_EQ(t.app.table.rowCount, 300);
-  EXPECT_EQ(t.app.table.row(1), (core::ResponseRow{10, -0.5, 181}));
-  EXPECT_EQ(t.app.table.row(300), (core::ResponseRow{3000, -150, 480}));
-}
-
 // Lines of 100,000 characters: each keeps its first 80, the rest is skipped up to
 // its line end, so the next line is read where it starts.
 TEST_F(FileFaults, LinesOfAHundredThousandCharactersKeepTheirFirstEighty) {
@@ -255,8 +373,9 @@ TEST_F(FileFaults, LinesOfAHundredThousandCharactersKeepTheirFirstEighty) {
   EXPECT_EQ(t.app.table.row(3), (core::ResponseRow{30, -1.5, 183}));
 }
 
-// A file of 100 MB, nearly all of it one line: read in small pieces, never held.
-TEST_F(FileFaults, AFileOfAHundredMegabytesIsReadInLittleMemory) {
+// A file of 100 MB, nearly all of it one line: read in small pieces, never held,
+// and refused once the line is longer than 1 MB, without reading the rest.
+TEST_F(FileFaults, AFileOfAHundredMegabytesInOneLineIsRefusedInLittleMemory) {
   const std::string rest = TableFile(2).substr(TableFile(2).find(kLineEnd));
   {
     const int fd = ::open("huge.dta", O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -270,16 +389,13 @@ TEST_F(FileFaults, AFileOfAHundredMegabytesIsReadInLittleMemory) {
   }
   rusage before{};
   ::getrusage(RUSAGE_SELF, &before);
-  t.console.typeLine("huge").type("y");
+  t.console.typeLine("huge").type("y").type(" ");
   Load();
   rusage after{};
   ::getrusage(RUSAGE_SELF, &after);
   EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 16 * 1024) << "kilobytes more at the peak";
-  EXPECT_EQ(t.app.dataSet.comments.substr(0, 4), "HUGE");
-  EXPECT_EQ(t.app.dataSet.comments.size(), 40u);
-  EXPECT_EQ(t.app.dataSet.Avs, -85.125);
-  ASSERT_EQ(t.app.table.rowCount, 2);
-  EXPECT_EQ(t.app.table.row(2), (core::ResponseRow{20, -1, 182}));
+  ExpectOneLine("   **** FILE NOT READ: cannot read: a line is longer than 1 MB ****");
+  ExpectMemoryAsBefore();
 }
 
 // Every kind of line end, and a mix of them, reads as the CR LF the program writes.

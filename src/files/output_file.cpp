@@ -13,7 +13,7 @@ bool OutputFile::open(const std::string& name) {
       error_ = "no printer is available";
       return false;
     }
-  } else if (!file_.open(name)) {
+  } else if (!file_.open(core::NameOnDisk(name))) {
     error_ = file_.error().message;
     return false;
   }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "files/data_file_load.h"
@@ -302,33 +303,46 @@ TEST_F(TableCommandTest, GraphModeWithTooManyRowsWritesNothing) {
   EXPECT_TRUE(t.app.tableInMemory);
 }
 
-TEST_F(TableCommandTest, AFileThatCannotBeCreatedLeavesTheTableOnTheScreen) {
-  t.console.type("f").type("n").typeLine("nofolder/t").type("y").type(" ");
+// A table file that fails: its one line after the table, which was shown on the
+// screen and stays in memory, and the folder as it was.
+struct TableFileFault {
+  const char* name;
+  const char* destination;  // "f" the file, "t" the file named as typed
+  const char* typed;
+  const char* line;
+  bool screenOnly = false;  // the file could not be opened: the table goes to the screen alone
+  bool withSmallDisk = false;
+};
+
+class TableFileFaults : public TableCommandTest, public testing::WithParamInterface<TableFileFault> {};
+
+TEST_P(TableFileFaults, OneLineTheTableOnTheScreenAndTheOldFileKept) {
+  std::optional<testing_support::SmallDisk> disk;
+  if (GetParam().withSmallDisk) {
+    disk.emplace(folder / "disk", 8192);
+    if (!disk->mounted()) GTEST_SKIP() << disk->whyNot();
+    ASSERT_TRUE(testing_support::WriteWholeFile("disk/t.dta", "the old table\r\n"));
+    ASSERT_TRUE(testing_support::WriteWholeFile("disk/filler", std::string(4096, 'f')));
+  }
+  const auto before = testing_support::FolderContents(folder.path());
+  t.console.type(GetParam().destination).type("n").typeLine(GetParam().typed).type("y").type(" ");
   Draw();
-  EXPECT_EQ(ClosingRow(1),
-            "   **** FILE NOT WRITTEN: cannot create: No such file or directory ****");
-  EXPECT_EQ(ClosingRow(2), "   The table is shown on the screen only");
+  EXPECT_TRUE(ClosingShows(GetParam().line));
+  EXPECT_EQ(ClosingShows("   The table is shown on the screen only"), GetParam().screenOnly);
   EXPECT_EQ(t.app.table.rowCount, 19);
   EXPECT_TRUE(t.app.tableInMemory);
+  EXPECT_EQ(testing_support::FolderContents(folder.path()), before);
 }
 
-TEST_F(TableCommandTest, AFullDeviceGetsOneLineAfterTheTable) {
-  t.console.type("t").type("n").typeLine("/dev/full").type("y").type(" ");
-  Draw();
-  EXPECT_TRUE(ClosingShows("   **** FILE NOT WRITTEN: cannot write: No space left on device ****"));
-  EXPECT_EQ(t.app.table.rowCount, 19);
-}
-
-TEST_F(TableCommandTest, AFullDiskKeepsTheOldTableFile) {
-  testing_support::SmallDisk disk(folder / "disk", 8192);
-  if (!disk.mounted()) GTEST_SKIP() << disk.whyNot();
-  ASSERT_TRUE(testing_support::WriteWholeFile("disk/t.dta", "the old table\r\n"));
-  ASSERT_TRUE(testing_support::WriteWholeFile("disk/filler", std::string(4096, 'f')));
-  t.console.type("f").type("n").typeLine("disk/t").type("y").type(" ");
-  Draw();
-  EXPECT_TRUE(ClosingShows("   **** FILE NOT WRITTEN: cannot write: No space left on device ****"));
-  EXPECT_EQ(ReadWholeFile("disk/t.dta"), "the old table\r\n");
-}
+INSTANTIATE_TEST_SUITE_P(
+    TableCommand, TableFileFaults,
+    testing::Values(TableFileFault{"CannotBeCreated", "f", "nofolder/t",
+                                   "   **** FILE NOT WRITTEN: cannot create: No such file or directory ****", true},
+                    TableFileFault{"FullDevice", "t", "/dev/full",
+                                   "   **** FILE NOT WRITTEN: cannot write: No space left on device ****"},
+                    TableFileFault{"FullDisk", "f", "disk/t",
+                                   "   **** FILE NOT WRITTEN: cannot write: No space left on device ****", false, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TableCommandTest, ATableFileReadsBackAsPrinted) {
   t.app.dataSet.setComments("A COMMENT OF MORE THAN FORTY CHARACTERS, CUT WHEN LOADED");

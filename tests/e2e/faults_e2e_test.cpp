@@ -1,8 +1,10 @@
 // Faults around the terminal, wherever the user happens to be: an ending signal
 // gives the terminal back from every kind of screen, a resize draws the screen
 // the user was on again, a terminal that closes while the program waits to write
-// ends it without spinning, and a standard input that is no usable terminal gets
-// one clear line and exit code 1.
+// ends it without spinning, a file over the user's size limit is not written and
+// the program goes on, a confirmed quit exits with 0 whoever reads standard
+// output, and a standard input that is no usable terminal gets one clear line and
+// exit code 1.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -18,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <optional>
@@ -124,6 +127,48 @@ INSTANTIATE_TEST_SUITE_P(Faults, EndingAnywhere, testing::Combine(testing::Value
                          [](const auto& info) {
                            return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
                          });
+
+// ---- Files the program may not write ----
+
+// A file that grows past the user's size limit (ulimit -f) fails like a full
+// disk: one line, no file left, and the program goes on.
+TEST(FaultsE2e, AFileOverTheSizeLimitIsNotWrittenAndTheProgramGoesOn) {
+  rlimit before{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+  rlimit small = before;
+  small.rlim_cur = 100;  // bytes; a data-set file has more than 300
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  std::optional<Session> started;
+  started.emplace();
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &before), 0);
+  Session& s = *started;
+  e2e::EnterDataSetAtMenu(s, "LIMIT");
+  if (HasFatalFailure()) return;
+  s.send("6");
+  ASSERT_TRUE(s.waitForText("FILENAME?       >")) << s.dump();
+  s.send("big\r");
+  ASSERT_TRUE(s.waitForText("the correct filename? (Y/N)  >")) << s.dump();
+  s.send("y");
+  ASSERT_TRUE(s.waitForText("Change Comments? (Y/N)")) << s.dump();
+  s.send("n");
+  ASSERT_TRUE(s.waitForText("   **** FILE NOT WRITTEN: cannot write: File too large ****")) << s.dump();
+  EXPECT_TRUE(std::filesystem::is_empty(s.workingDirectory()));
+  s.send(" ");
+  ASSERT_TRUE(s.waitForText(10, "Your Choice? >")) << s.dump();
+  e2e::ConfirmExit(s);
+}
+
+// The last lines go to standard output after the program; a reader that has
+// gone loses them but never the exit code of a confirmed quit.
+TEST(FaultsE2e, AConfirmedQuitExitsWithZeroWhenNobodyReadsStandardOutput) {
+  e2e::Options options;
+  options.outputReaderGone = true;
+  Session s(options);
+  StartAtMenu(s);
+  if (HasFatalFailure()) return;
+  e2e::ConfirmExit(s);
+  ExpectTerminalGivenBack(s);
+}
 
 // ---- Resizes ----
 

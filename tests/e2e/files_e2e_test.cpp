@@ -2,13 +2,25 @@
 // files on the disk byte for byte.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <random>
+#include <thread>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
 #include "e2e/harness.h"
+#include "e2e/scenarios.h"
 #include "support/private_spooler.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -212,5 +224,155 @@ TEST(FilesE2e, AFileThatIsNotFoundCanBeGivenUp) {
   ASSERT_NO_FATAL_FAILURE(Press(s, "Your Choice? >", "3"));
   EXPECT_TRUE(s.waitForText("**** YOU NEED DATA TO DO THIS ****")) << s.dump();
 }
+
+// ---- Files that never end ----
+
+// The name typed at the load command and what stands in the program's folder:
+// a device that gives zeros for ever is refused at once with its reason, and the
+// program answers the next key.
+struct EndlessFile {
+  const char* name;
+  const char* typed;
+  const char* confirm;  // the name as the question shows it
+  const char* link;     // a link of that name in the folder to /dev/zero, if any
+};
+
+class EndlessFiles : public testing::TestWithParam<EndlessFile> {};
+
+TEST_P(EndlessFiles, AreRefusedAndTheProgramGoesOn) {
+  Session s;
+  if (GetParam().link) {
+    ASSERT_EQ(::symlink("/dev/zero", (s.workingDirectory() + "/" + GetParam().link).c_str()), 0);
+  }
+  ASSERT_NO_FATAL_FAILURE(Press(s, "Your Choice? >", "5"));
+  ASSERT_NO_FATAL_FAILURE(Answer(s, "FILENAME?       >", GetParam().typed));
+  ASSERT_NO_FATAL_FAILURE(
+      Press(s, std::string("Is ") + GetParam().confirm + " the correct filename? (Y/N)  >", "y"));
+  ASSERT_TRUE(s.waitForText("   **** FILE NOT READ: cannot open: not a regular file ****")) << s.dump();
+  s.send(" ");
+  ASSERT_TRUE(s.waitForText(10, "Your Choice? >")) << s.dump();
+  e2e::ConfirmExit(s);
+}
+
+INSTANTIATE_TEST_SUITE_P(FilesE2e, EndlessFiles,
+                         testing::Values(EndlessFile{"Typed", "/dev////////////zero", "/dev////////////zero",
+                                                     nullptr},
+                                         EndlessFile{"ThroughALink", "zero", "zero.dta", "zero.dta"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(FilesE2e, ADocumentationFileThatIsALinkToADeviceIsNotFound) {
+  Session s;
+  ASSERT_EQ(::symlink("/dev/zero", (s.workingDirectory() + "/Zorvane.doc").c_str()), 0);
+  ASSERT_NO_FATAL_FAILURE(Press(s, "Your Choice? >", e2e::key::kF1));
+  ASSERT_TRUE(s.waitForText("**** DOCUMENTATION FILE NOT FOUND **** Press any key ****")) << s.dump();
+  s.send(" ");
+  ASSERT_TRUE(s.waitForTextGone("DOCUMENTATION FILE NOT FOUND")) << s.dump();
+  e2e::ConfirmExit(s);
+}
+
+// ---- Names beyond ASCII ----
+
+// The user types "müll" on a UTF-8 terminal; the file on the disk is named in
+// UTF-8, and a file named so by another program is found.
+TEST(FilesE2e, ANameWithAnUmlautIsTheSameNameOnTheDisk) {
+  Session s;
+  ASSERT_NO_FATAL_FAILURE(EnterDataSet(s, "100", "10", "100000", "-20", "FET AMPLIFIER"));
+  ASSERT_NO_FATAL_FAILURE(Save(s, "müll"));
+  EXPECT_EQ(ReadFile(s.workingDirectory() + "/müll.dta"), kDataSetFile);
+  std::filesystem::rename(s.workingDirectory() + "/müll.dta", s.workingDirectory() + "/ärger.dta");
+  ASSERT_NO_FATAL_FAILURE(Press(s, "Your Choice? >", "5"));
+  ASSERT_NO_FATAL_FAILURE(Answer(s, "FILENAME?       >", "ärger"));
+  ASSERT_NO_FATAL_FAILURE(Press(s, "Is ärger.dta the correct filename? (Y/N)  >", "y"));
+  ASSERT_TRUE(s.waitForText(10, "Your Choice? >")) << s.dump();
+  EXPECT_FALSE(Shows(s, "NOT FOUND")) << s.dump();
+  e2e::ConfirmExit(s);
+}
+
+// ---- Saves ended by a signal at any moment ----
+
+constexpr std::string_view kOldFile = "               THE FILE BEFORE\r\n\r\n";
+constexpr std::string_view kNewFile =
+    "               KILL\r\n"
+    "\r\n"
+    "               Lower cutoff Frequency 1 =  1.0000000000E+01\r\n"
+    "               Lower cutoff Frequency 2 =  2.0000000000E+01\r\n"
+    "               Higher cutoff Frequency  =  1.0000000000E+05\r\n"
+    "               Gain                     = -5.0000000000E+01\r\n"
+    "\r\n";
+
+// What the saves that a signal ended left behind.
+struct KilledSaves {
+  int old = 0;        // the old file, as it was
+  int complete = 0;   // the new file, complete
+  int damaged = 0;    // anything else under the name, or no file at all
+  int leftOver = 0;   // saves after which another name stood beside the file
+};
+
+// The number of rounds, from the environment for a long run, else `fallback`.
+int Rounds(const char* variable, int fallback) {
+  const char* value = std::getenv(variable);
+  return value && *value ? std::atoi(value) : fallback;
+}
+
+// One save over an old file, ended by `sig` a random time after the last key.
+void KillOneSave(int sig, std::chrono::microseconds delay, KilledSaves& outcome) {
+  Session s;
+  const std::string folder = s.workingDirectory();
+  ASSERT_TRUE(testing_support::WriteWholeFile(folder + "/d.dta", kOldFile));
+  ASSERT_NO_FATAL_FAILURE(e2e::EnterDataSetAtMenu(s, "KILL"));
+  ASSERT_NO_FATAL_FAILURE(Press(s, "Your Choice? >", "6"));
+  ASSERT_NO_FATAL_FAILURE(Answer(s, "FILENAME?       >", "d"));
+  ASSERT_NO_FATAL_FAILURE(Press(s, "the correct filename? (Y/N)  >", "y"));
+  ASSERT_NO_FATAL_FAILURE(Press(s, "Overwrite (Y/N)", "y"));
+  ASSERT_NO_FATAL_FAILURE(Press(s, "Change Comments? (Y/N)", "n"));
+  std::this_thread::sleep_for(delay);
+  s.signal(sig);
+  const std::optional<int> code = s.waitForExit();
+  ASSERT_TRUE(code == 128 + sig || code == 0) << (code ? *code : -1);
+  const auto contents = testing_support::FolderContents(folder);
+  const auto file = contents.find("d.dta");
+  const std::string bytes = file == contents.end() ? "<none>" : file->second;
+  outcome.old += bytes == kOldFile ? 1 : 0;
+  outcome.complete += bytes == kNewFile ? 1 : 0;
+  outcome.damaged += bytes != kOldFile && bytes != kNewFile ? 1 : 0;
+  outcome.leftOver += contents.size() > 1 ? 1 : 0;
+}
+
+KilledSaves KillSaves(int sig, int rounds) {
+  // From the key to well after the rename: the moments of the save itself lie
+  // in between (the flush to the disk takes the longest).
+  std::mt19937 random(std::random_device{}());
+  std::uniform_int_distribution<int> microseconds(0, 3000);
+  KilledSaves outcome;
+  for (int i = 0; i < rounds; ++i) {
+    KillOneSave(sig, std::chrono::microseconds(microseconds(random)), outcome);
+    if (testing::Test::HasFatalFailure()) break;
+  }
+  std::printf("SIG%s during %d saves: old file %d, new file %d, damaged %d, left a file beside it %d\n",
+              sigabbrev_np(sig), rounds, outcome.old, outcome.complete, outcome.damaged,
+              outcome.leftOver);
+  return outcome;
+}
+
+// Whenever the program is killed, the file of the name is the old one or the new
+// one, never a mixture; SIGKILL may leave the new file under its hidden name if it
+// strikes between the naming and the rename, and nothing else.
+TEST(FilesE2e, ASaveKilledAtAnyMomentLeavesTheOldFileOrTheNew) {
+  const KilledSaves outcome = KillSaves(SIGKILL, Rounds("ZORVANE_SAVE_KILLS", 20));
+  EXPECT_EQ(outcome.damaged, 0);
+}
+
+// A signal the program can catch never leaves anything beside the file: its
+// handler removes the new file wherever the save stood.
+class SaveEndedBy : public testing::TestWithParam<int> {};
+
+TEST_P(SaveEndedBy, ASignalThatIsCaughtLeavesNoOtherFile) {
+  const KilledSaves outcome = KillSaves(GetParam(), Rounds("ZORVANE_SAVE_TERMS", 20));
+  EXPECT_EQ(outcome.damaged, 0);
+  EXPECT_EQ(outcome.leftOver, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(FilesE2e, SaveEndedBy, testing::Values(SIGTERM, SIGINT, SIGHUP),
+                         [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
 
 }  // namespace

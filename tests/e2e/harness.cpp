@@ -169,6 +169,7 @@ void Session::start(const Options& options) {
   const std::string dir = workingDirectory_;
   const std::vector<int> blocked = options.blockedSignals;
   const std::vector<int> ignored = options.ignoredSignals;
+  const bool outputReaderGone = options.outputReaderGone;
 
   int pidPipe[2];
   if (::pipe2(pidPipe, O_CLOEXEC) != 0) {
@@ -206,6 +207,12 @@ void Session::start(const Options& options) {
       for (int sig : blocked) sigaddset(&mask, sig);
       ::sigprocmask(SIG_SETMASK, &mask, nullptr);
       if (::chdir(dir.c_str()) != 0) ::_exit(126);
+      int output[2];
+      if (outputReaderGone && ::pipe(output) == 0) {
+        ::close(output[0]);
+        ::dup2(output[1], STDOUT_FILENO);
+        ::close(output[1]);
+      }
       ::execve(program.c_str(), argv.data(), envp.data());
       ::_exit(127);
     }

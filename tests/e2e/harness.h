@@ -89,6 +89,9 @@ struct Options {
   // with ignored (as nohup leaves SIGHUP).
   std::vector<int> blockedSignals;
   std::vector<int> ignoredSignals;
+  // Standard output a pipe whose reader has gone (as `zorvane | true` leaves it
+  // once `true` has ended) instead of the terminal.
+  bool outputReaderGone = false;
 };
 
 class Session {

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <ostream>
+#include <string>
+#include <vector>
 
 #include "e2e/harness.h"
 #include "e2e/scenarios.h"
@@ -20,9 +23,29 @@ void ExpectTerminalGivenBack(const Session& s) {
 }
 
 struct SignalCase {
-  const char* name;
+  std::string name;
   int sig;
 };
+
+void PrintTo(const SignalCase& signal, std::ostream* out) { *out << signal.name; }
+
+// Every signal whose default action ends a process (SIGKILL, which no program
+// can catch, aside), a few of the real-time ones among them.
+std::vector<SignalCase> EndingSignals() {
+  std::vector<SignalCase> signals = {
+      {"SIGTERM", SIGTERM}, {"SIGHUP", SIGHUP},         {"SIGINT", SIGINT},       {"SIGQUIT", SIGQUIT},
+      {"SIGSEGV", SIGSEGV}, {"SIGABRT", SIGABRT},       {"SIGBUS", SIGBUS},       {"SIGFPE", SIGFPE},
+      {"SIGILL", SIGILL},   {"SIGUSR1", SIGUSR1},       {"SIGUSR2", SIGUSR2},     {"SIGALRM", SIGALRM},
+      {"SIGVTALRM", SIGVTALRM}, {"SIGPROF", SIGPROF},   {"SIGXCPU", SIGXCPU},     {"SIGSYS", SIGSYS},
+      {"SIGTRAP", SIGTRAP}, {"SIGPWR", SIGPWR},         {"SIGSTKFLT", SIGSTKFLT}, {"SIGIO", SIGIO},
+  };
+  signals.push_back({"SIGRTMIN", SIGRTMIN});
+  signals.push_back({"SIGRTMIN_1", SIGRTMIN + 1});
+  signals.push_back({"SIGRTMIN_8", SIGRTMIN + 8});
+  signals.push_back({"SIGRTMAX_1", SIGRTMAX - 1});
+  signals.push_back({"SIGRTMAX", SIGRTMAX});
+  return signals;
+}
 
 class EndingSignal : public testing::TestWithParam<SignalCase> {};
 
@@ -34,12 +57,8 @@ TEST_P(EndingSignal, GivesTheTerminalBackAndEndsTheProgram) {
   ExpectTerminalGivenBack(s);
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, EndingSignal,
-                         testing::Values(SignalCase{"SIGTERM", SIGTERM}, SignalCase{"SIGHUP", SIGHUP},
-                                         SignalCase{"SIGINT", SIGINT}, SignalCase{"SIGQUIT", SIGQUIT},
-                                         SignalCase{"SIGSEGV", SIGSEGV}, SignalCase{"SIGABRT", SIGABRT},
-                                         SignalCase{"SIGBUS", SIGBUS}, SignalCase{"SIGFPE", SIGFPE}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Signals, EndingSignal, testing::ValuesIn(EndingSignals()),
+                         [](const auto& info) { return info.param.name; });
 
 TEST(TerminalE2e, CtrlCEndsTheProgramAndGivesTheTerminalBack) {
   Session s;

@@ -86,4 +86,16 @@ bool Exists(const std::string& path) {
   return std::filesystem::exists(path, ec);
 }
 
+std::map<std::string, std::string> FolderContents(const std::string& path) {
+  std::map<std::string, std::string> contents;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(path)) {
+    const std::string name = std::filesystem::relative(entry.path(), path).string();
+    contents[name] = entry.is_symlink()        ? "<link to " + std::filesystem::read_symlink(entry.path()).string() + ">"
+                     : entry.is_regular_file() ? ReadWholeFile(entry.path().string())
+                     : entry.is_directory()    ? "<folder>"
+                                               : "<other>";
+  }
+  return contents;
+}
+
 }  // namespace testing_support

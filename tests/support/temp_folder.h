@@ -4,6 +4,7 @@
 // in the current directory and takes names of at most 20 characters).
 #pragma once
 
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -58,5 +59,10 @@ std::string ReadWholeFile(const std::string& path);
 // Writes the bytes as the whole content of a file; false when that fails.
 bool WriteWholeFile(const std::string& path, std::string_view bytes);
 bool Exists(const std::string& path);
+
+// Every name under the folder with what it is: a file's bytes, "<folder>", "<link
+// to TARGET>" for a symbolic link (never followed), "<other>" for pipes and
+// devices (which are never read). Hidden names included.
+std::map<std::string, std::string> FolderContents(const std::string& path);
 
 }  // namespace testing_support

@@ -4,14 +4,64 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <random>
+
+#include "platform/files/system_calls.h"
 
 namespace platform::files {
 
 namespace {
+
+// ---- The names a signal handler removes ----
+
+// One slot per file being written at the same time; the program writes one at a
+// time, a few more cost nothing.
+struct UnfinishedFile {
+  char path[PATH_MAX] = {};
+  volatile sig_atomic_t armed = 0;  // path names a file (or one about to be made)
+  bool taken = false;
+};
+UnfinishedFile unfinished[4];
+
+int TakeSlot() {
+  for (int i = 0; i < static_cast<int>(std::size(unfinished)); ++i) {
+    if (!unfinished[i].taken) {
+      unfinished[i].taken = true;
+      return i;
+    }
+  }
+  return -1;
+}
+
+void Disarm(int slot) {
+  if (slot < 0) return;
+  unfinished[slot].armed = 0;
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+}
+
+// The name is complete before the handler may see it.
+void Arm(int slot, const std::string& path) {
+  if (slot < 0 || path.size() >= PATH_MAX) return;
+  Disarm(slot);
+  std::memcpy(unfinished[slot].path, path.c_str(), path.size() + 1);
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  unfinished[slot].armed = 1;
+}
+
+void ReleaseSlot(int slot) {
+  if (slot < 0) return;
+  Disarm(slot);
+  unfinished[slot].taken = false;
+}
+
+// ---- Paths ----
+
 std::string FolderOf(const std::string& path) {
   const auto slash = path.rfind('/');
   if (slash == std::string::npos) return ".";
@@ -24,6 +74,18 @@ std::string BaseOf(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// Six letters or digits, different for every new file.
+std::string RandomSuffix() {
+  static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  static std::mt19937_64 generator{std::random_device{}()};
+  std::uniform_int_distribution<std::size_t> pick(0, sizeof kLetters - 2);
+  std::string suffix(6, ' ');
+  for (char& c : suffix) c = kLetters[pick(generator)];
+  return suffix;
+}
+
+std::string FdPath(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
+
 // The permission bits a newly created file gets under the user's umask.
 mode_t NewFileMode() {
   const mode_t mask = ::umask(0);
@@ -31,15 +93,51 @@ mode_t NewFileMode() {
   return 0666 & ~mask;
 }
 
+// File systems without unnamed files say so in one of these ways.
+bool UnnamedFilesRefused(int code) { return code == EOPNOTSUPP || code == EISDIR || code == EINVAL; }
+
+int Open(const char* path, int flags, mode_t mode) {
+  int fd;
+  do {
+    fd = System().open(path, flags, mode);
+  } while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+int Fsync(int fd) {
+  int result;
+  do {
+    result = System().fsync(fd);
+  } while (result != 0 && errno == EINTR);
+  return result;
+}
+
 // Makes the rename itself survive a power failure; a folder that cannot be
 // flushed (some file systems refuse) costs nothing but that guarantee.
 void FlushFolder(const std::string& folder) {
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int fd = Open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
   if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
+  Fsync(fd);
+  System().close(fd);
 }
+
 }  // namespace
+
+void RemoveUnfinishedFiles() {
+  for (UnfinishedFile& file : unfinished) {
+    if (file.armed) ::unlink(file.path);
+  }
+}
+
+std::string ShownOnTerminal(std::string_view text) {
+  std::string shown(text);
+  for (char& c : shown) {
+    const auto byte = static_cast<unsigned char>(c);
+    const bool control = (byte < 0x20 && byte != '\r' && byte != '\n') || (byte >= 0x7F && byte <= 0x9F);
+    if (control) c = '?';
+  }
+  return shown;
+}
 
 FileWriter::~FileWriter() { abandon(); }
 
@@ -55,22 +153,23 @@ bool FileWriter::open(const std::string& name) {
   abandon();
   error_ = {};
   inPlace_ = false;
+  toTerminal_ = false;
   if (name.empty()) return fail("cannot create", ENOENT);
 
   struct stat st {};
-  if (::stat(name.c_str(), &st) != 0) {
+  if (System().stat(name.c_str(), &st) != 0) {
     if (errno != ENOENT) return fail("cannot create", errno);
     return openBeside(name, NewFileMode(), false, 0, 0);
   }
   if (!S_ISREG(st.st_mode)) return openInPlace(name);
   // A write-protected file stays protected, although the folder would let a new
   // file take its place.
-  if (::access(name.c_str(), W_OK) != 0) return fail("cannot write", errno);
+  if (System().access(name.c_str(), W_OK) != 0) return fail("cannot write", errno);
 
   // A link is followed, so that the file it points at is replaced, not the link.
   std::string target = name;
   struct stat lst {};
-  if (::lstat(name.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode)) {
+  if (System().lstat(name.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode)) {
     char resolved[PATH_MAX];
     if (::realpath(name.c_str(), resolved) == nullptr) return fail("cannot create", errno);
     target = resolved;
@@ -80,44 +179,100 @@ bool FileWriter::open(const std::string& name) {
 
 bool FileWriter::openInPlace(const std::string& name) {
   // Without blocking, so that a pipe nobody reads gives an error instead of a hang.
-  int fd;
-  do {
-    fd = ::open(name.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-  } while (fd < 0 && errno == EINTR);
+  const int fd = Open(name.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0);
   if (fd < 0) return fail("cannot open", errno);
   const int flags = ::fcntl(fd, F_GETFL);
   if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
   fd_ = fd;
   inPlace_ = true;
+  toTerminal_ = System().isatty(fd) == 1;
   target_ = name;
   return true;
 }
 
+void FileWriter::nameAnew() { temp_ = FolderOf(target_) + "/." + BaseOf(target_) + ".new-" + RandomSuffix(); }
+
 bool FileWriter::openBeside(const std::string& target, mode_t mode, bool keepOwner, uid_t uid,
                             gid_t gid) {
-  std::string pattern = FolderOf(target) + "/." + BaseOf(target) + ".new-XXXXXX";
-  const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
-  if (fd < 0) return fail("cannot create", errno);
-  fd_ = fd;
-  temp_ = pattern;
   target_ = target;
+  slot_ = TakeSlot();
+  nameAnew();  // prepared now, so that a signal handler never has to make it
+  if (!openUnnamed(FolderOf(target), mode) && (error_.code != 0 || !openNamed(mode))) {
+    abandon();
+    return false;
+  }
   // The new file keeps the old one's permissions (and owner, where allowed).
-  if (::fchmod(fd_, mode) != 0) {
+  if (System().fchmod(fd_, mode) != 0) {
     const int code = errno;
     abandon();
     return fail("cannot create", code);
   }
   // Only an administrator may give a file away; anyone else keeps the new file
   // as their own, as an editor would.
-  if (keepOwner && ::fchown(fd_, uid, gid) != 0) errno = 0;
+  if (keepOwner && System().fchown(fd_, uid, gid) != 0) errno = 0;
   return true;
+}
+
+// False without an error where the file system has no unnamed files, or the
+// system cannot name one later (no /proc).
+bool FileWriter::openUnnamed(const std::string& folder, mode_t mode) {
+  const int fd = Open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+  if (fd < 0) {
+    if (UnnamedFilesRefused(errno)) return false;
+    return fail("cannot create", errno);
+  }
+  struct stat st {};
+  if (System().stat(FdPath(fd).c_str(), &st) != 0) {
+    System().close(fd);
+    return false;
+  }
+  fd_ = fd;
+  unnamed_ = true;
+  return true;
+}
+
+bool FileWriter::openNamed(mode_t mode) {
+  return makeHiddenName([&] {
+    const int fd = Open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    if (fd >= 0) fd_ = fd;
+    return fd >= 0;
+  });
+}
+
+// The unnamed file gets its hidden name only now, just before the rename: a
+// program killed any earlier leaves nothing behind.
+bool FileWriter::giveName() {
+  const bool named = makeHiddenName([&] {
+    return System().linkat(AT_FDCWD, FdPath(fd_).c_str(), AT_FDCWD, temp_.c_str(), AT_SYMLINK_FOLLOW) == 0;
+  });
+  if (named) unnamed_ = false;
+  return named;
+}
+
+// The signal handler learns the name before the file has it, so that no moment
+// is left in which the file stands there unknown to it. A name another file has
+// already is drawn anew.
+bool FileWriter::makeHiddenName(const std::function<bool()>& make) {
+  for (;;) {
+    Arm(slot_, temp_);
+    if (make()) {
+      tempOnDisk_ = true;
+      return true;
+    }
+    const int code = errno;
+    Disarm(slot_);
+    if (code != EEXIST) return fail("cannot create", code);
+    nameAnew();
+  }
 }
 
 bool FileWriter::write(std::string_view text) {
   if (error_.code != 0) return false;
   if (fd_ < 0) return fail("cannot write", EBADF);
+  const std::string shown = toTerminal_ ? ShownOnTerminal(text) : std::string();
+  if (toTerminal_) text = shown;
   while (!text.empty()) {
-    const ssize_t n = ::write(fd_, text.data(), text.size());
+    const ssize_t n = System().write(fd_, text.data(), text.size());
     if (n < 0) {
       if (errno == EINTR) continue;
       return fail("cannot write", errno);
@@ -134,33 +289,43 @@ bool FileWriter::commit() {
     return false;
   }
   // Devices and pipes cannot be flushed to a disk; for them the write is the end.
-  if (::fsync(fd_) != 0 && !(inPlace_ && (errno == EINVAL || errno == EROFS))) {
+  if (Fsync(fd_) != 0 && !(inPlace_ && (errno == EINVAL || errno == EROFS))) {
     const int code = errno;
     abandon();
     return fail("cannot write", code);
   }
+  if (unnamed_ && !giveName()) {
+    abandon();
+    return false;
+  }
   const int fd = fd_;
   fd_ = -1;
-  if (::close(fd) != 0 && errno != EINTR) {
+  if (System().close(fd) != 0 && errno != EINTR) {
     const int code = errno;
     abandon();
     return fail("cannot write", code);
   }
   if (inPlace_) return true;
-  if (::rename(temp_.c_str(), target_.c_str()) != 0) {
+  if (System().rename(temp_.c_str(), target_.c_str()) != 0) {
     const int code = errno;
     abandon();
     return fail("cannot replace the old file", code);
   }
-  temp_.clear();
+  tempOnDisk_ = false;
+  ReleaseSlot(slot_);
+  slot_ = -1;
   FlushFolder(FolderOf(target_));
   return true;
 }
 
 void FileWriter::abandon() {
-  if (fd_ >= 0) ::close(fd_);
+  if (fd_ >= 0) System().close(fd_);
   fd_ = -1;
-  if (!temp_.empty()) ::unlink(temp_.c_str());
+  if (tempOnDisk_) System().unlink(temp_.c_str());
+  tempOnDisk_ = false;
+  unnamed_ = false;
+  ReleaseSlot(slot_);
+  slot_ = -1;
   temp_.clear();
 }
 

@@ -1,20 +1,19 @@
 // Writing a file so that a failure never destroys what was there: the new text
-// goes into a file beside the old one, is flushed to the disk and only then renamed
-// over the old one. A name that denotes a device (a terminal, /dev/null, a pipe)
-// is written in place and never replaced.
+// goes into a file of its own in the old one's folder, unnamed where the file
+// system allows, is flushed to the disk, gets a hidden name beside the old file
+// only then and is at once renamed over it. A name that denotes a device (a
+// terminal, /dev/null, a pipe) is written in place and never replaced.
 #pragma once
 
 #include <sys/types.h>
 
+#include <functional>
 #include <string>
 #include <string_view>
 
-namespace platform::files {
+#include "platform/files/file_error.h"
 
-struct FileError {
-  int code = 0;         // errno of the failure
-  std::string message;  // what failed and why, e.g. "cannot create: No such file or directory"
-};
+namespace platform::files {
 
 class FileWriter {
  public:
@@ -45,12 +44,32 @@ class FileWriter {
   bool fail(std::string_view what, int code);
   bool openInPlace(const std::string& name);
   bool openBeside(const std::string& target, mode_t mode, bool keepOwner, uid_t uid, gid_t gid);
+  bool openUnnamed(const std::string& folder, mode_t mode);
+  bool openNamed(mode_t mode);
+  bool giveName();
+  bool makeHiddenName(const std::function<bool()>& make);
+  void nameAnew();
 
   int fd_ = -1;
   bool inPlace_ = false;
-  std::string target_;  // the file the new one replaces
-  std::string temp_;    // the new file, beside the target, until the commit
+  bool toTerminal_ = false;
+  bool unnamed_ = false;    // the new file has no name yet
+  bool tempOnDisk_ = false;  // temp_ names the new file on the disk
+  int slot_ = -1;           // where a signal handler finds temp_
+  std::string target_;      // the file the new one replaces
+  std::string temp_;        // the new file's name beside the target, until the commit
   FileError error_;
 };
+
+// Async-signal-safe: removes the new files of the saves in progress, for a
+// handler of a signal that ends the program in the middle of one. Their old files
+// stay as they were.
+void RemoveUnfinishedFiles();
+
+// What a terminal gets when it is written as a file: the text with every control
+// character but CR and LF (C0, DEL, and the bytes 128 to 159 that a terminal may
+// take for C1) replaced by '?', so that a comment from someone else's file is
+// shown and never obeyed.
+std::string ShownOnTerminal(std::string_view text);
 
 }  // namespace platform::files

@@ -1,13 +1,20 @@
 #include "platform/files/file_writer.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <pty.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
+#include <functional>
 #include <string>
 
+#include "platform/files/system_calls.h"
+#include "support/injected_faults.h"
 #include "support/temp_folder.h"
 
 namespace platform::files {
@@ -23,13 +30,25 @@ int EntriesIn(const std::string& folder) {
   return n;
 }
 
+// The only name in the folder.
+std::string OnlyName(const std::string& folder) {
+  std::string name;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) name += entry.path().filename().string();
+  return name;
+}
+
+using testing_support::InjectedFaults;
+using Call = InjectedFaults::Call;
+
+// Until the commit the new file has no name at all, so that a program killed
+// while it writes leaves nothing behind.
 TEST(FileWriter, ANewFileAppearsOnlyWhenCommitted) {
   testing_support::TempFolder folder;
   FileWriter w;
   ASSERT_TRUE(w.open("new.dta"));
   ASSERT_TRUE(w.write("line 1\r\n"));
   ASSERT_TRUE(w.write("line 2\r\n"));
-  EXPECT_FALSE(Exists("new.dta"));
+  EXPECT_EQ(EntriesIn("."), 0);
   ASSERT_TRUE(w.commit());
   EXPECT_EQ(ReadWholeFile("new.dta"), "line 1\r\nline 2\r\n");
   EXPECT_EQ(EntriesIn("."), 1);  // nothing left beside it
@@ -150,6 +169,186 @@ TEST(FileWriter, AReadOnlyDiskCannotBeWritten) {
   EXPECT_FALSE(w.open("ro/d.dta"));
   EXPECT_EQ(w.error().code, EROFS);
   EXPECT_EQ(ReadWholeFile("ro/d.dta"), "old");
+}
+
+// Where the file system has no unnamed files, the new file has a hidden name of
+// its own beside the old one until the rename.
+TEST(FileWriter, WithoutUnnamedFilesTheNewFileIsHiddenBesideTheOld) {
+  testing_support::TempFolder folder;
+  InjectedFaults faults;
+  faults.failOnce(Call::kOpen, 1, EOPNOTSUPP);
+  FileWriter w;
+  ASSERT_TRUE(w.open("new.dta"));
+  ASSERT_TRUE(w.write("text"));
+  const std::string hidden = OnlyName(".");
+  EXPECT_EQ(hidden.substr(0, 13), ".new.dta.new-") << hidden;
+  EXPECT_EQ(hidden.size(), 19u) << hidden;
+  ASSERT_TRUE(w.commit());
+  EXPECT_EQ(OnlyName("."), "new.dta");
+  EXPECT_EQ(ReadWholeFile("new.dta"), "text");
+}
+
+// A signal that ends the program in the middle of a save: its handler removes the
+// new file wherever the save stands, and the old file stays. Here the "signal"
+// comes at the last moment, between the naming of the new file and the rename,
+// with and without unnamed files; and, with them, while the text is written.
+TEST(FileWriter, TheSignalHandlersRemovalLeavesOnlyTheOldFile) {
+  struct Case {
+    const char* name;
+    bool unnamedFiles;
+    bool whileWriting;
+  };
+  const Case cases[] = {
+      {"unnamed, before the rename", true, false},
+      {"named, before the rename", false, false},
+      {"named, while writing", false, true},
+  };
+  for (const Case& c : cases) {
+    testing_support::TempFolder folder;
+    ASSERT_TRUE(WriteWholeFile("old.dta", "old"));
+    InjectedFaults faults;
+    if (!c.unnamedFiles) faults.failOnce(Call::kOpen, 1, EOPNOTSUPP);
+    SystemCalls calls = System();
+    calls.rename = [](const char* from, const char* to) {
+      RemoveUnfinishedFiles();
+      return ::rename(from, to);
+    };
+    const ReplacedSystemCalls signalBeforeRename(calls);
+    FileWriter w;
+    ASSERT_TRUE(w.open("old.dta")) << c.name;
+    w.write("new");
+    if (c.whileWriting) {
+      RemoveUnfinishedFiles();
+      EXPECT_EQ(OnlyName("."), "old.dta") << c.name;
+      continue;
+    }
+    EXPECT_FALSE(w.commit()) << c.name;
+    EXPECT_EQ(w.error().message, "cannot replace the old file: No such file or directory") << c.name;
+    EXPECT_EQ(OnlyName("."), "old.dta") << c.name;
+    EXPECT_EQ(ReadWholeFile("old.dta"), "old") << c.name;
+  }
+}
+
+// After a commit, and after an abandoned file, a handler finds nothing to remove.
+TEST(FileWriter, NothingIsLeftForTheSignalHandlerAfterASave) {
+  testing_support::TempFolder folder;
+  {
+    FileWriter done;
+    ASSERT_TRUE(done.open("d.dta"));
+    done.write("kept");
+    ASSERT_TRUE(done.commit());
+    FileWriter dropped;
+    ASSERT_TRUE(dropped.open("e.dta"));
+    dropped.write("dropped");
+  }
+  RemoveUnfinishedFiles();
+  EXPECT_EQ(OnlyName("."), "d.dta");
+  EXPECT_EQ(ReadWholeFile("d.dta"), "kept");
+}
+
+// Faults of the system calls while an old file is replaced: an interrupted call
+// is made again and the file is complete; any other failure gives its one
+// message, leaves the old file as it was and nothing beside it.
+TEST(FileWriter, SystemCallFaultsKeepTheOldFileOrCompleteTheNewOne) {
+  struct Case {
+    const char* name;
+    std::function<void(InjectedFaults&)> inject;
+    std::string message;  // empty: the new file is complete
+  };
+  const Case cases[] = {
+      {"interrupted and short writes",
+       [](InjectedFaults& f) {
+         f.failOnce(Call::kWrite, 1, EINTR);
+         f.cutWritesTo(3);
+       },
+       ""},
+      {"interrupted flush", [](InjectedFaults& f) { f.failOnce(Call::kFsync, 1, EINTR); }, ""},
+      {"I/O error on the flush", [](InjectedFaults& f) { f.failOnce(Call::kFsync, 1, EIO); },
+       "cannot write: Input/output error"},
+      {"disk full after a short write",
+       [](InjectedFaults& f) {
+         f.cutWritesTo(4);
+         f.failFrom(Call::kWrite, 2, ENOSPC);
+       },
+       "cannot write: No space left on device"},
+      {"over the file-size limit", [](InjectedFaults& f) { f.failFrom(Call::kWrite, 1, EFBIG); },
+       "cannot write: File too large"},
+      {"I/O error on the close", [](InjectedFaults& f) { f.failOnce(Call::kClose, 1, EIO); },
+       "cannot write: Input/output error"},
+      {"the new file cannot be named", [](InjectedFaults& f) { f.failOnce(Call::kLinkat, 1, EIO); },
+       "cannot create: Input/output error"},
+      {"the rename fails", [](InjectedFaults& f) { f.failOnce(Call::kRename, 1, EIO); },
+       "cannot replace the old file: Input/output error"},
+  };
+  for (const Case& c : cases) {
+    testing_support::TempFolder folder;
+    ASSERT_TRUE(WriteWholeFile("d.dta", "old"));
+    InjectedFaults faults;
+    c.inject(faults);
+    FileWriter w;
+    ASSERT_TRUE(w.open("d.dta")) << c.name;
+    w.write("the new ");
+    w.write("text\r\n");
+    EXPECT_EQ(w.commit(), c.message.empty()) << c.name;
+    EXPECT_EQ(w.error().message, c.message) << c.name;
+    EXPECT_EQ(ReadWholeFile("d.dta"), c.message.empty() ? "the new text\r\n" : "old") << c.name;
+    EXPECT_EQ(EntriesIn("."), 1) << c.name;
+  }
+}
+
+TEST(ShownOnTerminal, ControlCharactersButCrAndLfBecomeQuestionMarks) {
+  struct Case {
+    std::string text;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"PLAIN TEXT 123\r\n", "PLAIN TEXT 123\r\n"},
+      {"\x1b]0;title\x07", "?]0;title?"},          // a window title
+      {"\x1b[6n\x1b" "c", "?[6n?c"},                 // a query, a reset
+      {std::string("a\0b\tc\x7f", 6), "a?b?c?"},
+      {"\x9b" "6n\x9d" "0;t\x9c", "?6n?0;t?"},     // C1 as single bytes
+      {"\xc2\x9b" "6n", "\xc2?6n"},                 // C1 in UTF-8
+      {"\x80\x9f\xa0\xff\x81", "??\xa0\xff?"},      // 128-159 only
+  };
+  for (const Case& c : cases) EXPECT_EQ(ShownOnTerminal(c.text), c.shown) << c.text;
+}
+
+// A terminal named as the file shows a comment from someone else's file; a
+// regular file keeps every byte.
+TEST(FileWriter, ATerminalGetsNoControlCharactersAndAFileEveryByte) {
+  std::string everyByte;
+  for (int b = 0; b < 256; ++b) everyByte += static_cast<char>(b);
+  const std::string expectedOnTerminal = ShownOnTerminal(everyByte);
+
+  int master = -1, slave = -1;
+  char name[256];
+  ASSERT_EQ(::openpty(&master, &slave, name, nullptr, nullptr), 0);
+  termios raw{};
+  ASSERT_EQ(::tcgetattr(slave, &raw), 0);
+  ::cfmakeraw(&raw);
+  ASSERT_EQ(::tcsetattr(slave, TCSANOW, &raw), 0);
+  {
+    FileWriter w;
+    ASSERT_TRUE(w.open(name));
+    EXPECT_TRUE(w.inPlace());
+    EXPECT_TRUE(w.write(everyByte));
+    EXPECT_TRUE(w.commit()) << w.error().message;
+  }
+  std::string received;
+  char buffer[512];
+  ::fcntl(master, F_SETFL, O_NONBLOCK);
+  for (ssize_t n; (n = ::read(master, buffer, sizeof buffer)) > 0;) received.append(buffer, static_cast<std::size_t>(n));
+  ::close(master);
+  ::close(slave);
+  EXPECT_EQ(received, expectedOnTerminal);
+  EXPECT_EQ(received.size(), 256u);
+
+  testing_support::TempFolder folder;
+  FileWriter file;
+  ASSERT_TRUE(file.open("bytes.dta"));
+  file.write(everyByte);
+  ASSERT_TRUE(file.commit());
+  EXPECT_EQ(ReadWholeFile("bytes.dta"), everyByte);
 }
 
 }  // namespace

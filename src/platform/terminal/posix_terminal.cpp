@@ -12,6 +12,8 @@
 
 #include <vector>
 
+#include "platform/files/file_writer.h"
+
 namespace platform::terminal {
 
 namespace {
@@ -41,7 +43,14 @@ struct SignalShared {
 };
 SignalShared g;
 
-constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+// Every signal whose default action ends the program, but the crashes below and
+// SIGKILL, which cannot be caught.
+std::vector<int> EndingSignals() {
+  std::vector<int> signals = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT, SIGUSR1,   SIGUSR2, SIGALRM, SIGVTALRM,
+                              SIGPROF, SIGXCPU, SIGSYS,  SIGTRAP, SIGPWR,    SIGSTKFLT, SIGIO};
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) signals.push_back(sig);
+  return signals;
+}
 constexpr int kCrashSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
 
 void WriteAll(int fd, const char* data, std::size_t size) {
@@ -73,10 +82,13 @@ void Wake() {
   [[maybe_unused]] const ssize_t n = ::write(g.wakeWrite, &byte, 1);
 }
 
-// Ctrl-C, kill, hang-up, Ctrl-\ and crashes: the terminal comes back, then the
-// signal does what it would have done (the handler was reset on entry).
+// Ctrl-C, kill, hang-up, Ctrl-\, crashes and every other signal that ends the
+// program: the terminal comes back and a save in progress leaves no new file
+// behind, then the signal does what it would have done (the handler was reset on
+// entry).
 void OnEndingSignal(int sig) {
   GiveBack();
+  files::RemoveUnfinishedFiles();
   ::raise(sig);
 }
 
@@ -143,15 +155,17 @@ void InstallHandlers() {
   found.clear();
   // A signal the program was started to ignore (nohup) stays ignored; a hang-up
   // then ends the program through its next read of the terminal.
-  for (int sig : kEndingSignals) {
+  for (int sig : EndingSignals()) {
     if (!Ignored(sig)) Install(sig, OnEndingSignal, SA_RESETHAND | SA_NODEFER);
   }
   for (int sig : kCrashSignals) Install(sig, OnEndingSignal, SA_RESETHAND | SA_NODEFER);
   Install(SIGTSTP, OnSuspend, SA_RESTART);
   Install(SIGCONT, OnContinue, SA_RESTART);
   Install(SIGWINCH, OnResize, SA_RESTART);
-  // A write to a terminal that went away must fail with an error, not kill.
+  // A write to a terminal that went away must fail with an error, not kill; so
+  // must a file that grows past the user's size limit (ulimit -f).
   Install(SIGPIPE, SIG_IGN, 0);
+  Install(SIGXFSZ, SIG_IGN, 0);
 }
 
 void RemoveHandlers() {
@@ -326,6 +340,16 @@ PosixTerminal::Event PosixTerminal::wait(std::optional<std::chrono::milliseconds
     }
     if (hasDeadline && std::chrono::steady_clock::now() >= deadline) return Event::kTimeout;
   }
+}
+
+void WriteToStandardOutput(std::string_view text) {
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  struct sigaction before {};
+  ::sigaction(SIGPIPE, &ignore, &before);
+  WriteAll(STDOUT_FILENO, text.data(), text.size());
+  ::sigaction(SIGPIPE, &before, nullptr);
 }
 
 void PosixTerminal::reenter() {

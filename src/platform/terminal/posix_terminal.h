@@ -50,4 +50,8 @@ class PosixTerminal {
   int fd_ = -1;
 };
 
+// Writes the text to standard output, all of it or what a reader takes: one that
+// has gone (a pipe closed early) loses the text but never ends the program.
+void WriteToStandardOutput(std::string_view text);
+
 }  // namespace platform::terminal

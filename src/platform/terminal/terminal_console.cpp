@@ -77,10 +77,7 @@ void TerminalConsole::close() {
     out += console::Cp437ToUtf8(TrimRight(screen().rowText(row)));
     out += '\n';
   }
-  if (!out.empty()) {
-    std::fwrite(out.data(), 1, out.size(), stdout);
-    std::fflush(stdout);
-  }
+  if (!out.empty()) WriteToStandardOutput(out);
 }
 
 console::KeyDecoder::Millis TerminalConsole::now() const {
