@@ -10,13 +10,14 @@
 #include <unistd.h>
 
 #include "core/console_routines.h"
-#include "support/doc_test_folder.h"
+#include "support/temp_folder.h"
 #include "support/test_context.h"
 
 namespace core {
 namespace {
 
-using testing_support::DocTestFolder;
+using testing_support::NumberedLines;
+using testing_support::TempFolder;
 using testing_support::TestContext;
 
 constexpr char kPagePrompt[] = "           **** Press Any Key for more *OR* ESC to return to MENU ****";
@@ -68,12 +69,12 @@ class DocViewer : public ::testing::Test {
     ViewDocumentation(tc.ctx, startLine, circuitFile, {folder.path()});
   }
 
-  DocTestFolder folder;
+  TempFolder folder{TempFolder::Enter::kNo};
   TestContext tc;
 };
 
 TEST_F(DocViewer, GeneralFileOf45LinesGivesThreePagesOf20) {
-  folder.writeNumberedLines("Zorvane.doc", 45);
+  folder.write("Zorvane.doc", NumberedLines(45));
   tc.console.type("  x");
   view(0, false);
 
@@ -99,7 +100,7 @@ TEST_F(DocViewer, GeneralFileOf45LinesGivesThreePagesOf20) {
 }
 
 TEST_F(DocViewer, CircuitSectionsOpenAtTheirLineAndPage25LinesScrollingTheFirstOut) {
-  folder.writeNumberedLines("circuit.doc", 100);
+  folder.write("circuit.doc", NumberedLines(100));
   tc.console.type("abc");
   view(25, true);
 
@@ -119,7 +120,7 @@ TEST_F(DocViewer, CircuitSectionsOpenAtTheirLineAndPage25LinesScrollingTheFirstO
 }
 
 TEST_F(DocViewer, EveryCircuitSectionStartsItsFirstPage) {
-  folder.writeNumberedLines("circuit.doc", 100);
+  folder.write("circuit.doc", NumberedLines(100));
   for (const std::int16_t start : {0, 25, 50, 75}) {
     TestContext run;
     run.console.type("\x1b");
@@ -131,14 +132,14 @@ TEST_F(DocViewer, EveryCircuitSectionStartsItsFirstPage) {
 }
 
 TEST_F(DocViewer, GeneralFileIsNeverSkipped) {
-  folder.writeNumberedLines("Zorvane.doc", 30);
+  folder.write("Zorvane.doc", NumberedLines(30));
   tc.console.type("\x1b");
   view(25, false);
   EXPECT_EQ(PageRow(tc.console.waits()[0], 3), "line 1");
 }
 
 TEST_F(DocViewer, CircuitFileShorterThanItsStartLineShowsOneEmptyPage) {
-  folder.writeNumberedLines("circuit.doc", 10);
+  folder.write("circuit.doc", NumberedLines(10));
   tc.console.type("x");
   view(75, true);
   ASSERT_EQ(tc.console.waits().size(), 1u);
@@ -169,7 +170,7 @@ TEST_F(DocViewer, ShowsLinesAsTheFileHoldsThem) {
        2},
   };
   for (const FileCase& c : cases) {
-    DocTestFolder files;
+    TempFolder files{TempFolder::Enter::kNo};
     files.write("Zorvane.doc", c.bytes);
     TestContext run;
     run.console.type("x");
@@ -204,7 +205,7 @@ TEST_F(DocViewer, FileOfOnlyACtrlZIsEmpty) {
 }
 
 TEST_F(DocViewer, EscReturnsAtOnceAndKeepsThePage) {
-  folder.writeNumberedLines("Zorvane.doc", 45);
+  folder.write("Zorvane.doc", NumberedLines(45));
   tc.console.type("\x1b" "x");
   view(0, false);
   EXPECT_EQ(tc.console.waits().size(), 1u);
@@ -215,7 +216,7 @@ TEST_F(DocViewer, EscReturnsAtOnceAndKeepsThePage) {
 }
 
 TEST_F(DocViewer, ExtendedKeyMovesOnByTwoPages) {
-  folder.writeNumberedLines("Zorvane.doc", 45);
+  folder.write("Zorvane.doc", NumberedLines(45));
   tc.console.extended(platform::console::scan::kDown).type("x");
   view(0, false);
   const auto& waits = tc.console.waits();
@@ -237,7 +238,7 @@ TEST_F(DocViewer, MissingOrNoRegularFileIsReportedOnTheStatusLine) {
       {"pipe", [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0); }},
   };
   for (const Case& c : cases) {
-    DocTestFolder here;
+    TempFolder here{TempFolder::Enter::kNo};
     c.make(here.path() + "/Zorvane.doc");
     TestContext viewer;
     viewer.console.type("xy");
@@ -254,7 +255,7 @@ TEST_F(DocViewer, MissingOrNoRegularFileIsReportedOnTheStatusLine) {
 }
 
 TEST_F(DocViewer, MonochromePageFitsTheFramedWindow) {
-  folder.writeNumberedLines("Zorvane.doc", 20);
+  folder.write("Zorvane.doc", NumberedLines(20));
   TestContext mono(platform::console::kMonoTextMode);
   mono.console.type("x");
   ViewDocumentation(mono.ctx, 0, false, {folder.path()});
@@ -322,11 +323,11 @@ TEST(ShippedDocumentation, GeneralFileCoversTheMenusUnitsAndFiles) {
 }
 
 TEST(FindDocument, LooksInTheCurrentDirectoryFirstThenBesideTheProgram) {
-  DocTestFolder shipped;
+  TempFolder shipped{TempFolder::Enter::kNo};
   shipped.write("Zorvane.doc", "shipped\r\n");
   TestContext tc;
   {
-    DocTestFolder current(/*enter=*/true);
+    TempFolder current;
     EXPECT_EQ(FindDocument(tc.ctx, "Zorvane.doc", {"", shipped.path()}), shipped.path() + "/Zorvane.doc");
     current.write("Zorvane.doc", "here\r\n");
     EXPECT_EQ(FindDocument(tc.ctx, "Zorvane.doc", {"", shipped.path()}), "Zorvane.doc");

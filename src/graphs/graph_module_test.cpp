@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "graphs/graph_test_support.h"
-#include "support/doc_test_folder.h"
+#include "support/temp_folder.h"
 #include "support/test_context.h"
 
 namespace graphs {
@@ -234,7 +234,7 @@ TEST(GraphModule, ExtendedKeyInTheTableMenuDrawsTheFrequencyGraph) {
 
 TEST(GraphModule, TableMenuSaveAndHelpReturnToTheMenu) {
   // No documentation here: the viewer's not-found message leaves the menu in view.
-  testing_support::DocTestFolder noDocumentation(/*enter=*/true);
+  testing_support::TempFolder noDocumentation;
   TestContext t;
   PutTable(t);
   // The table was swept with the default settings from a data set with a response;
@@ -325,7 +325,7 @@ TEST(GraphModuleWithTableCommand, DrawingATableLeadsStraightToTheFrequencyGraph)
 }
 
 TEST(GraphModuleWithTableCommand, SavedSettingsComeBackWithTheLoadedFile) {
-  testing_support::DocTestFolder folder(/*enter=*/true);
+  testing_support::TempFolder folder;
   TestContext t;
   PutDataSet(t);
   // Draw the table, change the settings at the dialog, see the graph.

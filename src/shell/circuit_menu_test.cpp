@@ -5,13 +5,14 @@
 
 #include <gtest/gtest.h>
 
-#include "support/doc_test_folder.h"
+#include "support/temp_folder.h"
 #include "support/test_context.h"
 
 namespace shell {
 namespace {
 
-using testing_support::DocTestFolder;
+using testing_support::NumberedLines;
+using testing_support::TempFolder;
 using testing_support::TestContext;
 
 std::string Text(const platform::console::Screen& screen, int row, int left, int right) {
@@ -167,9 +168,9 @@ TEST(CircuitMenu, WrongKeyHintThenPauseThenAMenuWhoseKeyOnlyDecidesAboutLeaving)
 }
 
 TEST(CircuitMenu, HelpKeysOpenTheGeneralDocumentationAndTheMenuReturnsWithoutPause) {
-  DocTestFolder folder(/*enter=*/true);
-  folder.writeNumberedLines("Zorvane.doc", 5, "general help");
-  folder.writeNumberedLines("circuit.doc", 100, "circuit");
+  TempFolder folder;
+  folder.write("Zorvane.doc", NumberedLines(5, "general help"));
+  folder.write("circuit.doc", NumberedLines(100, "circuit"));
   for (const char* key : {"H", "h", "D", "d", "F1"}) {
     TestContext tc;
     if (std::string(key) == "F1") {
@@ -223,9 +224,9 @@ TEST(CircuitViewer, ShowsItsMenu) {
 }
 
 TEST(CircuitViewer, EachCircuitKeyOpensItsSection) {
-  DocTestFolder folder(/*enter=*/true);
-  folder.writeNumberedLines("circuit.doc", 100);
-  folder.writeNumberedLines("Zorvane.doc", 5, "general help");
+  TempFolder folder;
+  folder.write("circuit.doc", NumberedLines(100));
+  folder.write("Zorvane.doc", NumberedLines(5, "general help"));
   const std::pair<const char*, const char*> cases[] = {
       // The first page's first three lines scroll out of view: row 2 shows the fourth.
       {"1", "line 4"},  {"F", "line 4"},  {"f", "line 4"},  {"2", "line 29"}, {"B", "line 29"},
@@ -257,7 +258,7 @@ TEST(CircuitViewer, F1AndOtherKeysDoNothing) {
 }
 
 TEST(CircuitViewer, MissingCircuitFileIsReportedAndTheMenuComesBack) {
-  DocTestFolder empty(/*enter=*/true);
+  TempFolder empty;
   TestContext tc;
   tc.console.type("2").type("k").type("\x1b");
   RunCircuitViewer(tc.ctx);

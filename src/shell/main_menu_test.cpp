@@ -6,7 +6,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "support/doc_test_folder.h"
+#include "support/temp_folder.h"
 #include "support/test_context.h"
 
 namespace shell {
@@ -149,7 +149,7 @@ TEST(MainProgram, KeysWithoutACharacterOtherThanF1DoNothing) {
 }
 
 TEST(MainProgram, F1HAndDOpenTheGeneralHelpFromTheCurrentFolder) {
-  const testing_support::DocTestFolder folder(/*enter=*/true);
+  const testing_support::TempFolder folder;
   folder.write("Zorvane.doc", "HELP PAGE ONE\r\n");
   for (const char* key : {"F1", "H", "h", "D", "d"}) {
     TestContext t;
@@ -179,7 +179,7 @@ TEST(MainProgram, LeavingTheCircuitMenuAtOnceStillDecidesWhetherDataIsPresent) {
 }
 
 TEST(MainProgram, SavingRightAfterStartUpWritesThreeZeroFrequencies) {
-  const testing_support::DocTestFolder folder(/*enter=*/true);
+  const testing_support::TempFolder folder;
   TestContext t;
   t.console.type("6").typeLine("start").type("y").type("n").type(kEsc).type("y");
   EXPECT_EQ(RunProgram(t), 0);

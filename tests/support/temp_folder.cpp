@@ -68,6 +68,12 @@ bool SmallDisk::makeReadOnly() {
                              MS_REMOUNT | MS_RDONLY | MS_NOSUID | MS_NODEV, nullptr) == 0;
 }
 
+std::string NumberedLines(int count, std::string_view prefix) {
+  std::string bytes;
+  for (int i = 1; i <= count; ++i) bytes += std::string(prefix) + " " + std::to_string(i) + "\r\n";
+  return bytes;
+}
+
 std::string ReadWholeFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream bytes;

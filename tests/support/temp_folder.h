@@ -54,6 +54,9 @@ class SmallDisk {
   bool mounted_ = false;
 };
 
+// Lines "<prefix> 1" to "<prefix> count", each ended by CR LF.
+std::string NumberedLines(int count, std::string_view prefix = "line");
+
 // The whole content of a file as bytes; empty when it cannot be read.
 std::string ReadWholeFile(const std::string& path);
 // Writes the bytes as the whole content of a file; false when that fails.

@@ -13,24 +13,16 @@
 #include <vector>
 
 #include "support/injected_faults.h"
+#include "support/temp_folder.h"
 
 namespace platform::files {
 namespace {
 
 class TextReaderTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("zorvane-text-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(dir_);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-
   std::string file(const std::string& bytes) {
-    const auto path = dir_ / "f.txt";
-    std::ofstream(path, std::ios::binary) << bytes;
-    return path.string();
+    folder_.write("f.txt", bytes);
+    return folder_ / "f.txt";
   }
 
   std::vector<std::string> lines(const std::string& bytes, std::size_t capacity = 255) {
@@ -41,7 +33,8 @@ class TextReaderTest : public ::testing::Test {
     return out;
   }
 
-  std::filesystem::path dir_;
+  testing_support::TempFolder folder_{testing_support::TempFolder::Enter::kNo};
+  const std::filesystem::path dir_{folder_.path()};
 };
 
 using Lines = std::vector<std::string>;
