@@ -11,15 +11,12 @@
 #include "shell/circuit_menu.h"
 #include "shell/menu_hints.h"
 #include "core/console_routines.h"
+#include "core/display_drivers.h"
 #include "core/doc_viewer.h"
 
 namespace shell {
 
 namespace {
-
-// The built-in display drivers, in the order of their registration.
-constexpr std::array<std::string_view, 5> kDisplayDrivers = {"CGA", "EGA/VGA", "Herc", "AT&T",
-                                                              "PC 3270"};
 
 std::uint8_t UpperCase(std::uint8_t key) {
   return (key >= 'a' && key <= 'z') ? static_cast<std::uint8_t>(key - 'a' + 'A') : key;
@@ -151,7 +148,7 @@ int MainProgram(core::Context& ctx) {
   platform::console::Console& con = ctx.console;
   con.screen().clearWindow();
   core::SaveStartupScreen(ctx);
-  for (std::string_view driver : kDisplayDrivers) {
+  for (std::string_view driver : core::kDisplayDrivers) {
     const std::string failure = ctx.graphics.registerDriver(driver);
     if (!failure.empty()) {
       ReportDriverFailure(ctx, driver, failure);
