@@ -1,0 +1,256 @@
+#include "analysis/exact_network.h"
+
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <utility>
+
+#include "circuits/circuit_math.h"
+
+namespace analysis {
+
+namespace {
+
+using Complex = std::complex<double>;
+
+// Builds a network node by node. A resistor of 0 ohms joins its two nodes: it goes
+// in as a short, which nodal analysis takes as a 0 V source.
+class Builder {
+ public:
+  Builder() { network_.nodeNames.emplace_back("0"); }
+
+  int node(std::string_view name) {
+    network_.nodeNames.emplace_back(name);
+    return static_cast<int>(network_.nodeNames.size()) - 1;
+  }
+  void resistor(std::string_view name, int a, int b, double ohms) {
+    if (ohms == 0) {
+      add({ElementKind::kVoltageSource, "V" + std::string(name), a, b, 0});
+    } else {
+      add({ElementKind::kResistor, std::string(name), a, b, ohms});
+    }
+  }
+  void capacitor(std::string_view name, int a, int b, double farads, CapacitorState state) {
+    switch (state) {
+      case CapacitorState::kInPlace:
+        add({ElementKind::kCapacitor, std::string(name), a, b, farads});
+        break;
+      case CapacitorState::kShorted:
+        add({ElementKind::kVoltageSource, "V" + std::string(name), a, b, 0});
+        break;
+      case CapacitorState::kOpen:
+        break;
+    }
+  }
+  void element(Element e) { add(std::move(e)); }
+  Network finish(int output) {
+    network_.output = output;
+    return std::move(network_);
+  }
+
+ private:
+  void add(Element e) { network_.elements.push_back(std::move(e)); }
+  Network network_;
+};
+
+// The source with its resistance and C1 up to the input node, which the input
+// resistance loads: what the FET, BJT and valve networks share.
+int InputSide(Builder& b, double sourceOhms, double C1, double inputOhms, CapacitorState c1) {
+  const int in = b.node("in");
+  const int source = b.node("src");
+  const int input = b.node("input");
+  b.element({ElementKind::kVoltageSource, "Vs", in, 0, 1});
+  b.resistor("Rsource", in, source, sourceOhms);
+  b.capacitor("C1", source, input, C1, c1);
+  b.resistor("Rin", input, 0, inputOhms);
+  return input;
+}
+
+// From the node that the output resistance loads: C2, then the load with CL.
+Network OutputSide(Builder& b, int stageOutput, double C2, double loadOhms, double CL, const Capacitors& caps) {
+  const int out = b.node("out");
+  b.capacitor("C2", stageOutput, out, C2, caps.C2);
+  b.resistor("RL", out, 0, loadOhms);
+  b.capacitor("CL", out, 0, CL, caps.CL);
+  return b.finish(out);
+}
+
+// A controlled current from the output node to ground: the output then swings
+// against the input, as an inverting stage does for a positive transconductance.
+Network TransconductanceStage(double sourceOhms, double C1, double inputOhms, double gm, double outputOhms,
+                              double C2, double loadOhms, double CL, const Capacitors& caps) {
+  Builder b;
+  const int input = InputSide(b, sourceOhms, C1, inputOhms, caps.C1);
+  const int stage = b.node("stage");
+  b.element({ElementKind::kTransconductance, "Gm", stage, 0, gm, input, 0});
+  b.resistor("Rout", stage, 0, outputOhms);
+  return OutputSide(b, stage, C2, loadOhms, CL, caps);
+}
+
+// Row `row` and column `column` of the nodal equations; ground has neither.
+void Stamp(std::vector<std::vector<Complex>>& a, int row, int column, Complex value) {
+  if (row > 0 && column > 0) a[row - 1][column - 1] += value;
+}
+
+void StampAdmittance(std::vector<std::vector<Complex>>& a, int p, int n, Complex y) {
+  Stamp(a, p, p, y);
+  Stamp(a, n, n, y);
+  Stamp(a, p, n, -y);
+  Stamp(a, n, p, -y);
+}
+
+// The unknown `branch` (an index past the node voltages) is the current through a
+// voltage source from `p` to `n`; its row sets V(p) - V(n).
+void StampVoltageBranch(std::vector<std::vector<Complex>>& a, int p, int n, int branch) {
+  Stamp(a, p, branch, 1);
+  Stamp(a, n, branch, -1);
+  Stamp(a, branch, p, 1);
+  Stamp(a, branch, n, -1);
+}
+
+bool HasBranch(ElementKind kind) {
+  return kind == ElementKind::kVoltageSource || kind == ElementKind::kVoltageGain;
+}
+
+// Gaussian elimination with partial pivoting; false when the equations are singular.
+bool Solve(std::vector<std::vector<Complex>>& a, std::vector<Complex>& b) {
+  const std::size_t n = b.size();
+  for (std::size_t k = 0; k < n; ++k) {
+    std::size_t pivot = k;
+    for (std::size_t r = k + 1; r < n; ++r) {
+      if (std::abs(a[r][k]) > std::abs(a[pivot][k])) pivot = r;
+    }
+    if (a[pivot][k] == Complex{}) return false;
+    std::swap(a[k], a[pivot]);
+    std::swap(b[k], b[pivot]);
+    for (std::size_t r = k + 1; r < n; ++r) {
+      const Complex factor = a[r][k] / a[k][k];
+      if (factor == Complex{}) continue;
+      for (std::size_t c = k; c < n; ++c) a[r][c] -= factor * a[k][c];
+      b[r] -= factor * b[k];
+    }
+  }
+  for (std::size_t k = n; k-- > 0;) {
+    Complex sum = b[k];
+    for (std::size_t c = k + 1; c < n; ++c) sum -= a[k][c] * b[c];
+    b[k] = sum / a[k][k];
+  }
+  return true;
+}
+
+std::string Number(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.17g", value);
+  return text;
+}
+
+}  // namespace
+
+Network FetNetwork(const circuits::FetInputs& in, const circuits::FetResults& out, const Capacitors& caps) {
+  return TransconductanceStage(in.Rso, in.C1, out.Rin, out.gm, in.RD, in.C2, in.RL, in.CL, caps);
+}
+
+Network BjtNetwork(const circuits::BjtInputs& in, const circuits::BjtResults& out, const Capacitors& caps) {
+  // The collector current follows the base voltage across re + Rem.
+  return TransconductanceStage(in.Rs, in.C1, out.Rin, 1 / (out.re + in.Rem), in.Rc, in.C2, in.RL, in.CL, caps);
+}
+
+Network ValveNetwork(const circuits::ValveInputs& in, const circuits::ValveResults& out, const Capacitors& caps) {
+  Builder b;
+  const int grid = InputSide(b, in.Rs, in.C1, out.Rin, caps.C1);
+  const int source = b.node("valve");
+  const int plate = b.node("plate");
+  b.element({ElementKind::kVoltageGain, "Eu", source, 0, -in.u, grid, 0});
+  b.resistor("Rpl", source, plate, in.Rpl);
+  b.resistor("Rp", plate, 0, in.Rp);
+  return OutputSide(b, plate, in.C2, in.Rl, in.Cl, caps);
+}
+
+Network EmitterFollowerNetwork(const circuits::EmitterFollowerInputs& in,
+                               const circuits::EmitterFollowerResults& out, const Capacitors& caps) {
+  Builder b;
+  const int source = b.node("in");
+  const int afterRs = b.node("src");
+  const int base = b.node("base");
+  const int inner = b.node("inner");
+  const int emitter = b.node("emitter");
+  b.element({ElementKind::kVoltageSource, "Vs", source, 0, 1});
+  b.resistor("RS", source, afterRs, in.RS);
+  b.capacitor("C1", afterRs, base, in.C1, caps.C1);
+  b.resistor("RB", base, 0, out.RB);
+  const double rpi = in.BETA * out.re;
+  b.resistor("Rpi", base, inner, rpi);
+  // (BETA - 1) times the base current V(base, inner) / rpi, from the supply into the emitter.
+  b.element({ElementKind::kTransconductance, "Gce", 0, inner, (in.BETA - 1) / rpi, base, inner});
+  b.resistor("Rser", inner, emitter, in.Rser);
+  b.resistor("Rem", emitter, 0, in.Rem);
+  return OutputSide(b, emitter, in.C2, in.RL, in.CL, caps);
+}
+
+std::complex<double> TransferAt(const Network& network, double f) {
+  const int nodes = static_cast<int>(network.nodeNames.size()) - 1;
+  int unknowns = nodes;
+  for (const Element& e : network.elements) {
+    if (HasBranch(e.kind)) ++unknowns;
+  }
+  std::vector<std::vector<Complex>> a(unknowns, std::vector<Complex>(unknowns));
+  std::vector<Complex> b(unknowns);
+  const double omega = circuits::kTwoPi * f;
+  // Branch unknowns are numbered like nodes, after the last node.
+  int branch = nodes;
+  for (const Element& e : network.elements) {
+    switch (e.kind) {
+      case ElementKind::kResistor:
+        StampAdmittance(a, e.plus, e.minus, 1 / e.value);
+        break;
+      case ElementKind::kCapacitor:
+        StampAdmittance(a, e.plus, e.minus, Complex{0, omega * e.value});
+        break;
+      case ElementKind::kTransconductance:
+        Stamp(a, e.plus, e.controlPlus, e.value);
+        Stamp(a, e.plus, e.controlMinus, -e.value);
+        Stamp(a, e.minus, e.controlPlus, -e.value);
+        Stamp(a, e.minus, e.controlMinus, e.value);
+        break;
+      case ElementKind::kVoltageSource:
+        ++branch;
+        StampVoltageBranch(a, e.plus, e.minus, branch);
+        b[branch - 1] = e.value;
+        break;
+      case ElementKind::kVoltageGain:
+        ++branch;
+        StampVoltageBranch(a, e.plus, e.minus, branch);
+        Stamp(a, branch, e.controlPlus, -e.value);
+        Stamp(a, branch, e.controlMinus, e.value);
+        break;
+    }
+  }
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  if (network.output <= 0 || !Solve(a, b)) return {nan, nan};
+  return b[network.output - 1];
+}
+
+std::string NetlistElements(const Network& network) {
+  std::string text;
+  const auto node = [&](int n) { return network.nodeNames.at(static_cast<std::size_t>(n)); };
+  for (const Element& e : network.elements) {
+    text += e.name + ' ' + node(e.plus) + ' ' + node(e.minus) + ' ';
+    switch (e.kind) {
+      case ElementKind::kResistor:
+      case ElementKind::kCapacitor:
+        text += Number(e.value);
+        break;
+      case ElementKind::kVoltageSource:
+        text += e.value == 0 ? "DC 0" : "DC 0 AC " + Number(e.value);
+        break;
+      case ElementKind::kTransconductance:
+      case ElementKind::kVoltageGain:
+        text += node(e.controlPlus) + ' ' + node(e.controlMinus) + ' ' + Number(e.value);
+        break;
+    }
+    text += '\n';
+  }
+  return text;
+}
+
+}  // namespace analysis
