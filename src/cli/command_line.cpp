@@ -317,6 +317,11 @@ int RunCommandLine(std::span<const std::string> arguments, std::ostream& out, st
 
   app.require_subcommand(0, 1);
 
+  if (!arguments.empty() && !arguments[0].starts_with('-') && arguments[0] != "stage" && arguments[0] != "table" &&
+      arguments[0] != "plot") {
+    err << "zorvane: unknown command '" << arguments[0] << "' (commands: stage, table, plot; see zorvane --help)\n";
+    return kUsageError;
+  }
   std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
   try {
     app.parse(reversed);

@@ -118,6 +118,7 @@ Stage CalculateFetStage(const InputValues& values) {
                          {"root1", out.root1, Q::kCurrent}, {"root2", out.root2, Q::kCurrent},
                          {"ID", out.ID, Q::kCurrent},      {"gm", out.gm, Q::kConductance},
                          {"Rpar", out.Rpar, Q::kResistance}, {"Av", out.Av, Q::kNumber}};
+  stage.analysis = analysis::AnalyseFet(in, out);
   return stage;
 }
 
@@ -131,6 +132,7 @@ Stage CalculateBjtStage(const InputValues& values) {
   stage.intermediates = {{"RB", out.RB, Q::kResistance}, {"VBB", out.VBB, Q::kVoltage},
                          {"IE", out.IE, Q::kCurrent},    {"re", out.re, Q::kResistance},
                          {"Av", out.Av, Q::kNumber},     {"Rin", out.Rin, Q::kResistance}};
+  stage.analysis = analysis::AnalyseBjt(in, out);
   return stage;
 }
 
@@ -146,6 +148,7 @@ Stage CalculateFollowerStage(const InputValues& values) {
                          {"RemL", out.RemL, Q::kResistance}, {"Av", out.Av, Q::kNumber},
                          {"Rin", out.Rin, Q::kResistance},   {"Rx", out.Rx, Q::kResistance},
                          {"Rout", out.Rout, Q::kResistance}, {"RoutL", out.RoutL, Q::kResistance}};
+  stage.analysis = analysis::AnalyseEmitterFollower(in, out);
   return stage;
 }
 
@@ -158,6 +161,7 @@ Stage CalculateValveStage(const InputValues& values) {
   stage.dataSet = DataSetOf(out, circuits::kValveComment);
   stage.intermediates = {{"Rac", out.Rac, Q::kResistance}, {"Av", out.Av, Q::kNumber},
                          {"Rin", out.Rin, Q::kResistance}, {"Rout", out.Rout, Q::kResistance}};
+  stage.analysis = analysis::AnalyseValve(in, out);
   return stage;
 }
 

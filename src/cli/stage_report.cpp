@@ -1,6 +1,7 @@
 #include "cli/stage_report.h"
 
 #include <cmath>
+#include <cstdint>
 #include <nlohmann/json.hpp>
 
 namespace cli {
@@ -32,21 +33,28 @@ std::string BandRow(std::string_view name, const analysis::Band& band) {
   return line + lower + BandPoint(band.upper) + "\n";
 }
 
+// A whole number is written without ".0": 4700, not 4700.0.
+Json Number(double value) {
+  constexpr double kExactIntegers = 9007199254740992.0;  // 2^53
+  if (std::trunc(value) == value && std::fabs(value) < kExactIntegers) return Json(static_cast<std::int64_t>(value));
+  return Json(value);
+}
+
 Json FiguresJson(const std::vector<Figure>& figures) {
   Json object = Json::object();
-  for (const Figure& f : figures) object[f.name] = f.value;
+  for (const Figure& f : figures) object[f.name] = Number(f.value);
   return object;
 }
 
 Json BandJson(const analysis::Band& band) {
-  const auto point = [](double hz) { return hz > 0 ? Json(hz) : Json(nullptr); };
+  const auto point = [](double hz) { return hz > 0 ? Number(hz) : Json(nullptr); };
   return Json{{"lower_hz", point(band.lower)}, {"upper_hz", point(band.upper)}};
 }
 
 Json BiasJson(const analysis::BiasPoint& bias) {
   Json object = Json::object();
   object["region"] = bias.region;
-  for (const analysis::BiasQuantity& q : bias.quantities) object[q.name] = q.value;
+  for (const analysis::BiasQuantity& q : bias.quantities) object[q.name] = Number(q.value);
   return object;
 }
 
@@ -95,16 +103,16 @@ std::string StageReportJson(const Stage& stage) {
   report["circuit"] = stage.circuit;
   report["comment"] = ds.comments;
   report["inputs"] = FiguresJson(stage.inputs);
-  report["results"] = Json{{"F_low1", ds.F_low1},
-                           {"F_low2", ds.F_low2},
-                           {"F_high", ds.F_high},
-                           {"Avs", ds.Avs},
-                           {"Avs_dB", GainDb(ds.Avs)}};
+  report["results"] = Json{{"F_low1", Number(ds.F_low1)},
+                           {"F_low2", Number(ds.F_low2)},
+                           {"F_high", Number(ds.F_high)},
+                           {"Avs", Number(ds.Avs)},
+                           {"Avs_dB", Number(GainDb(ds.Avs))}};
   report["intermediates"] = FiguresJson(stage.intermediates);
   report["bias"] = BiasJson(a.bias);
   report["bandwidth"] = Json{{"model", BandJson(a.model)}, {"exact", BandJson(a.exact)}};
   report["model_difference"] =
-      Json{{"max_gain_db", a.maxGainDifferenceDb}, {"max_phase_deg", a.maxPhaseDifferenceDeg}};
+      Json{{"max_gain_db", Number(a.maxGainDifferenceDb)}, {"max_phase_deg", Number(a.maxPhaseDifferenceDeg)}};
   Json warnings = Json::array();
   for (const analysis::Warning& w : a.warnings) warnings.push_back(Json{{"id", w.id}, {"text", w.text}});
   report["warnings"] = warnings;
