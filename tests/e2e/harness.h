@@ -89,6 +89,8 @@ struct Options {
   // with ignored (as nohup leaves SIGHUP).
   std::vector<int> blockedSignals;
   std::vector<int> ignoredSignals;
+  // The program's arguments: none starts the interactive program.
+  std::vector<std::string> arguments;
 };
 
 class Session {
@@ -173,13 +175,14 @@ class Session {
 };
 
 // Runs the program with standard input, output and error on pipes and no
-// terminal at all; `input` is written to its standard input.
+// terminal at all, with these arguments; `input` is written to its standard input.
 struct PlainRun {
   std::optional<int> exitCode;  // nothing: it still ran after the timeout (then killed)
   std::string out;
   std::string err;
 };
-PlainRun RunWithoutTerminal(std::string_view input = {}, Timeout timeout = kDefaultTimeout);
+PlainRun RunWithoutTerminal(std::string_view input = {}, Timeout timeout = kDefaultTimeout,
+                            const std::vector<std::string>& arguments = {});
 
 // The path of the program under test.
 const char* ProgramPath();
