@@ -70,9 +70,13 @@ TEST(ExactNetwork, EachCapacitorAloneGivesItsCriticalFrequency) {
       for (const Alone& a : alone) {
         SCOPED_TRACE(circuit.circuit + ", " + c.name + ", " + a.capacitor + " alone");
         const double corner = c.*a.corner;
-        const Band band = NetworkBand(c.network(a.caps), c.Avs, corner);
+        const Network network = c.network(a.caps);
+        const Band band = NetworkBand(network, c.Avs, corner);
         EXPECT_TRUE(Relative(a.lowCorner ? band.lower : band.upper, corner, 1e-9));
         EXPECT_EQ(a.lowCorner ? band.upper : band.lower, 0);
+        // Seven decades into the pass band the corner is gone: the stored gain.
+        const double midBand = a.lowCorner ? corner * 1e7 : corner * 1e-7;
+        EXPECT_TRUE(Relative(TransferAt(network, midBand).real(), c.Avs, 1e-9));
       }
     }
   }

@@ -16,7 +16,7 @@ constexpr double kBandPointsPerDecade = 20;
 constexpr double kGridReach = 1e3;
 // The difference between two responses is sampled more finely before its largest
 // value is refined.
-constexpr double kDifferencePointsPerDecade = 40;
+constexpr double kDifferencePointsPerDecade = 20;
 constexpr double kHalfPower = 0.7071067811865476;
 
 std::vector<double> LogGrid(double from, double to, double perDecade) {
@@ -29,16 +29,35 @@ std::vector<double> LogGrid(double from, double to, double perDecade) {
 }
 
 // The frequency between `inside` (magnitude at or above the level) and `outside`
-// (below it) where the magnitude crosses the level, to the last bits of a double.
+// (below it) where the magnitude crosses the level, to the last bits of a double:
+// the Illinois form of false position on the logarithms of frequency and
+// magnitude, which are nearly proportional near a corner, with bisection where a
+// step would leave the bracket.
 double Crossing(const std::function<double(double)>& magnitude, double level, double inside, double outside) {
+  const auto g = [&](double x) { return std::log(magnitude(std::exp(x)) / level); };
   double a = std::log(inside);
   double b = std::log(outside);
-  for (int i = 0; i < 200; ++i) {
-    const double mid = 0.5 * (a + b);
-    if (mid == a || mid == b) break;
-    (magnitude(std::exp(mid)) >= level ? a : b) = mid;
+  double ga = g(a);
+  double gb = g(b);
+  int kept = 0;  // which end the last two steps kept: +1 inside, -1 outside
+  for (int i = 0; i < 200 && std::fabs(b - a) > 1e-15 * std::max(1.0, std::fabs(a)); ++i) {
+    double x = (a * gb - b * ga) / (gb - ga);
+    if (!(x > std::min(a, b) && x < std::max(a, b))) x = 0.5 * (a + b);
+    if (x == a || x == b) break;
+    const double gx = g(x);
+    if (gx >= 0) {
+      a = x;
+      ga = gx;
+      if (kept == -1) gb *= 0.5;
+      kept = -1;
+    } else {
+      b = x;
+      gb = gx;
+      if (kept == 1) ga *= 0.5;
+      kept = 1;
+    }
   }
-  return std::exp(0.5 * (a + b));
+  return std::exp(std::fabs(ga) <= std::fabs(gb) ? a : b);
 }
 
 // Golden-section search for the largest value of f on the logarithm of the
@@ -57,7 +76,7 @@ Peak Refine(const std::function<double(double)>& f, double lo, double hi) {
   double x2 = a + kGolden * (b - a);
   double f1 = f(std::exp(x1));
   double f2 = f(std::exp(x2));
-  for (int i = 0; i < 100 && b - a > 1e-9; ++i) {
+  for (int i = 0; i < 100 && b - a > 1e-6; ++i) {
     if (f1 >= f2) {
       b = x2;
       x2 = x1;
