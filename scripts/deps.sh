@@ -17,6 +17,7 @@ test_packages=(
   cups cups-client cups-bsd   # a real print spooler for the printer test
   clang libclang-rt-14-dev    # fuzzing (libFuzzer) and LeakSanitizer
   xvfb xterm imagemagick fonts-dejavu-core  # screenshots of the graphs in a real terminal
+  ngspice                     # the outside simulator the exact stage network is checked against
 )
 
 wanted=("${build_packages[@]}")

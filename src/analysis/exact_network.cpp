@@ -1,8 +1,10 @@
 #include "analysis/exact_network.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <span>
 #include <utility>
 
 #include "circuits/circuit_math.h"
@@ -87,53 +89,79 @@ Network TransconductanceStage(double sourceOhms, double C1, double inputOhms, do
   return OutputSide(b, stage, C2, loadOhms, CL, caps);
 }
 
-// Row `row` and column `column` of the nodal equations; ground has neither.
-void Stamp(std::vector<std::vector<Complex>>& a, int row, int column, Complex value) {
-  if (row > 0 && column > 0) a[row - 1][column - 1] += value;
-}
+// The nodal equations' real parts and the parts that grow with j omega, row by
+// row. Rows and columns count the unknowns from 1, as nodes are numbered; ground
+// (0) has neither, so whatever touches it drops out.
+struct Equations {
+  int unknowns = 0;
+  std::vector<double> conductance;
+  std::vector<double> capacitance;
+  std::vector<double> sources;
 
-void StampAdmittance(std::vector<std::vector<Complex>>& a, int p, int n, Complex y) {
-  Stamp(a, p, p, y);
-  Stamp(a, n, n, y);
-  Stamp(a, p, n, -y);
-  Stamp(a, n, p, -y);
-}
-
-// The unknown `branch` (an index past the node voltages) is the current through a
-// voltage source from `p` to `n`; its row sets V(p) - V(n).
-void StampVoltageBranch(std::vector<std::vector<Complex>>& a, int p, int n, int branch) {
-  Stamp(a, p, branch, 1);
-  Stamp(a, n, branch, -1);
-  Stamp(a, branch, p, 1);
-  Stamp(a, branch, n, -1);
-}
+  void add(std::vector<double>& matrix, int row, int column, double value) {
+    if (row > 0 && column > 0) matrix[static_cast<std::size_t>((row - 1) * unknowns + column - 1)] += value;
+  }
+  void admittance(std::vector<double>& matrix, int p, int n, double y) {
+    add(matrix, p, p, y);
+    add(matrix, n, n, y);
+    add(matrix, p, n, -y);
+    add(matrix, n, p, -y);
+  }
+  // The unknown `branch` is the current through a voltage source from `p` to `n`;
+  // its row sets V(p) - V(n).
+  void voltageBranch(int p, int n, int branch) {
+    add(conductance, p, branch, 1);
+    add(conductance, n, branch, -1);
+    add(conductance, branch, p, 1);
+    add(conductance, branch, n, -1);
+  }
+};
 
 bool HasBranch(ElementKind kind) {
   return kind == ElementKind::kVoltageSource || kind == ElementKind::kVoltageGain;
 }
 
-// Gaussian elimination with partial pivoting; false when the equations are singular.
-bool Solve(std::vector<std::vector<Complex>>& a, std::vector<Complex>& b) {
+// The products and quotients written out: the library's complex operators guard
+// against infinities at every step, which costs more than the whole solution of
+// these finite equations.
+Complex Times(Complex a, Complex b) {
+  return {a.real() * b.real() - a.imag() * b.imag(), a.real() * b.imag() + a.imag() * b.real()};
+}
+
+Complex Reciprocal(Complex a) {
+  const double d = a.real() * a.real() + a.imag() * a.imag();
+  return {a.real() / d, -a.imag() / d};
+}
+
+double Size(Complex a) { return std::fabs(a.real()) + std::fabs(a.imag()); }
+
+// Gaussian elimination with partial pivoting of the n x n matrix `a`, row by row;
+// false when the equations are singular.
+bool Solve(std::span<Complex> a, std::span<Complex> b) {
   const std::size_t n = b.size();
+  const auto at = [&](std::size_t r, std::size_t c) -> Complex& { return a[r * n + c]; };
   for (std::size_t k = 0; k < n; ++k) {
     std::size_t pivot = k;
     for (std::size_t r = k + 1; r < n; ++r) {
-      if (std::abs(a[r][k]) > std::abs(a[pivot][k])) pivot = r;
+      if (Size(at(r, k)) > Size(at(pivot, k))) pivot = r;
     }
-    if (a[pivot][k] == Complex{}) return false;
-    std::swap(a[k], a[pivot]);
-    std::swap(b[k], b[pivot]);
+    if (at(pivot, k) == Complex{}) return false;
+    if (pivot != k) {
+      for (std::size_t c = k; c < n; ++c) std::swap(at(k, c), at(pivot, c));
+      std::swap(b[k], b[pivot]);
+    }
+    const Complex inverse = Reciprocal(at(k, k));
     for (std::size_t r = k + 1; r < n; ++r) {
-      const Complex factor = a[r][k] / a[k][k];
-      if (factor == Complex{}) continue;
-      for (std::size_t c = k; c < n; ++c) a[r][c] -= factor * a[k][c];
-      b[r] -= factor * b[k];
+      if (at(r, k) == Complex{}) continue;
+      const Complex factor = Times(at(r, k), inverse);
+      for (std::size_t c = k; c < n; ++c) at(r, c) -= Times(factor, at(k, c));
+      b[r] -= Times(factor, b[k]);
     }
   }
   for (std::size_t k = n; k-- > 0;) {
     Complex sum = b[k];
-    for (std::size_t c = k + 1; c < n; ++c) sum -= a[k][c] * b[c];
-    b[k] = sum / a[k][k];
+    for (std::size_t c = k + 1; c < n; ++c) sum -= Times(at(k, c), b[c]);
+    b[k] = Times(sum, Reciprocal(at(k, k)));
   }
   return true;
 }
@@ -187,48 +215,64 @@ Network EmitterFollowerNetwork(const circuits::EmitterFollowerInputs& in,
   return OutputSide(b, emitter, in.C2, in.RL, in.CL, caps);
 }
 
-std::complex<double> TransferAt(const Network& network, double f) {
+NetworkSolver::NetworkSolver(const Network& network) {
   const int nodes = static_cast<int>(network.nodeNames.size()) - 1;
-  int unknowns = nodes;
+  Equations eq;
+  eq.unknowns = nodes;
   for (const Element& e : network.elements) {
-    if (HasBranch(e.kind)) ++unknowns;
+    if (HasBranch(e.kind)) ++eq.unknowns;
   }
-  std::vector<std::vector<Complex>> a(unknowns, std::vector<Complex>(unknowns));
-  std::vector<Complex> b(unknowns);
-  const double omega = circuits::kTwoPi * f;
+  const auto size = static_cast<std::size_t>(eq.unknowns);
+  eq.conductance.assign(size * size, 0);
+  eq.capacitance.assign(size * size, 0);
+  eq.sources.assign(size, 0);
   // Branch unknowns are numbered like nodes, after the last node.
   int branch = nodes;
   for (const Element& e : network.elements) {
     switch (e.kind) {
       case ElementKind::kResistor:
-        StampAdmittance(a, e.plus, e.minus, 1 / e.value);
+        eq.admittance(eq.conductance, e.plus, e.minus, 1 / e.value);
         break;
       case ElementKind::kCapacitor:
-        StampAdmittance(a, e.plus, e.minus, Complex{0, omega * e.value});
+        eq.admittance(eq.capacitance, e.plus, e.minus, e.value);
         break;
       case ElementKind::kTransconductance:
-        Stamp(a, e.plus, e.controlPlus, e.value);
-        Stamp(a, e.plus, e.controlMinus, -e.value);
-        Stamp(a, e.minus, e.controlPlus, -e.value);
-        Stamp(a, e.minus, e.controlMinus, e.value);
+        eq.add(eq.conductance, e.plus, e.controlPlus, e.value);
+        eq.add(eq.conductance, e.plus, e.controlMinus, -e.value);
+        eq.add(eq.conductance, e.minus, e.controlPlus, -e.value);
+        eq.add(eq.conductance, e.minus, e.controlMinus, e.value);
         break;
       case ElementKind::kVoltageSource:
-        ++branch;
-        StampVoltageBranch(a, e.plus, e.minus, branch);
-        b[branch - 1] = e.value;
+        eq.voltageBranch(e.plus, e.minus, ++branch);
+        eq.sources[static_cast<std::size_t>(branch - 1)] = e.value;
         break;
       case ElementKind::kVoltageGain:
-        ++branch;
-        StampVoltageBranch(a, e.plus, e.minus, branch);
-        Stamp(a, branch, e.controlPlus, -e.value);
-        Stamp(a, branch, e.controlMinus, e.value);
+        eq.voltageBranch(e.plus, e.minus, ++branch);
+        eq.add(eq.conductance, branch, e.controlPlus, -e.value);
+        eq.add(eq.conductance, branch, e.controlMinus, e.value);
         break;
     }
   }
-  const double nan = std::numeric_limits<double>::quiet_NaN();
-  if (network.output <= 0 || !Solve(a, b)) return {nan, nan};
-  return b[network.output - 1];
+  unknowns_ = eq.unknowns;
+  output_ = network.output > 0 && network.output <= nodes ? network.output - 1 : -1;
+  conductance_ = std::move(eq.conductance);
+  capacitance_ = std::move(eq.capacitance);
+  sources_ = std::move(eq.sources);
 }
+
+std::complex<double> NetworkSolver::at(double f) const {
+  const double omega = circuits::kTwoPi * f;
+  std::vector<Complex> work(conductance_.size() + sources_.size());
+  const std::span<Complex> a = std::span(work).first(conductance_.size());
+  const std::span<Complex> b = std::span(work).last(sources_.size());
+  for (std::size_t i = 0; i < a.size(); ++i) a[i] = {conductance_[i], omega * capacitance_[i]};
+  std::copy(sources_.begin(), sources_.end(), b.begin());
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  if (output_ < 0 || !Solve(a, b)) return {nan, nan};
+  return b[static_cast<std::size_t>(output_)];
+}
+
+std::complex<double> TransferAt(const Network& network, double f) { return NetworkSolver(network).at(f); }
 
 std::string NetlistElements(const Network& network) {
   std::string text;

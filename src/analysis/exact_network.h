@@ -68,8 +68,22 @@ Network ValveNetwork(const circuits::ValveInputs& in, const circuits::ValveResul
 Network EmitterFollowerNetwork(const circuits::EmitterFollowerInputs& in,
                                const circuits::EmitterFollowerResults& out, const Capacitors& caps = {});
 
-// The voltage at the output node at frequency f (Hz); NaN when the network has no
-// unique solution there.
+// The network's nodal equations, set up once and solved at any frequency: the
+// voltage at the output node, NaN when the network has no unique solution there.
+class NetworkSolver {
+ public:
+  explicit NetworkSolver(const Network& network);
+  std::complex<double> at(double f) const;
+
+ private:
+  int unknowns_ = 0;
+  int output_ = 0;                  // the output node's unknown, -1 for none
+  std::vector<double> conductance_;  // unknowns_ x unknowns_, row by row
+  std::vector<double> capacitance_;
+  std::vector<double> sources_;
+};
+
+// The same for one frequency.
 std::complex<double> TransferAt(const Network& network, double f);
 
 // The network's element lines, one a line with LF ends, values in full precision,

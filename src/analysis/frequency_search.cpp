@@ -8,10 +8,15 @@ namespace analysis {
 
 namespace {
 
-// Fine enough that no half-power point of these stages, whose responses bend at
-// most a few dB per octave between grid points, hides between two of them.
-constexpr double kPointsPerDecade = 40;
-constexpr double kGridReach = 1e6;
+// A stage's response bends by at most 12 dB a decade per capacitor: on this grid
+// each side of the pass band crosses the half-power level once between two
+// points, and the peak itself is refined between its neighbours. The band lies
+// between the outermost corners, so three decades beyond them is reach enough.
+constexpr double kBandPointsPerDecade = 20;
+constexpr double kGridReach = 1e3;
+// The difference between two responses is sampled more finely before its largest
+// value is refined.
+constexpr double kDifferencePointsPerDecade = 20;
 constexpr double kHalfPower = 0.7071067811865476;
 
 std::vector<double> LogGrid(double from, double to, double perDecade) {
@@ -24,21 +29,46 @@ std::vector<double> LogGrid(double from, double to, double perDecade) {
 }
 
 // The frequency between `inside` (magnitude at or above the level) and `outside`
-// (below it) where the magnitude crosses the level, to the last bits of a double.
+// (below it) where the magnitude crosses the level, to the last bits of a double:
+// the Illinois form of false position on the logarithms of frequency and
+// magnitude, which are nearly proportional near a corner, with bisection where a
+// step would leave the bracket.
 double Crossing(const std::function<double(double)>& magnitude, double level, double inside, double outside) {
+  const auto g = [&](double x) { return std::log(magnitude(std::exp(x)) / level); };
   double a = std::log(inside);
   double b = std::log(outside);
-  for (int i = 0; i < 200; ++i) {
-    const double mid = 0.5 * (a + b);
-    if (mid == a || mid == b) break;
-    (magnitude(std::exp(mid)) >= level ? a : b) = mid;
+  double ga = g(a);
+  double gb = g(b);
+  int kept = 0;  // which end the last two steps kept: +1 inside, -1 outside
+  for (int i = 0; i < 200 && std::fabs(b - a) > 1e-15 * std::max(1.0, std::fabs(a)); ++i) {
+    double x = (a * gb - b * ga) / (gb - ga);
+    if (!(x > std::min(a, b) && x < std::max(a, b))) x = 0.5 * (a + b);
+    if (x == a || x == b) break;
+    const double gx = g(x);
+    if (gx >= 0) {
+      a = x;
+      ga = gx;
+      if (kept == -1) gb *= 0.5;
+      kept = -1;
+    } else {
+      b = x;
+      gb = gx;
+      if (kept == 1) ga *= 0.5;
+      kept = 1;
+    }
   }
-  return std::exp(0.5 * (a + b));
+  return std::exp(std::fabs(ga) <= std::fabs(gb) ? a : b);
 }
 
 // Golden-section search for the largest value of f on the logarithm of the
-// frequency between lo and hi, starting from the best point of a grid.
-double Refine(const std::function<double(double)>& f, double lo, double hi) {
+// frequency between lo and hi, which bracket the best point of a grid: the
+// largest value and where it lies.
+struct Peak {
+  double frequency = 0;
+  double value = 0;
+};
+
+Peak Refine(const std::function<double(double)>& f, double lo, double hi) {
   constexpr double kGolden = 0.6180339887498949;
   double a = std::log(lo);
   double b = std::log(hi);
@@ -46,7 +76,7 @@ double Refine(const std::function<double(double)>& f, double lo, double hi) {
   double x2 = a + kGolden * (b - a);
   double f1 = f(std::exp(x1));
   double f2 = f(std::exp(x2));
-  for (int i = 0; i < 100 && b - a > 1e-12; ++i) {
+  for (int i = 0; i < 100 && b - a > 1e-6; ++i) {
     if (f1 >= f2) {
       b = x2;
       x2 = x1;
@@ -61,20 +91,17 @@ double Refine(const std::function<double(double)>& f, double lo, double hi) {
       f2 = f(std::exp(x2));
     }
   }
-  return std::max(f1, f2);
+  return f1 >= f2 ? Peak{std::exp(x1), f1} : Peak{std::exp(x2), f2};
 }
 
-double Largest(const std::function<double(double)>& f, const std::vector<double>& grid) {
-  std::size_t best = 0;
-  std::vector<double> values(grid.size());
-  for (std::size_t i = 0; i < grid.size(); ++i) {
-    values[i] = f(grid[i]);
-    if (values[i] > values[best]) best = i;
-  }
-  if (grid.size() < 3) return values[best];
-  const std::size_t lo = best == 0 ? 0 : best - 1;
-  const std::size_t hi = std::min(best + 1, grid.size() - 1);
-  return std::max(values[best], Refine(f, grid[lo], grid[hi]));
+// The largest of `values` on `grid`, refined between the grid points either side.
+Peak Largest(const std::function<double(double)>& f, const std::vector<double>& grid,
+             const std::vector<double>& values) {
+  const std::size_t best = static_cast<std::size_t>(std::max_element(values.begin(), values.end()) - values.begin());
+  const Peak onGrid{grid[best], values[best]};
+  if (grid.size() < 3) return onGrid;
+  const Peak refined = Refine(f, grid[best == 0 ? 0 : best - 1], grid[std::min(best + 1, grid.size() - 1)]);
+  return refined.value > onGrid.value ? refined : onGrid;
 }
 
 }  // namespace
@@ -83,24 +110,25 @@ Band HalfPowerBand(const std::function<double(double)>& magnitude, double refere
                    double highestCorner) {
   const double level = std::fabs(reference) * kHalfPower;
   if (!(level > 0) || !(lowestCorner > 0) || !(highestCorner >= lowestCorner)) return {};
-  const std::vector<double> grid = LogGrid(lowestCorner / kGridReach, highestCorner * kGridReach, kPointsPerDecade);
+  const std::vector<double> grid = LogGrid(lowestCorner / kGridReach, highestCorner * kGridReach, kBandPointsPerDecade);
   std::vector<double> values(grid.size());
-  std::size_t peak = 0;
-  for (std::size_t i = 0; i < grid.size(); ++i) {
-    values[i] = magnitude(grid[i]);
-    if (values[i] > values[peak]) peak = i;
-  }
+  for (std::size_t i = 0; i < grid.size(); ++i) values[i] = magnitude(grid[i]);
+  // A peak that only just reaches the level may lie between two grid points.
+  const Peak peak = Largest(magnitude, grid, values);
   Band band;
-  if (!(values[peak] >= level)) return band;
-  for (std::size_t i = peak; i-- > 0;) {
+  if (!(peak.value >= level)) return band;
+  // Outwards from the peak to the first grid point below the level on each side;
+  // the point before it, or the peak itself, is still at or above the level.
+  const auto first = static_cast<std::size_t>(std::upper_bound(grid.begin(), grid.end(), peak.frequency) - grid.begin());
+  for (std::size_t i = first; i-- > 0;) {
     if (values[i] < level) {
-      band.lower = Crossing(magnitude, level, grid[i + 1], grid[i]);
+      band.lower = Crossing(magnitude, level, i + 1 < first ? grid[i + 1] : peak.frequency, grid[i]);
       break;
     }
   }
-  for (std::size_t i = peak + 1; i < grid.size(); ++i) {
+  for (std::size_t i = first; i < grid.size(); ++i) {
     if (values[i] < level) {
-      band.upper = Crossing(magnitude, level, grid[i - 1], grid[i]);
+      band.upper = Crossing(magnitude, level, i > first ? grid[i - 1] : peak.frequency, grid[i]);
       break;
     }
   }
@@ -117,10 +145,18 @@ double WrappedDegrees(double degrees) {
 Difference LargestDifference(const std::function<GainPhase(double)>& a, const std::function<GainPhase(double)>& b,
                              double from, double to) {
   if (!(from > 0) || !(to > from)) return {};
-  const std::vector<double> grid = LogGrid(from, to, 100);
+  const std::vector<double> grid = LogGrid(from, to, kDifferencePointsPerDecade);
+  std::vector<double> gains(grid.size());
+  std::vector<double> phases(grid.size());
+  for (std::size_t i = 0; i < grid.size(); ++i) {
+    const GainPhase x = a(grid[i]);
+    const GainPhase y = b(grid[i]);
+    gains[i] = std::fabs(x.gainDb - y.gainDb);
+    phases[i] = std::fabs(WrappedDegrees(x.phaseDeg - y.phaseDeg));
+  }
   const auto gain = [&](double f) { return std::fabs(a(f).gainDb - b(f).gainDb); };
   const auto phase = [&](double f) { return std::fabs(WrappedDegrees(a(f).phaseDeg - b(f).phaseDeg)); };
-  return {Largest(gain, grid), Largest(phase, grid)};
+  return {Largest(gain, grid, gains).value, Largest(phase, grid, phases).value};
 }
 
 }  // namespace analysis

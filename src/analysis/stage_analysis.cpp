@@ -49,15 +49,15 @@ void BipolarBias(StageAnalysis& a, double Vcc, double IE, double resistance) {
   }
 }
 
-GainPhase ExactGainPhase(const Network& network, double f) {
-  const std::complex<double> h = TransferAt(network, f);
+GainPhase ExactGainPhase(const NetworkSolver& network, double f) {
+  const std::complex<double> h = network.at(f);
   return {20 * std::log10(std::abs(h)), std::arg(h) * kRadiansToDegrees};
 }
 
 // The bands of the model and of the exact network, and how far the two are apart
 // over the exact network's band widened by a decade on each side.
 void CompareWithExactNetwork(StageAnalysis& a, double F_low1, double F_low2, double F_high, double Avs,
-                             const Network& network) {
+                             const Network& exactNetwork) {
   if (!response::HasResponse(F_high, Avs)) return;
   double lowest = 0;
   double highest = 0;
@@ -72,9 +72,10 @@ void CompareWithExactNetwork(StageAnalysis& a, double F_low1, double F_low2, dou
     const response::Response r = response::ResponseAt(F_low1, F_low2, F_high, Avs, f);
     return GainPhase{r.gainDb, r.phaseDeg};
   };
+  const NetworkSolver network(exactNetwork);
   const auto exact = [&](double f) { return ExactGainPhase(network, f); };
   a.model = HalfPowerBand([&](double f) { return std::pow(10.0, model(f).gainDb / 20); }, Avs, lowest, highest);
-  a.exact = HalfPowerBand([&](double f) { return std::abs(TransferAt(network, f)); }, Avs, lowest, highest);
+  a.exact = HalfPowerBand([&](double f) { return std::abs(network.at(f)); }, Avs, lowest, highest);
   const double from = (a.exact.lower > 0 ? a.exact.lower : lowest) / kComparisonMargin;
   const double to = (a.exact.upper > 0 ? a.exact.upper : highest) * kComparisonMargin;
   const Difference d = LargestDifference(model, exact, from, to);
