@@ -98,71 +98,70 @@ Inputs RecordOf(const std::array<Field<Inputs>, N>& fields, const InputValues& v
   return in;
 }
 
-template <class Results>
-core::DataSet DataSetOf(const Results& out, std::string_view comment) {
-  core::DataSet dataSet{out.F_low1, out.F_low2, out.F_high, out.Avs, {}};
-  dataSet.setComments(comment);
-  return dataSet;
+std::vector<Figure> FetIntermediates(const circuits::FetResults& out) {
+  return {{"Rin", out.Rin, Q::kResistance},   {"VG", out.VG, Q::kVoltage},
+          {"k", out.k, Q::kNumber},           {"a", out.a, Q::kNumber},
+          {"b", out.b, Q::kNumber},           {"c", out.c, Q::kNumber},
+          {"root1", out.root1, Q::kCurrent},  {"root2", out.root2, Q::kCurrent},
+          {"ID", out.ID, Q::kCurrent},        {"gm", out.gm, Q::kConductance},
+          {"Rpar", out.Rpar, Q::kResistance}, {"Av", out.Av, Q::kNumber}};
+}
+
+std::vector<Figure> BjtIntermediates(const circuits::BjtResults& out) {
+  return {{"RB", out.RB, Q::kResistance}, {"VBB", out.VBB, Q::kVoltage}, {"IE", out.IE, Q::kCurrent},
+          {"re", out.re, Q::kResistance}, {"Av", out.Av, Q::kNumber},    {"Rin", out.Rin, Q::kResistance}};
+}
+
+std::vector<Figure> FollowerIntermediates(const circuits::EmitterFollowerResults& out) {
+  return {{"RB", out.RB, Q::kResistance},     {"VB", out.VB, Q::kVoltage},
+          {"IE", out.IE, Q::kCurrent},        {"re", out.re, Q::kResistance},
+          {"RemL", out.RemL, Q::kResistance}, {"Av", out.Av, Q::kNumber},
+          {"Rin", out.Rin, Q::kResistance},   {"Rx", out.Rx, Q::kResistance},
+          {"Rout", out.Rout, Q::kResistance}, {"RoutL", out.RoutL, Q::kResistance}};
+}
+
+std::vector<Figure> ValveIntermediates(const circuits::ValveResults& out) {
+  return {{"Rac", out.Rac, Q::kResistance}, {"Av", out.Av, Q::kNumber},
+          {"Rin", out.Rin, Q::kResistance}, {"Rout", out.Rout, Q::kResistance}};
+}
+
+// What one circuit's calculation gives, with the circuit's own pieces: its inputs
+// record, its calculation, its comment, its intermediates and its analysis.
+template <class Inputs, class Results, std::size_t N>
+Stage StageFrom(const std::array<Field<Inputs>, N>& fields, const InputValues& values,
+                Results (*calculate)(const Inputs&), std::string_view comment,
+                std::vector<Figure> (*intermediates)(const Results&),
+                analysis::StageAnalysis (*analyse)(const Inputs&, const Results&)) {
+  const Inputs in = RecordOf(fields, values);
+  const Results out = calculate(in);
+  Stage stage;
+  stage.valid = out.valid;
+  if (!out.valid) return stage;
+  stage.dataSet = {out.F_low1, out.F_low2, out.F_high, out.Avs, {}};
+  stage.dataSet.setComments(comment);
+  stage.intermediates = intermediates(out);
+  stage.analysis = analyse(in, out);
+  return stage;
 }
 
 Stage CalculateFetStage(const InputValues& values) {
-  const circuits::FetInputs in = RecordOf(kFetFields, values);
-  const circuits::FetResults out = circuits::CalculateFet(in);
-  Stage stage;
-  stage.valid = out.valid;
-  if (!out.valid) return stage;
-  stage.dataSet = DataSetOf(out, circuits::kFetComment);
-  stage.intermediates = {{"Rin", out.Rin, Q::kResistance}, {"VG", out.VG, Q::kVoltage},
-                         {"k", out.k, Q::kNumber},         {"a", out.a, Q::kNumber},
-                         {"b", out.b, Q::kNumber},         {"c", out.c, Q::kNumber},
-                         {"root1", out.root1, Q::kCurrent}, {"root2", out.root2, Q::kCurrent},
-                         {"ID", out.ID, Q::kCurrent},      {"gm", out.gm, Q::kConductance},
-                         {"Rpar", out.Rpar, Q::kResistance}, {"Av", out.Av, Q::kNumber}};
-  stage.analysis = analysis::AnalyseFet(in, out);
-  return stage;
+  return StageFrom(kFetFields, values, circuits::CalculateFet, circuits::kFetComment, FetIntermediates,
+                   analysis::AnalyseFet);
 }
 
 Stage CalculateBjtStage(const InputValues& values) {
-  const circuits::BjtInputs in = RecordOf(kBjtFields, values);
-  const circuits::BjtResults out = circuits::CalculateBjt(in);
-  Stage stage;
-  stage.valid = out.valid;
-  if (!out.valid) return stage;
-  stage.dataSet = DataSetOf(out, circuits::kBjtComment);
-  stage.intermediates = {{"RB", out.RB, Q::kResistance}, {"VBB", out.VBB, Q::kVoltage},
-                         {"IE", out.IE, Q::kCurrent},    {"re", out.re, Q::kResistance},
-                         {"Av", out.Av, Q::kNumber},     {"Rin", out.Rin, Q::kResistance}};
-  stage.analysis = analysis::AnalyseBjt(in, out);
-  return stage;
+  return StageFrom(kBjtFields, values, circuits::CalculateBjt, circuits::kBjtComment, BjtIntermediates,
+                   analysis::AnalyseBjt);
 }
 
 Stage CalculateFollowerStage(const InputValues& values) {
-  const FollowerInputs in = RecordOf(kFollowerFields, values);
-  const circuits::EmitterFollowerResults out = circuits::CalculateEmitterFollower(in);
-  Stage stage;
-  stage.valid = out.valid;
-  if (!out.valid) return stage;
-  stage.dataSet = DataSetOf(out, circuits::kEmitterFollowerComment);
-  stage.intermediates = {{"RB", out.RB, Q::kResistance},     {"VB", out.VB, Q::kVoltage},
-                         {"IE", out.IE, Q::kCurrent},        {"re", out.re, Q::kResistance},
-                         {"RemL", out.RemL, Q::kResistance}, {"Av", out.Av, Q::kNumber},
-                         {"Rin", out.Rin, Q::kResistance},   {"Rx", out.Rx, Q::kResistance},
-                         {"Rout", out.Rout, Q::kResistance}, {"RoutL", out.RoutL, Q::kResistance}};
-  stage.analysis = analysis::AnalyseEmitterFollower(in, out);
-  return stage;
+  return StageFrom(kFollowerFields, values, circuits::CalculateEmitterFollower, circuits::kEmitterFollowerComment,
+                   FollowerIntermediates, analysis::AnalyseEmitterFollower);
 }
 
 Stage CalculateValveStage(const InputValues& values) {
-  const circuits::ValveInputs in = RecordOf(kValveFields, values);
-  const circuits::ValveResults out = circuits::CalculateValve(in);
-  Stage stage;
-  stage.valid = out.valid;
-  if (!out.valid) return stage;
-  stage.dataSet = DataSetOf(out, circuits::kValveComment);
-  stage.intermediates = {{"Rac", out.Rac, Q::kResistance}, {"Av", out.Av, Q::kNumber},
-                         {"Rin", out.Rin, Q::kResistance}, {"Rout", out.Rout, Q::kResistance}};
-  stage.analysis = analysis::AnalyseValve(in, out);
-  return stage;
+  return StageFrom(kValveFields, values, circuits::CalculateValve, circuits::kValveComment, ValveIntermediates,
+                   analysis::AnalyseValve);
 }
 
 const std::vector<Circuit>& AllCircuits() {

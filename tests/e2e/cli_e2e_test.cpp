@@ -6,8 +6,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -20,12 +18,7 @@ namespace {
 using e2e::PlainRun;
 using e2e::Session;
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
+using testing_support::ReadWholeFile;
 
 PlainRun Zorvane(const std::vector<std::string>& arguments) {
   return e2e::RunWithoutTerminal({}, e2e::kDefaultTimeout, arguments);
@@ -234,13 +227,13 @@ TEST(CliE2e, SaveWritesTheBytesOfTheInteractiveSave) {
     ASSERT_NO_FATAL_FAILURE(Answer(s, "Change Comments? (Y/N)", "n"));
     ASSERT_TRUE(s.waitForTextGone("Change Comments? (Y/N)")) << s.dump();
     ASSERT_TRUE(s.waitForText(10, "Your Choice? >")) << s.dump();
-    const std::string interactive = ReadFile(s.workingDirectory() + "/typed.dta");
+    const std::string interactive = ReadWholeFile(s.workingDirectory() + "/typed.dta");
     ASSERT_FALSE(interactive.empty());
 
     const std::string saved = s.workingDirectory() + "/cli.dta";
     const PlainRun run = Zorvane(Command("stage", Stages()[i], {"--save", saved}));
     EXPECT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(ReadFile(saved), interactive) << Stages()[i].circuit;
+    EXPECT_EQ(ReadWholeFile(saved), interactive) << Stages()[i].circuit;
     e2e::ConfirmExit(s);
   }
 }
@@ -261,14 +254,14 @@ TEST(CliE2e, TableFileWritesTheBytesOfTheInteractiveTable) {
     ASSERT_TRUE(s.waitForText(25, "****   Press a Key to return to menu  ****")) << s.dump();
     s.send(" ");
     ASSERT_TRUE(s.waitForText(10, "Your Choice? >")) << s.dump();
-    const std::string interactive = ReadFile(s.workingDirectory() + "/tab.dta");
+    const std::string interactive = ReadWholeFile(s.workingDirectory() + "/tab.dta");
     ASSERT_FALSE(interactive.empty());
 
     const std::string written = s.workingDirectory() + "/cli.dta";
     const PlainRun run = Zorvane(Command(
         "table", Stages()[i], {"--scale", "2", "--per", "1", "--from", "20", "--to", "20480", "--format", "file", "-o", written}));
     EXPECT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(ReadFile(written), interactive) << Stages()[i].circuit;
+    EXPECT_EQ(ReadWholeFile(written), interactive) << Stages()[i].circuit;
 
     // The same table from the saved table file, to standard output.
     const PlainRun again = Zorvane({"table", written, "--scale", "2", "--per", "1", "--from", "20", "--to", "20480", "--format", "file"});
@@ -282,14 +275,14 @@ TEST(CliE2e, PlotWritesAPngAndAnSvgOfTheAskedSize) {
   const PlainRun png = Zorvane(Command("plot", Stages()[3], {"-o", folder / "gain.png", "--size", "1280x960"}));
   EXPECT_EQ(png.exitCode, 0) << png.err;
   EXPECT_EQ(png.out, "");
-  const std::string bytes = ReadFile(folder / "gain.png");
+  const std::string bytes = ReadWholeFile(folder / "gain.png");
   ASSERT_GT(bytes.size(), 24u);
   EXPECT_EQ(bytes.substr(0, 8), "\x89PNG\r\n\x1a\n");
   EXPECT_EQ(bytes.substr(16, 8), std::string("\0\0\x05\x00\0\0\x03\xc0", 8)) << "1280 x 960";
 
   const PlainRun svg = Zorvane(Command("plot", Stages()[3], {"--phase", "-o", folder / "phase.svg"}));
   EXPECT_EQ(svg.exitCode, 0) << svg.err;
-  const std::string text = ReadFile(folder / "phase.svg");
+  const std::string text = ReadWholeFile(folder / "phase.svg");
   EXPECT_NE(text.find("width=\"640\" height=\"480\""), std::string::npos);
   EXPECT_NE(text.find("  PHASE RESPONSE</text>"), std::string::npos);
 }
