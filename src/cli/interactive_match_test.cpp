@@ -186,5 +186,48 @@ TEST(InteractiveMatch, TheGraphIsTheGraphModulesDrawing) {
   }
 }
 
+// The SVG of what a recording graphics screen was given, lines and texts each in
+// the order drawn: the SVG writes all lines first and then all texts.
+std::string SvgOfRecording(const testing_support::RecordingGraphics& graphics) {
+  platform::graphics::DisplayList list;
+  list.reset(graphics.maxXValue, graphics.maxYValue);
+  for (const auto& l : graphics.lines) list.addLine(l.x1, l.y1, l.x2, l.y2);
+  for (const auto& t : graphics.texts) list.addText(t.x, t.y, t.text);
+  return GraphSvg(list, kGraphWidth, kGraphHeight);
+}
+
+TEST(InteractiveMatch, AGraphTableFileIsDrawnWithItsStoredSettings) {
+  testing_support::TempFolder folder;
+  {
+    // The table drawn, the graph settings typed in (-40 to 40 dB, a mark every 2
+    // rows), and the table saved for the graph module.
+    testing_support::TestContext t;
+    TypeIn(t, Entries()[1]);
+    t.console.type("D").type("s").type("n").type(" ").type("C");
+    t.console.typeLine("-40").typeLine("40").typeLine("2").type(" ");
+    t.console.type("S").typeLine("graph").type("y").type(" ").type("Q");
+    graphs::RunGraphModule(t.ctx);
+    ASSERT_EQ(t.console.pendingKeys(), 0u);
+  }
+  for (const GraphKind kind : {GraphKind::kGain, GraphKind::kPhase}) {
+    // The file loaded into the graph module and its graph drawn with the values
+    // shown.
+    testing_support::TestContext t;
+    t.console.typeLine("graph").type("y").type(kind == GraphKind::kPhase ? "P" : "F").type("\r").type(" ").type("Q");
+    graphs::RunGraphModule(t.ctx);
+    ASSERT_EQ(t.console.pendingKeys(), 0u);
+    ASSERT_TRUE(t.app.tableFromFile) << "the file carries graph settings";
+
+    std::vector<std::string> arguments = {"plot", "graph.dta", "-o", "graph.svg"};
+    if (kind == GraphKind::kPhase) arguments.push_back("--phase");
+    EXPECT_EQ(RunCli(arguments), kSuccess);
+    const std::string drawn = SvgOfRecording(t.graphics);
+    if (kind == GraphKind::kGain) {
+      EXPECT_NE(drawn.find(">-40.00</text>"), std::string::npos) << "the typed gain range";
+    }
+    EXPECT_EQ(ReadWholeFile("graph.svg"), drawn);
+  }
+}
+
 }  // namespace
 }  // namespace cli
