@@ -347,6 +347,10 @@ int RunCommandLine(std::span<const std::string> arguments, std::ostream& out, st
   } else {
     failure = Failure{kUsageError, "a command is needed: stage, table or plot (see zorvane --help)"};
   }
+  // Data that did not reach standard output (a full disk, a closed pipe) is a
+  // failed write like any other file's.
+  out.flush();
+  if (!failure && !out) failure = Failure{kFileFailure, "standard output: cannot write"};
   if (!failure) return kSuccess;
   err << "zorvane: " << failure->message << "\n";
   return failure->code;
