@@ -22,13 +22,25 @@ namespace {
 const std::vector<std::string> kBjt = {"bjt",    "Vcc=12",   "Rb1=10k", "Rb2=47k", "Rs=600", "Reb=1k", "Rem=100",
                                        "Rc=4k7", "RL=10k",   "Beta=100", "Vbe=0.7", "C1=1u", "C2=1u",  "CL=1n"};
 
+// The run's own folder, removed with what is in it when the run ends.
+class RunFolder {
+ public:
+  RunFolder() : path_(std::filesystem::temp_directory_path() / ("zorvane-cli-bench-" + std::to_string(::getpid()))) {
+    std::filesystem::create_directories(path_);
+  }
+  ~RunFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
 std::filesystem::path Folder() {
-  static const std::filesystem::path folder = [] {
-    std::filesystem::path p = std::filesystem::temp_directory_path() / ("zorvane-cli-bench-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(p);
-    return p;
-  }();
-  return folder;
+  static const RunFolder folder;
+  return folder.path();
 }
 
 // Runs the program to its end with standard output and error to /dev/null; its
@@ -69,6 +81,17 @@ std::vector<std::string> Zorvane(std::string_view command, std::vector<std::stri
 void BM_StageReport(benchmark::State& state) { Measure(state, Zorvane("stage")); }
 void BM_StageReportJson(benchmark::State& state) { Measure(state, Zorvane("stage", {"--json"})); }
 void BM_PlotPng(benchmark::State& state) { Measure(state, Zorvane("plot", {"-o", Folder() / "zorvane.png"})); }
+// The same into a folder in memory, where flushing the new file to the disk before
+// it replaces the old one costs nothing: the program's own work.
+void BM_PlotPngInMemoryFolder(benchmark::State& state) {
+  if (!std::filesystem::is_directory("/dev/shm")) {
+    state.SkipWithError("no /dev/shm");
+    return;
+  }
+  const std::string png = "/dev/shm/zorvane-cli-bench-" + std::to_string(::getpid()) + ".png";
+  Measure(state, Zorvane("plot", {"-o", png}));
+  std::filesystem::remove(png);
+}
 void BM_TableCsv(benchmark::State& state) { Measure(state, Zorvane("table")); }
 
 // gnuplot draws the default table (19 rows, written once by the table command) as
@@ -96,6 +119,7 @@ BENCHMARK(BM_StageReport)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_StageReportJson)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_TableCsv)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PlotPng)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PlotPngInMemoryFolder)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_GnuplotPng)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FloorProgram)->Unit(benchmark::kMillisecond)->UseRealTime();
 
