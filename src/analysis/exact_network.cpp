@@ -69,7 +69,8 @@ int InputSide(Builder& b, double sourceOhms, double C1, double inputOhms, Capaci
 }
 
 // From the node that the output resistance loads: C2, then the load with CL.
-Network OutputSide(Builder& b, int stageOutput, double C2, double loadOhms, double CL, const Capacitors& caps) {
+Network OutputSide(Builder& b, int stageOutput, double C2, double loadOhms, double CL,
+                   const Capacitors& caps) {
   const int out = b.node("out");
   b.capacitor("C2", stageOutput, out, C2, caps.C2);
   b.resistor("RL", out, 0, loadOhms);
@@ -79,8 +80,9 @@ Network OutputSide(Builder& b, int stageOutput, double C2, double loadOhms, doub
 
 // A controlled current from the output node to ground: the output then swings
 // against the input, as an inverting stage does for a positive transconductance.
-Network TransconductanceStage(double sourceOhms, double C1, double inputOhms, double gm, double outputOhms,
-                              double C2, double loadOhms, double CL, const Capacitors& caps) {
+Network TransconductanceStage(double sourceOhms, double C1, double inputOhms, double gm,
+                              double outputOhms, double C2, double loadOhms, double CL,
+                              const Capacitors& caps) {
   Builder b;
   const int input = InputSide(b, sourceOhms, C1, inputOhms, caps.C1);
   const int stage = b.node("stage");
@@ -99,7 +101,8 @@ struct Equations {
   std::vector<double> sources;
 
   void add(std::vector<double>& matrix, int row, int column, double value) {
-    if (row > 0 && column > 0) matrix[static_cast<std::size_t>((row - 1) * unknowns + column - 1)] += value;
+    if (row > 0 && column > 0)
+      matrix[static_cast<std::size_t>((row - 1) * unknowns + column - 1)] += value;
   }
   void admittance(std::vector<double>& matrix, int p, int n, double y) {
     add(matrix, p, p, y);
@@ -174,16 +177,20 @@ std::string Number(double value) {
 
 }  // namespace
 
-Network FetNetwork(const circuits::FetInputs& in, const circuits::FetResults& out, const Capacitors& caps) {
+Network FetNetwork(const circuits::FetInputs& in, const circuits::FetResults& out,
+                   const Capacitors& caps) {
   return TransconductanceStage(in.Rso, in.C1, out.Rin, out.gm, in.RD, in.C2, in.RL, in.CL, caps);
 }
 
-Network BjtNetwork(const circuits::BjtInputs& in, const circuits::BjtResults& out, const Capacitors& caps) {
+Network BjtNetwork(const circuits::BjtInputs& in, const circuits::BjtResults& out,
+                   const Capacitors& caps) {
   // The collector current follows the base voltage across re + Rem.
-  return TransconductanceStage(in.Rs, in.C1, out.Rin, 1 / (out.re + in.Rem), in.Rc, in.C2, in.RL, in.CL, caps);
+  return TransconductanceStage(in.Rs, in.C1, out.Rin, 1 / (out.re + in.Rem), in.Rc, in.C2, in.RL,
+                               in.CL, caps);
 }
 
-Network ValveNetwork(const circuits::ValveInputs& in, const circuits::ValveResults& out, const Capacitors& caps) {
+Network ValveNetwork(const circuits::ValveInputs& in, const circuits::ValveResults& out,
+                     const Capacitors& caps) {
   Builder b;
   const int grid = InputSide(b, in.Rs, in.C1, out.Rin, caps.C1);
   const int source = b.node("valve");
@@ -195,7 +202,8 @@ Network ValveNetwork(const circuits::ValveInputs& in, const circuits::ValveResul
 }
 
 Network EmitterFollowerNetwork(const circuits::EmitterFollowerInputs& in,
-                               const circuits::EmitterFollowerResults& out, const Capacitors& caps) {
+                               const circuits::EmitterFollowerResults& out,
+                               const Capacitors& caps) {
   Builder b;
   const int source = b.node("in");
   const int afterRs = b.node("src");
@@ -272,7 +280,9 @@ std::complex<double> NetworkSolver::at(double f) const {
   return b[static_cast<std::size_t>(output_)];
 }
 
-std::complex<double> TransferAt(const Network& network, double f) { return NetworkSolver(network).at(f); }
+std::complex<double> TransferAt(const Network& network, double f) {
+  return NetworkSolver(network).at(f);
+}
 
 std::string NetlistElements(const Network& network) {
   std::string text;

@@ -40,7 +40,8 @@ bool NgspiceInstalled() {
   std::string dir;
   while (std::getline(dirs, dir, ':')) {
     std::error_code ec;
-    if (!dir.empty() && std::filesystem::exists(std::filesystem::path(dir) / "ngspice", ec)) return true;
+    if (!dir.empty() && std::filesystem::exists(std::filesystem::path(dir) / "ngspice", ec))
+      return true;
   }
   return false;
 }
@@ -55,7 +56,8 @@ std::string Number(double value) {
 // the frequency and the real and imaginary parts of the output voltage.
 std::string Netlist(const Network& network, const std::vector<double>& frequencies) {
   const std::string out = network.nodeNames.at(static_cast<std::size_t>(network.output));
-  std::string text = "* stage network\n" + NetlistElements(network) + ".control\nset numdgt=17\nset appendwrite\n";
+  std::string text =
+      "* stage network\n" + NetlistElements(network) + ".control\nset numdgt=17\nset appendwrite\n";
   for (const double f : frequencies) {
     text += "ac lin 1 " + Number(f) + ' ' + Number(f) + '\n';
     text += "wrdata points.txt real(v(" + out + ")) imag(v(" + out + "))\n";
@@ -70,12 +72,14 @@ struct SpicePoint {
 
 // The simulator's points, or nothing when it wrote fewer than were asked for
 // (ngspice's exit status says nothing here: it is 1 without a .print line).
-std::optional<std::vector<SpicePoint>> Simulate(const Network& network, const std::vector<double>& frequencies,
+std::optional<std::vector<SpicePoint>> Simulate(const Network& network,
+                                                const std::vector<double>& frequencies,
                                                 std::string& log) {
   const testing_support::TempFolder folder;
   std::ofstream(folder / "stage.cir") << Netlist(network, frequencies);
   const int status = std::system("ngspice -b stage.cir > stage.log 2>&1");
-  log = "exit status " + std::to_string(status) + "\n" + testing_support::ReadWholeFile(folder / "stage.log");
+  log = "exit status " + std::to_string(status) + "\n" +
+        testing_support::ReadWholeFile(folder / "stage.log");
   std::ifstream file(folder / "points.txt");
   std::vector<SpicePoint> points;
   double f = 0, re = 0, f2 = 0, im = 0;
@@ -89,8 +93,9 @@ double Degrees(Complex h) { return std::arg(h) * 180 / std::numbers::pi; }
 
 std::vector<double> DefaultTableFrequencies() {
   const core::SweepSettings& s = response::kDefaultSweep;
-  const response::SweepPlan plan = response::PlanSweep(
-      {s.lowerLimit, s.upperLimit, response::StepFactor(s.scaleMultiplier, s.valuesPerDecade), false});
+  const response::SweepPlan plan =
+      response::PlanSweep({s.lowerLimit, s.upperLimit,
+                           response::StepFactor(s.scaleMultiplier, s.valuesPerDecade), false});
   std::vector<double> frequencies;
   for (const response::SweepPoint& p : plan.points) frequencies.push_back(p.evaluateAt);
   return frequencies;
@@ -115,7 +120,8 @@ void CheckStage(const StageCase& c, Deviation& worst) {
   // Each -3 dB point and a millionth on either side: the simulator's point lies
   // between the two when the solver's is right to a millionth.
   for (const double p : {a.exact.lower, a.exact.upper}) {
-    for (const double k : {1 - kFrequencyTolerance, 1.0, 1 + kFrequencyTolerance}) frequencies.push_back(p * k);
+    for (const double k : {1 - kFrequencyTolerance, 1.0, 1 + kFrequencyTolerance})
+      frequencies.push_back(p * k);
   }
   std::string log;
   const std::optional<std::vector<SpicePoint>> spice = Simulate(network, frequencies, log);
@@ -160,11 +166,12 @@ void CheckStage(const StageCase& c, Deviation& worst) {
 }
 
 void CheckCircuit(std::string_view circuit, const std::vector<StageCase>& cases) {
-  if (!NgspiceInstalled()) GTEST_SKIP() << "ngspice is not installed: the exact network is not checked against it";
+  if (!NgspiceInstalled())
+    GTEST_SKIP() << "ngspice is not installed: the exact network is not checked against it";
   Deviation worst;
   for (const StageCase& c : cases) CheckStage(c, worst);
-  std::cout << circuit << ": largest deviation from ngspice " << worst.gainDb << " dB, " << worst.phaseDeg
-            << " degrees, -3 dB points " << worst.band << " relative\n";
+  std::cout << circuit << ": largest deviation from ngspice " << worst.gainDb << " dB, "
+            << worst.phaseDeg << " degrees, -3 dB points " << worst.band << " relative\n";
 }
 
 TEST(ExactNetworkAgainstNgspice, Fet) { CheckCircuit("FET", analysis_testing::FetCases()); }
