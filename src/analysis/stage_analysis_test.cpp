@@ -219,6 +219,20 @@ TEST(StageAnalysis, ModelBandIsTheHalfPowerBandOfTheThreeCorners) {
   }
 }
 
+// CL = C2 = 1 uF puts F_high at 49.8 Hz, above F_low1 = 28.6 Hz by less than 2:
+// C1's high-pass and CL's low-pass alone peak at 1 / (1 + 28.6 / 49.8) = 0.64 of
+// the gain, below 1/sqrt(2), so neither the model nor the network reaches the
+// half-power level, and the comparison runs over the corners instead.
+TEST(StageAnalysis, OverlappingCornersLeaveNoBand) {
+  const StageAnalysis a = Bjt(With(kBjtExample, &circuits::BjtInputs::CL, 1e-6));
+  EXPECT_EQ(a.model.lower, 0);
+  EXPECT_EQ(a.model.upper, 0);
+  EXPECT_EQ(a.exact.lower, 0);
+  EXPECT_EQ(a.exact.upper, 0);
+  EXPECT_GT(a.maxGainDifferenceDb, 1);
+  EXPECT_EQ(Ids(a.warnings), std::vector<std::string>{"model-differs"});
+}
+
 TEST(StageAnalysis, ResultsWithoutAValueAreNotAssessed) {
   const StageAnalysis a = Bjt(With(kBjtExample, &circuits::BjtInputs::C1, 0));
   EXPECT_EQ(a.bias.region, "not assessed");
