@@ -55,16 +55,18 @@ class Builder {
   Network network_;
 };
 
-// The source with its resistance and C1 up to the input node, which the input
-// resistance loads: what the FET, BJT and valve networks share.
-int InputSide(Builder& b, double sourceOhms, double C1, double inputOhms, CapacitorState c1) {
+// The source with its resistance and C1 up to the input node, which a resistor to
+// ground loads (the FET's, BJT's and valve's input resistance, the follower's base
+// divider): the node.
+int InputSide(Builder& b, double sourceOhms, double C1, std::string_view inputName,
+              double inputOhms, CapacitorState c1) {
   const int in = b.node("in");
   const int source = b.node("src");
   const int input = b.node("input");
   b.element({ElementKind::kVoltageSource, "Vs", in, 0, 1});
   b.resistor("Rsource", in, source, sourceOhms);
   b.capacitor("C1", source, input, C1, c1);
-  b.resistor("Rin", input, 0, inputOhms);
+  b.resistor(inputName, input, 0, inputOhms);
   return input;
 }
 
@@ -84,7 +86,7 @@ Network TransconductanceStage(double sourceOhms, double C1, double inputOhms, do
                               double outputOhms, double C2, double loadOhms, double CL,
                               const Capacitors& caps) {
   Builder b;
-  const int input = InputSide(b, sourceOhms, C1, inputOhms, caps.C1);
+  const int input = InputSide(b, sourceOhms, C1, "Rin", inputOhms, caps.C1);
   const int stage = b.node("stage");
   b.element({ElementKind::kTransconductance, "Gm", stage, 0, gm, input, 0});
   b.resistor("Rout", stage, 0, outputOhms);
@@ -192,7 +194,7 @@ Network BjtNetwork(const circuits::BjtInputs& in, const circuits::BjtResults& ou
 Network ValveNetwork(const circuits::ValveInputs& in, const circuits::ValveResults& out,
                      const Capacitors& caps) {
   Builder b;
-  const int grid = InputSide(b, in.Rs, in.C1, out.Rin, caps.C1);
+  const int grid = InputSide(b, in.Rs, in.C1, "Rin", out.Rin, caps.C1);
   const int source = b.node("valve");
   const int plate = b.node("plate");
   b.element({ElementKind::kVoltageGain, "Eu", source, 0, -in.u, grid, 0});
@@ -205,15 +207,9 @@ Network EmitterFollowerNetwork(const circuits::EmitterFollowerInputs& in,
                                const circuits::EmitterFollowerResults& out,
                                const Capacitors& caps) {
   Builder b;
-  const int source = b.node("in");
-  const int afterRs = b.node("src");
-  const int base = b.node("base");
+  const int base = InputSide(b, in.RS, in.C1, "RB", out.RB, caps.C1);
   const int inner = b.node("inner");
   const int emitter = b.node("emitter");
-  b.element({ElementKind::kVoltageSource, "Vs", source, 0, 1});
-  b.resistor("RS", source, afterRs, in.RS);
-  b.capacitor("C1", afterRs, base, in.C1, caps.C1);
-  b.resistor("RB", base, 0, out.RB);
   const double rpi = in.BETA * out.re;
   b.resistor("Rpi", base, inner, rpi);
   // (BETA - 1) times the base current V(base, inner) / rpi, from the supply into the emitter.
@@ -261,7 +257,6 @@ NetworkSolver::NetworkSolver(const Network& network) {
         break;
     }
   }
-  unknowns_ = eq.unknowns;
   output_ = network.output > 0 && network.output <= nodes ? network.output - 1 : -1;
   conductance_ = std::move(eq.conductance);
   capacitance_ = std::move(eq.capacitance);

@@ -79,9 +79,8 @@ class NetworkSolver {
   std::complex<double> at(double f) const;
 
  private:
-  int unknowns_ = 0;
   int output_ = 0;                   // the output node's unknown, -1 for none
-  std::vector<double> conductance_;  // unknowns_ x unknowns_, row by row
+  std::vector<double> conductance_;  // a square matrix, row by row
   std::vector<double> capacitance_;
   std::vector<double> sources_;
 };

@@ -41,7 +41,7 @@ double Crossing(const std::function<double(double)>& magnitude, double level, do
   double b = std::log(outside);
   double ga = g(a);
   double gb = g(b);
-  int kept = 0;  // which end the last two steps kept: +1 inside, -1 outside
+  int kept = 0;  // the end the last step kept: +1 inside, -1 outside
   for (int i = 0; i < 200 && std::fabs(b - a) > 1e-15 * std::max(1.0, std::fabs(a)); ++i) {
     double x = (a * gb - b * ga) / (gb - ga);
     if (!(x > std::min(a, b) && x < std::max(a, b))) x = 0.5 * (a + b);
@@ -62,14 +62,14 @@ double Crossing(const std::function<double(double)>& magnitude, double level, do
   return std::exp(std::fabs(ga) <= std::fabs(gb) ? a : b);
 }
 
-// Golden-section search for the largest value of f on the logarithm of the
-// frequency between lo and hi, which bracket the best point of a grid: the
-// largest value and where it lies.
+// The largest value of a function of frequency and where it lies.
 struct Peak {
   double frequency = 0;
   double value = 0;
 };
 
+// Golden-section search on the logarithm of the frequency between lo and hi,
+// which bracket the best point of a grid.
 Peak Refine(const std::function<double(double)>& f, double lo, double hi) {
   constexpr double kGolden = 0.6180339887498949;
   double a = std::log(lo);

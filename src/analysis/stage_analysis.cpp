@@ -24,9 +24,8 @@ constexpr double kRadiansToDegrees = 57.29577951308232;
 
 Warning CutOff() {
   return {"bjt-cut-off",
-          "IE is not positive, so the transistor is cut off and passes no signal, whatever gain "
-          "the formulas "
-          "give."};
+          "IE is not positive, so the transistor is cut off and passes no signal, "
+          "whatever gain the formulas give."};
 }
 
 Warning Saturated() {
