@@ -135,18 +135,6 @@ TEST(StageAnalysis, BipolarStagesOutsideTheActiveRegionWarn) {
 // at half of 24 V with RS = 2.2 k gives ID = 5.7813 mA (the smaller root of
 // 5377.8 ID^2 - 74.333 ID + 0.25 = 0) and gm = (0.02 / 3)(1 - 12.719 / 3) < 0.
 TEST(StageAnalysis, FetRegionsAndTheSignOfGm) {
-  const circuits::FetInputs negativeGm{.RG1 = 100000,
-                                       .RG2 = 100000,
-                                       .Rso = 1000,
-                                       .RS = 2200,
-                                       .RD = 2200,
-                                       .RL = 10000,
-                                       .C1 = 1e-6,
-                                       .C2 = 1e-6,
-                                       .CL = 1e-9,
-                                       .Vdd = 24,
-                                       .Vp = -3,
-                                       .IDss = 0.01};
   const BiasCase cases[] = {
       {"FET in saturation",
        Fet(With(kFetExample, &circuits::FetInputs::RD, 1000)),
@@ -163,7 +151,7 @@ TEST(StageAnalysis, FetRegionsAndTheSignOfGm) {
        "gate forward-biased",
        {"fet-gate-forward-biased", "fet-ohmic"}},
       {"FET whose formula gives a negative gm",
-       Fet(negativeGm),
+       Fet(analysis_testing::kNegativeGmFet),
        {{"ID", 0.005781339289242264, 1e-15, "A"},
         {"VGS", -0.7189464363329794, 1e-9, "V"},
         {"VDS", -1.4378928726659588, 1e-9, "V"}},

@@ -14,8 +14,8 @@ inline constexpr circuits::FetInputs kFetExample{
     .C1 = 1e-6, .C2 = 1e-6, .CL = 1e-9, .Vdd = 20, .Vp = -4, .IDss = 0.01};
 
 inline constexpr circuits::BjtInputs kBjtExample{
-    .Vcc = 12, .Rb1 = 10000, .Rb2 = 47000, .Rs = 600, .Reb = 1000, .Rem = 100, .Rc = 4700, .RL = 10000,
-    .Beta = 100, .Vbe = 0.7, .C1 = 1e-6, .C2 = 1e-6, .CL = 1e-9};
+    .Vcc = 12, .Rb1 = 10000, .Rb2 = 47000, .Rs = 600, .Reb = 1000, .Rem = 100, .Rc = 4700,
+    .RL = 10000, .Beta = 100, .Vbe = 0.7, .C1 = 1e-6, .C2 = 1e-6, .CL = 1e-9};
 
 inline constexpr circuits::EmitterFollowerInputs kFollowerExample{
     .RB1 = 47000, .RB2 = 47000, .Rem = 1000, .Rser = 47, .RS = 600, .Rc = 1000, .RL = 10000,
