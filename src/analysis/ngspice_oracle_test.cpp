@@ -1,6 +1,8 @@
 // ngspice as the outside judge of the exact network: each stage's network goes to
-// `ngspice -b` as a netlist, and the simulator's complex gain at every frequency of
-// the default table and around both -3 dB points is held against the solver's.
+// `ngspice -b` as a netlist. With two capacitors ideal the simulator must give the
+// circuit's stored gain and critical frequencies; with all three in place, its
+// complex gain at every frequency of the default table and around both -3 dB
+// points is held against the solver's.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -105,7 +107,7 @@ std::vector<double> DefaultTableFrequencies() {
 struct Deviation {
   double gainDb = 0;
   double phaseDeg = 0;
-  double band = 0;  // relative, bounded by the bracket around each point
+  double band = 0;  // relative, from the slope; the bracket bounds it by a millionth
 };
 
 void CheckStage(const StageCase& c, Deviation& worst) {
@@ -173,6 +175,55 @@ void CheckCircuit(std::string_view circuit, const std::vector<StageCase>& cases)
   std::cout << circuit << ": largest deviation from ngspice " << worst.gainDb << " dB, "
             << worst.phaseDeg << " degrees, -3 dB points " << worst.band << " relative\n";
 }
+
+// The simulator's view of the networks with two capacitors ideal: the stored gain,
+// and at each capacitor's own critical frequency 1/sqrt(2) of it, turned by 45
+// degrees (ahead for a coupling capacitor, behind for CL).
+void CheckFormulas(const std::vector<StageCase>& cases) {
+  if (!NgspiceInstalled())
+    GTEST_SKIP() << "ngspice is not installed: the networks are not checked against it";
+  constexpr CapacitorState kInPlace = CapacitorState::kInPlace;
+  constexpr CapacitorState kShorted = CapacitorState::kShorted;
+  constexpr CapacitorState kOpen = CapacitorState::kOpen;
+  struct Alone {
+    const char* capacitor;
+    Capacitors caps;
+    double StageCase::*corner;
+    double turnDeg;
+  };
+  const Alone alone[] = {
+      {"C1", {kInPlace, kShorted, kOpen}, &StageCase::F_low1, 45},
+      {"C2", {kShorted, kInPlace, kOpen}, &StageCase::F_low2, 45},
+      {"CL", {kShorted, kShorted, kInPlace}, &StageCase::F_high, -45},
+  };
+  for (const StageCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string log;
+    const Network ideal = c.network({kShorted, kShorted, kOpen});
+    const std::optional<std::vector<SpicePoint>> flat = Simulate(ideal, {1000}, log);
+    ASSERT_TRUE(flat.has_value()) << NetlistElements(ideal) << log;
+    EXPECT_NEAR(flat->front().h.real(), c.Avs, 1e-9 * std::fabs(c.Avs));
+    EXPECT_NEAR(flat->front().h.imag(), 0, 1e-9 * std::fabs(c.Avs));
+    for (const Alone& a : alone) {
+      SCOPED_TRACE(a.capacitor);
+      const Network network = c.network(a.caps);
+      const double corner = c.*a.corner;
+      const std::optional<std::vector<SpicePoint>> spice = Simulate(network, {corner}, log);
+      ASSERT_TRUE(spice.has_value()) << NetlistElements(network) << log;
+      const Complex h = spice->front().h;
+      EXPECT_NEAR(std::abs(h), std::fabs(c.Avs) / std::sqrt(2.0), 1e-9 * std::fabs(c.Avs));
+      const double avsDeg = c.Avs < 0 ? 180 : 0;
+      EXPECT_NEAR(WrappedDegrees(Degrees(h) - avsDeg - a.turnDeg), 0, 1e-7);
+    }
+  }
+}
+
+TEST(FormulasAgainstNgspice, Fet) { CheckFormulas(analysis_testing::FetCases()); }
+TEST(FormulasAgainstNgspice, Bjt) { CheckFormulas(analysis_testing::BjtCases()); }
+TEST(FormulasAgainstNgspice, EmitterFollower) {
+  CheckFormulas(analysis_testing::EmitterFollowerCases());
+}
+TEST(FormulasAgainstNgspice, Valve) { CheckFormulas(analysis_testing::ValveCases()); }
 
 TEST(ExactNetworkAgainstNgspice, Fet) { CheckCircuit("FET", analysis_testing::FetCases()); }
 TEST(ExactNetworkAgainstNgspice, Bjt) { CheckCircuit("BJT", analysis_testing::BjtCases()); }
