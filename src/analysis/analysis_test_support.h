@@ -23,6 +23,12 @@ struct StageCase {
   double Avs = 0;
 };
 
+// A FET stage whose formula gives a negative gm: the divider holds the gate at half
+// of 24 V, so ID RS exceeds |Vp|.
+inline constexpr circuits::FetInputs kNegativeGmFet{
+    .RG1 = 100000, .RG2 = 100000, .Rso = 1000, .RS = 2200, .RD = 2200, .RL = 10000,
+    .C1 = 1e-6, .C2 = 1e-6, .CL = 1e-9, .Vdd = 24, .Vp = -3, .IDss = 0.01};
+
 std::vector<StageCase> FetCases();
 std::vector<StageCase> BjtCases();
 std::vector<StageCase> EmitterFollowerCases();

@@ -55,21 +55,24 @@ class Builder {
   Network network_;
 };
 
-// The source with its resistance and C1 up to the input node, which the input
-// resistance loads: what the FET, BJT and valve networks share.
-int InputSide(Builder& b, double sourceOhms, double C1, double inputOhms, CapacitorState c1) {
+// The source with its resistance and C1 up to the input node, which a resistor to
+// ground loads (the FET's, BJT's and valve's input resistance, the follower's base
+// divider): the node.
+int InputSide(Builder& b, double sourceOhms, double C1, std::string_view inputName,
+              double inputOhms, CapacitorState c1) {
   const int in = b.node("in");
   const int source = b.node("src");
   const int input = b.node("input");
   b.element({ElementKind::kVoltageSource, "Vs", in, 0, 1});
   b.resistor("Rsource", in, source, sourceOhms);
   b.capacitor("C1", source, input, C1, c1);
-  b.resistor("Rin", input, 0, inputOhms);
+  b.resistor(inputName, input, 0, inputOhms);
   return input;
 }
 
 // From the node that the output resistance loads: C2, then the load with CL.
-Network OutputSide(Builder& b, int stageOutput, double C2, double loadOhms, double CL, const Capacitors& caps) {
+Network OutputSide(Builder& b, int stageOutput, double C2, double loadOhms, double CL,
+                   const Capacitors& caps) {
   const int out = b.node("out");
   b.capacitor("C2", stageOutput, out, C2, caps.C2);
   b.resistor("RL", out, 0, loadOhms);
@@ -79,10 +82,11 @@ Network OutputSide(Builder& b, int stageOutput, double C2, double loadOhms, doub
 
 // A controlled current from the output node to ground: the output then swings
 // against the input, as an inverting stage does for a positive transconductance.
-Network TransconductanceStage(double sourceOhms, double C1, double inputOhms, double gm, double outputOhms,
-                              double C2, double loadOhms, double CL, const Capacitors& caps) {
+Network TransconductanceStage(double sourceOhms, double C1, double inputOhms, double gm,
+                              double outputOhms, double C2, double loadOhms, double CL,
+                              const Capacitors& caps) {
   Builder b;
-  const int input = InputSide(b, sourceOhms, C1, inputOhms, caps.C1);
+  const int input = InputSide(b, sourceOhms, C1, "Rin", inputOhms, caps.C1);
   const int stage = b.node("stage");
   b.element({ElementKind::kTransconductance, "Gm", stage, 0, gm, input, 0});
   b.resistor("Rout", stage, 0, outputOhms);
@@ -99,7 +103,8 @@ struct Equations {
   std::vector<double> sources;
 
   void add(std::vector<double>& matrix, int row, int column, double value) {
-    if (row > 0 && column > 0) matrix[static_cast<std::size_t>((row - 1) * unknowns + column - 1)] += value;
+    if (row > 0 && column > 0)
+      matrix[static_cast<std::size_t>((row - 1) * unknowns + column - 1)] += value;
   }
   void admittance(std::vector<double>& matrix, int p, int n, double y) {
     add(matrix, p, p, y);
@@ -174,18 +179,22 @@ std::string Number(double value) {
 
 }  // namespace
 
-Network FetNetwork(const circuits::FetInputs& in, const circuits::FetResults& out, const Capacitors& caps) {
+Network FetNetwork(const circuits::FetInputs& in, const circuits::FetResults& out,
+                   const Capacitors& caps) {
   return TransconductanceStage(in.Rso, in.C1, out.Rin, out.gm, in.RD, in.C2, in.RL, in.CL, caps);
 }
 
-Network BjtNetwork(const circuits::BjtInputs& in, const circuits::BjtResults& out, const Capacitors& caps) {
+Network BjtNetwork(const circuits::BjtInputs& in, const circuits::BjtResults& out,
+                   const Capacitors& caps) {
   // The collector current follows the base voltage across re + Rem.
-  return TransconductanceStage(in.Rs, in.C1, out.Rin, 1 / (out.re + in.Rem), in.Rc, in.C2, in.RL, in.CL, caps);
+  return TransconductanceStage(in.Rs, in.C1, out.Rin, 1 / (out.re + in.Rem), in.Rc, in.C2, in.RL,
+                               in.CL, caps);
 }
 
-Network ValveNetwork(const circuits::ValveInputs& in, const circuits::ValveResults& out, const Capacitors& caps) {
+Network ValveNetwork(const circuits::ValveInputs& in, const circuits::ValveResults& out,
+                     const Capacitors& caps) {
   Builder b;
-  const int grid = InputSide(b, in.Rs, in.C1, out.Rin, caps.C1);
+  const int grid = InputSide(b, in.Rs, in.C1, "Rin", out.Rin, caps.C1);
   const int source = b.node("valve");
   const int plate = b.node("plate");
   b.element({ElementKind::kVoltageGain, "Eu", source, 0, -in.u, grid, 0});
@@ -195,17 +204,12 @@ Network ValveNetwork(const circuits::ValveInputs& in, const circuits::ValveResul
 }
 
 Network EmitterFollowerNetwork(const circuits::EmitterFollowerInputs& in,
-                               const circuits::EmitterFollowerResults& out, const Capacitors& caps) {
+                               const circuits::EmitterFollowerResults& out,
+                               const Capacitors& caps) {
   Builder b;
-  const int source = b.node("in");
-  const int afterRs = b.node("src");
-  const int base = b.node("base");
+  const int base = InputSide(b, in.RS, in.C1, "RB", out.RB, caps.C1);
   const int inner = b.node("inner");
   const int emitter = b.node("emitter");
-  b.element({ElementKind::kVoltageSource, "Vs", source, 0, 1});
-  b.resistor("RS", source, afterRs, in.RS);
-  b.capacitor("C1", afterRs, base, in.C1, caps.C1);
-  b.resistor("RB", base, 0, out.RB);
   const double rpi = in.BETA * out.re;
   b.resistor("Rpi", base, inner, rpi);
   // (BETA - 1) times the base current V(base, inner) / rpi, from the supply into the emitter.
@@ -253,7 +257,6 @@ NetworkSolver::NetworkSolver(const Network& network) {
         break;
     }
   }
-  unknowns_ = eq.unknowns;
   output_ = network.output > 0 && network.output <= nodes ? network.output - 1 : -1;
   conductance_ = std::move(eq.conductance);
   capacitance_ = std::move(eq.capacitance);
@@ -272,7 +275,9 @@ std::complex<double> NetworkSolver::at(double f) const {
   return b[static_cast<std::size_t>(output_)];
 }
 
-std::complex<double> TransferAt(const Network& network, double f) { return NetworkSolver(network).at(f); }
+std::complex<double> TransferAt(const Network& network, double f) {
+  return NetworkSolver(network).at(f);
+}
 
 std::string NetlistElements(const Network& network) {
   std::string text;

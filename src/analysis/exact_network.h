@@ -55,8 +55,10 @@ struct Capacitors {
 // FET and BJT: the source with its resistance, C1, the input resistance Rin, a
 // transconductance from the input to the output node (the FET's gm; the BJT's
 // 1 / (re + Rem)), the output resistance (RD; Rc), C2, and RL in parallel with CL.
-Network FetNetwork(const circuits::FetInputs& in, const circuits::FetResults& out, const Capacitors& caps = {});
-Network BjtNetwork(const circuits::BjtInputs& in, const circuits::BjtResults& out, const Capacitors& caps = {});
+Network FetNetwork(const circuits::FetInputs& in, const circuits::FetResults& out,
+                   const Capacitors& caps = {});
+Network BjtNetwork(const circuits::BjtInputs& in, const circuits::BjtResults& out,
+                   const Capacitors& caps = {});
 // The valve: the grid resistor Rg as the input resistance; the valve as a source of
 // -u times the grid voltage behind Rpl, the plate resistor Rp, C2, and Rl with Cl.
 Network ValveNetwork(const circuits::ValveInputs& in, const circuits::ValveResults& out,
@@ -66,7 +68,8 @@ Network ValveNetwork(const circuits::ValveInputs& in, const circuits::ValveResul
 // current of (BETA - 1) base currents feeds so that the emitter carries BETA base
 // currents, as the formulas take it; then Rser, Rem (the output), C2, RL with CL.
 Network EmitterFollowerNetwork(const circuits::EmitterFollowerInputs& in,
-                               const circuits::EmitterFollowerResults& out, const Capacitors& caps = {});
+                               const circuits::EmitterFollowerResults& out,
+                               const Capacitors& caps = {});
 
 // The network's nodal equations, set up once and solved at any frequency: the
 // voltage at the output node, NaN when the network has no unique solution there.
@@ -76,9 +79,8 @@ class NetworkSolver {
   std::complex<double> at(double f) const;
 
  private:
-  int unknowns_ = 0;
-  int output_ = 0;                  // the output node's unknown, -1 for none
-  std::vector<double> conductance_;  // unknowns_ x unknowns_, row by row
+  int output_ = 0;                   // the output node's unknown, -1 for none
+  std::vector<double> conductance_;  // a square matrix, row by row
   std::vector<double> capacitance_;
   std::vector<double> sources_;
 };

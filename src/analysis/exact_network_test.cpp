@@ -11,6 +11,7 @@
 
 #include "analysis/analysis_test_support.h"
 #include "analysis/frequency_search.h"
+#include "analysis/worked_examples.h"
 
 namespace analysis {
 namespace {
@@ -24,14 +25,16 @@ constexpr CapacitorState kShorted = CapacitorState::kShorted;
 constexpr CapacitorState kOpen = CapacitorState::kOpen;
 
 ::testing::AssertionResult Relative(double actual, double expected, double tolerance) {
-  if (std::fabs(actual - expected) <= tolerance * std::fabs(expected)) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << ::testing::PrintToString(actual) << " is not "
-                                       << ::testing::PrintToString(expected) << " to " << tolerance
-                                       << " relative";
+  if (std::fabs(actual - expected) <= tolerance * std::fabs(expected))
+    return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure()
+         << ::testing::PrintToString(actual) << " is not " << ::testing::PrintToString(expected)
+         << " to " << tolerance << " relative";
 }
 
 Band NetworkBand(const Network& network, double Avs, double corner) {
-  return HalfPowerBand([&](double f) { return std::abs(TransferAt(network, f)); }, Avs, corner, corner);
+  return HalfPowerBand([&](double f) { return std::abs(TransferAt(network, f)); }, Avs, corner,
+                       corner);
 }
 
 // With the coupling capacitors shorted and CL open nothing depends on frequency:
@@ -101,8 +104,8 @@ TEST(ExactNetwork, AllCapacitorsTogetherNarrowTheBand) {
     for (const StageCase& c : circuit.cases) {
       SCOPED_TRACE(circuit.circuit + ", " + c.name);
       const Network network = c.network({});
-      const Band band = HalfPowerBand([&](double f) { return std::abs(TransferAt(network, f)); }, c.Avs,
-                                      std::min({c.F_low1, c.F_low2, c.F_high}),
+      const Band band = HalfPowerBand([&](double f) { return std::abs(TransferAt(network, f)); },
+                                      c.Avs, std::min({c.F_low1, c.F_low2, c.F_high}),
                                       std::max({c.F_low1, c.F_low2, c.F_high}));
       EXPECT_GT(band.lower, std::max(c.F_low1, c.F_low2));
       if (band.upper != 0) {
@@ -113,9 +116,8 @@ TEST(ExactNetwork, AllCapacitorsTogetherNarrowTheBand) {
 }
 
 TEST(NetlistElements, WritesEveryElementInFullPrecision) {
-  const circuits::ValveInputs in{250, 1000000, 1500, 100000, 62500, 100, 1e-7, 1e-7, 1e-10, 600, 1000000};
-  const circuits::ValveResults out = circuits::CalculateValve(in);
-  EXPECT_EQ(NetlistElements(ValveNetwork(in, out, {kShorted, kInPlace, kOpen})),
+  const circuits::ValveResults out = circuits::CalculateValve(kValveExample);
+  EXPECT_EQ(NetlistElements(ValveNetwork(kValveExample, out, {kShorted, kInPlace, kOpen})),
             "Vs in 0 DC 0 AC 1\n"
             "Rsource in src 600\n"
             "VC1 src input DC 0\n"
@@ -128,7 +130,8 @@ TEST(NetlistElements, WritesEveryElementInFullPrecision) {
 }
 
 TEST(NetlistElements, ZeroOhmsBecomeAShort) {
-  circuits::FetInputs in{1000000, 100000, 0, 1000, 4700, 10000, 1e-6, 1e-6, 1e-9, 20, -4, 0.01};
+  circuits::FetInputs in = kFetExample;
+  in.Rso = 0;
   const std::string netlist = NetlistElements(FetNetwork(in, circuits::CalculateFet(in)));
   EXPECT_NE(netlist.find("VRsource in src DC 0\n"), std::string::npos) << netlist;
 }

@@ -24,7 +24,8 @@ std::vector<double> LogGrid(double from, double to, double perDecade) {
   const int steps = std::max(1, static_cast<int>(std::ceil(decades * perDecade)));
   std::vector<double> grid;
   grid.reserve(static_cast<std::size_t>(steps) + 1);
-  for (int i = 0; i <= steps; ++i) grid.push_back(from * std::pow(to / from, static_cast<double>(i) / steps));
+  for (int i = 0; i <= steps; ++i)
+    grid.push_back(from * std::pow(to / from, static_cast<double>(i) / steps));
   return grid;
 }
 
@@ -33,13 +34,14 @@ std::vector<double> LogGrid(double from, double to, double perDecade) {
 // the Illinois form of false position on the logarithms of frequency and
 // magnitude, which are nearly proportional near a corner, with bisection where a
 // step would leave the bracket.
-double Crossing(const std::function<double(double)>& magnitude, double level, double inside, double outside) {
+double Crossing(const std::function<double(double)>& magnitude, double level, double inside,
+                double outside) {
   const auto g = [&](double x) { return std::log(magnitude(std::exp(x)) / level); };
   double a = std::log(inside);
   double b = std::log(outside);
   double ga = g(a);
   double gb = g(b);
-  int kept = 0;  // which end the last two steps kept: +1 inside, -1 outside
+  int kept = 0;  // the end the last step kept: +1 inside, -1 outside
   for (int i = 0; i < 200 && std::fabs(b - a) > 1e-15 * std::max(1.0, std::fabs(a)); ++i) {
     double x = (a * gb - b * ga) / (gb - ga);
     if (!(x > std::min(a, b) && x < std::max(a, b))) x = 0.5 * (a + b);
@@ -60,14 +62,14 @@ double Crossing(const std::function<double(double)>& magnitude, double level, do
   return std::exp(std::fabs(ga) <= std::fabs(gb) ? a : b);
 }
 
-// Golden-section search for the largest value of f on the logarithm of the
-// frequency between lo and hi, which bracket the best point of a grid: the
-// largest value and where it lies.
+// The largest value of a function of frequency and where it lies.
 struct Peak {
   double frequency = 0;
   double value = 0;
 };
 
+// Golden-section search on the logarithm of the frequency between lo and hi,
+// which bracket the best point of a grid.
 Peak Refine(const std::function<double(double)>& f, double lo, double hi) {
   constexpr double kGolden = 0.6180339887498949;
   double a = std::log(lo);
@@ -97,20 +99,23 @@ Peak Refine(const std::function<double(double)>& f, double lo, double hi) {
 // The largest of `values` on `grid`, refined between the grid points either side.
 Peak Largest(const std::function<double(double)>& f, const std::vector<double>& grid,
              const std::vector<double>& values) {
-  const std::size_t best = static_cast<std::size_t>(std::max_element(values.begin(), values.end()) - values.begin());
+  const std::size_t best =
+      static_cast<std::size_t>(std::max_element(values.begin(), values.end()) - values.begin());
   const Peak onGrid{grid[best], values[best]};
   if (grid.size() < 3) return onGrid;
-  const Peak refined = Refine(f, grid[best == 0 ? 0 : best - 1], grid[std::min(best + 1, grid.size() - 1)]);
+  const Peak refined =
+      Refine(f, grid[best == 0 ? 0 : best - 1], grid[std::min(best + 1, grid.size() - 1)]);
   return refined.value > onGrid.value ? refined : onGrid;
 }
 
 }  // namespace
 
-Band HalfPowerBand(const std::function<double(double)>& magnitude, double reference, double lowestCorner,
-                   double highestCorner) {
+Band HalfPowerBand(const std::function<double(double)>& magnitude, double reference,
+                   double lowestCorner, double highestCorner) {
   const double level = std::fabs(reference) * kHalfPower;
   if (!(level > 0) || !(lowestCorner > 0) || !(highestCorner >= lowestCorner)) return {};
-  const std::vector<double> grid = LogGrid(lowestCorner / kGridReach, highestCorner * kGridReach, kBandPointsPerDecade);
+  const std::vector<double> grid =
+      LogGrid(lowestCorner / kGridReach, highestCorner * kGridReach, kBandPointsPerDecade);
   std::vector<double> values(grid.size());
   for (std::size_t i = 0; i < grid.size(); ++i) values[i] = magnitude(grid[i]);
   // A peak that only just reaches the level may lie between two grid points.
@@ -119,10 +124,12 @@ Band HalfPowerBand(const std::function<double(double)>& magnitude, double refere
   if (!(peak.value >= level)) return band;
   // Outwards from the peak to the first grid point below the level on each side;
   // the point before it, or the peak itself, is still at or above the level.
-  const auto first = static_cast<std::size_t>(std::upper_bound(grid.begin(), grid.end(), peak.frequency) - grid.begin());
+  const auto first = static_cast<std::size_t>(
+      std::upper_bound(grid.begin(), grid.end(), peak.frequency) - grid.begin());
   for (std::size_t i = first; i-- > 0;) {
     if (values[i] < level) {
-      band.lower = Crossing(magnitude, level, i + 1 < first ? grid[i + 1] : peak.frequency, grid[i]);
+      band.lower =
+          Crossing(magnitude, level, i + 1 < first ? grid[i + 1] : peak.frequency, grid[i]);
       break;
     }
   }
@@ -142,8 +149,8 @@ double WrappedDegrees(double degrees) {
   return d;
 }
 
-Difference LargestDifference(const std::function<GainPhase(double)>& a, const std::function<GainPhase(double)>& b,
-                             double from, double to) {
+Difference LargestDifference(const std::function<GainPhase(double)>& a,
+                             const std::function<GainPhase(double)>& b, double from, double to) {
   if (!(from > 0) || !(to > from)) return {};
   const std::vector<double> grid = LogGrid(from, to, kDifferencePointsPerDecade);
   std::vector<double> gains(grid.size());
@@ -155,7 +162,9 @@ Difference LargestDifference(const std::function<GainPhase(double)>& a, const st
     phases[i] = std::fabs(WrappedDegrees(x.phaseDeg - y.phaseDeg));
   }
   const auto gain = [&](double f) { return std::fabs(a(f).gainDb - b(f).gainDb); };
-  const auto phase = [&](double f) { return std::fabs(WrappedDegrees(a(f).phaseDeg - b(f).phaseDeg)); };
+  const auto phase = [&](double f) {
+    return std::fabs(WrappedDegrees(a(f).phaseDeg - b(f).phaseDeg));
+  };
   return {Largest(gain, grid, gains).value, Largest(phase, grid, phases).value};
 }
 

@@ -15,8 +15,8 @@ namespace analysis {
 // `highestCorner` and bisecting on the logarithm of the frequency. A point whose
 // side never falls that far within the grid, or a response whose peak does not
 // reach it, is 0.
-Band HalfPowerBand(const std::function<double(double)>& magnitude, double reference, double lowestCorner,
-                   double highestCorner);
+Band HalfPowerBand(const std::function<double(double)>& magnitude, double reference,
+                   double lowestCorner, double highestCorner);
 
 // A response at one frequency: gain in dB and phase in degrees (any range).
 struct GainPhase {
@@ -31,8 +31,8 @@ struct Difference {
 
 // The largest differences between the responses a and b from `from` to `to` (Hz),
 // each refined around the best point of a logarithmic grid.
-Difference LargestDifference(const std::function<GainPhase(double)>& a, const std::function<GainPhase(double)>& b,
-                             double from, double to);
+Difference LargestDifference(const std::function<GainPhase(double)>& a,
+                             const std::function<GainPhase(double)>& b, double from, double to);
 
 // The phase difference brought to -180 < d <= 180 degrees.
 double WrappedDegrees(double degrees);

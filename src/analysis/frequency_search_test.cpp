@@ -28,21 +28,14 @@ TEST(HalfPowerBand, FindsThePointsOfResponsesWithKnownCorners) {
   const Case cases[] = {
       {"one high-pass", [](double f) { return 3 * HighPass(f, 20); }, 3, 20, 20, {20, 0}},
       {"one low-pass", [](double f) { return LowPass(f, 5e4); }, 1, 5e4, 5e4, {0, 5e4}},
-      {"an inverting stage's gain", [](double f) { return 22 * HighPass(f, 7); }, -22, 7, 7, {7, 0}},
-      {"two equal high-pass corners",
-       [](double f) { return HighPass(f, 100) * HighPass(f, 100); },
-       1,
-       100,
-       100,
-       {155.37739740300374, 0}},
-      {"two equal low-pass corners",
-       [](double f) { return 2 * LowPass(f, 1000) * LowPass(f, 1000); },
-       2,
-       1000,
-       1000,
-       {0, 643.5942529055827}},
-      {"a peak below the half-power level", [](double f) { return 0.5 * HighPass(f, 10) * LowPass(f, 20); }, 1,
-       10, 20, {0, 0}},
+      {"an inverting stage's gain", [](double f) { return 22 * HighPass(f, 7); }, -22, 7, 7,
+       {7, 0}},
+      {"two equal high-pass corners", [](double f) { return HighPass(f, 100) * HighPass(f, 100); },
+       1, 100, 100, {155.37739740300374, 0}},
+      {"two equal low-pass corners", [](double f) { return 2 * LowPass(f, 1e3) * LowPass(f, 1e3); },
+       2, 1000, 1000, {0, 643.5942529055827}},
+      {"a peak below the half-power level",
+       [](double f) { return 0.5 * HighPass(f, 10) * LowPass(f, 20); }, 1, 10, 20, {0, 0}},
       {"no gain", [](double) { return 0.0; }, 0, 10, 20, {0, 0}},
   };
   for (const Case& c : cases) {
@@ -97,8 +90,8 @@ TEST(WrappedDegrees, BringsAnyDifferenceToAHalfTurnEachWay) {
   const struct {
     double degrees;
     double expected;
-  } cases[] = {{0, 0}, {10, 10}, {-10, -10}, {190, -170}, {-190, 170}, {180, 180},
-               {-180, 180}, {360, 0}, {540, 180}, {730, 10}, {-350, 10}};
+  } cases[] = {{0, 0},      {10, 10}, {-10, -10}, {190, -170}, {-190, 170}, {180, 180},
+               {-180, 180}, {360, 0}, {540, 180}, {730, 10},   {-350, 10}};
   for (const auto& c : cases) EXPECT_DOUBLE_EQ(WrappedDegrees(c.degrees), c.expected) << c.degrees;
 }
 

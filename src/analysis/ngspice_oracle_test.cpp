@@ -1,6 +1,8 @@
 // ngspice as the outside judge of the exact network: each stage's network goes to
-// `ngspice -b` as a netlist, and the simulator's complex gain at every frequency of
-// the default table and around both -3 dB points is held against the solver's.
+// `ngspice -b` as a netlist. With two capacitors ideal the simulator must give the
+// circuit's stored gain and critical frequencies; with all three in place, its
+// complex gain at every frequency of the default table and around both -3 dB
+// points is held against the solver's.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -40,7 +42,8 @@ bool NgspiceInstalled() {
   std::string dir;
   while (std::getline(dirs, dir, ':')) {
     std::error_code ec;
-    if (!dir.empty() && std::filesystem::exists(std::filesystem::path(dir) / "ngspice", ec)) return true;
+    if (!dir.empty() && std::filesystem::exists(std::filesystem::path(dir) / "ngspice", ec))
+      return true;
   }
   return false;
 }
@@ -55,7 +58,8 @@ std::string Number(double value) {
 // the frequency and the real and imaginary parts of the output voltage.
 std::string Netlist(const Network& network, const std::vector<double>& frequencies) {
   const std::string out = network.nodeNames.at(static_cast<std::size_t>(network.output));
-  std::string text = "* stage network\n" + NetlistElements(network) + ".control\nset numdgt=17\nset appendwrite\n";
+  std::string text =
+      "* stage network\n" + NetlistElements(network) + ".control\nset numdgt=17\nset appendwrite\n";
   for (const double f : frequencies) {
     text += "ac lin 1 " + Number(f) + ' ' + Number(f) + '\n';
     text += "wrdata points.txt real(v(" + out + ")) imag(v(" + out + "))\n";
@@ -70,12 +74,14 @@ struct SpicePoint {
 
 // The simulator's points, or nothing when it wrote fewer than were asked for
 // (ngspice's exit status says nothing here: it is 1 without a .print line).
-std::optional<std::vector<SpicePoint>> Simulate(const Network& network, const std::vector<double>& frequencies,
+std::optional<std::vector<SpicePoint>> Simulate(const Network& network,
+                                                const std::vector<double>& frequencies,
                                                 std::string& log) {
   const testing_support::TempFolder folder;
   std::ofstream(folder / "stage.cir") << Netlist(network, frequencies);
   const int status = std::system("ngspice -b stage.cir > stage.log 2>&1");
-  log = "exit status " + std::to_string(status) + "\n" + testing_support::ReadWholeFile(folder / "stage.log");
+  log = "exit status " + std::to_string(status) + "\n" +
+        testing_support::ReadWholeFile(folder / "stage.log");
   std::ifstream file(folder / "points.txt");
   std::vector<SpicePoint> points;
   double f = 0, re = 0, f2 = 0, im = 0;
@@ -89,8 +95,9 @@ double Degrees(Complex h) { return std::arg(h) * 180 / std::numbers::pi; }
 
 std::vector<double> DefaultTableFrequencies() {
   const core::SweepSettings& s = response::kDefaultSweep;
-  const response::SweepPlan plan = response::PlanSweep(
-      {s.lowerLimit, s.upperLimit, response::StepFactor(s.scaleMultiplier, s.valuesPerDecade), false});
+  const response::SweepPlan plan =
+      response::PlanSweep({s.lowerLimit, s.upperLimit,
+                           response::StepFactor(s.scaleMultiplier, s.valuesPerDecade), false});
   std::vector<double> frequencies;
   for (const response::SweepPoint& p : plan.points) frequencies.push_back(p.evaluateAt);
   return frequencies;
@@ -100,7 +107,7 @@ std::vector<double> DefaultTableFrequencies() {
 struct Deviation {
   double gainDb = 0;
   double phaseDeg = 0;
-  double band = 0;  // relative, bounded by the bracket around each point
+  double band = 0;  // relative, from the slope; the bracket bounds it by a millionth
 };
 
 void CheckStage(const StageCase& c, Deviation& worst) {
@@ -115,7 +122,8 @@ void CheckStage(const StageCase& c, Deviation& worst) {
   // Each -3 dB point and a millionth on either side: the simulator's point lies
   // between the two when the solver's is right to a millionth.
   for (const double p : {a.exact.lower, a.exact.upper}) {
-    for (const double k : {1 - kFrequencyTolerance, 1.0, 1 + kFrequencyTolerance}) frequencies.push_back(p * k);
+    for (const double k : {1 - kFrequencyTolerance, 1.0, 1 + kFrequencyTolerance})
+      frequencies.push_back(p * k);
   }
   std::string log;
   const std::optional<std::vector<SpicePoint>> spice = Simulate(network, frequencies, log);
@@ -160,12 +168,62 @@ void CheckStage(const StageCase& c, Deviation& worst) {
 }
 
 void CheckCircuit(std::string_view circuit, const std::vector<StageCase>& cases) {
-  if (!NgspiceInstalled()) GTEST_SKIP() << "ngspice is not installed: the exact network is not checked against it";
+  if (!NgspiceInstalled())
+    GTEST_SKIP() << "ngspice is not installed: the exact network is not checked against it";
   Deviation worst;
   for (const StageCase& c : cases) CheckStage(c, worst);
-  std::cout << circuit << ": largest deviation from ngspice " << worst.gainDb << " dB, " << worst.phaseDeg
-            << " degrees, -3 dB points " << worst.band << " relative\n";
+  std::cout << circuit << ": largest deviation from ngspice " << worst.gainDb << " dB, "
+            << worst.phaseDeg << " degrees, -3 dB points " << worst.band << " relative\n";
 }
+
+// The simulator's view of the networks with two capacitors ideal: the stored gain,
+// and at each capacitor's own critical frequency 1/sqrt(2) of it, turned by 45
+// degrees (ahead for a coupling capacitor, behind for CL).
+void CheckFormulas(const std::vector<StageCase>& cases) {
+  if (!NgspiceInstalled())
+    GTEST_SKIP() << "ngspice is not installed: the networks are not checked against it";
+  constexpr CapacitorState kInPlace = CapacitorState::kInPlace;
+  constexpr CapacitorState kShorted = CapacitorState::kShorted;
+  constexpr CapacitorState kOpen = CapacitorState::kOpen;
+  struct Alone {
+    const char* capacitor;
+    Capacitors caps;
+    double StageCase::*corner;
+    double turnDeg;
+  };
+  const Alone alone[] = {
+      {"C1", {kInPlace, kShorted, kOpen}, &StageCase::F_low1, 45},
+      {"C2", {kShorted, kInPlace, kOpen}, &StageCase::F_low2, 45},
+      {"CL", {kShorted, kShorted, kInPlace}, &StageCase::F_high, -45},
+  };
+  for (const StageCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string log;
+    const Network ideal = c.network({kShorted, kShorted, kOpen});
+    const std::optional<std::vector<SpicePoint>> flat = Simulate(ideal, {1000}, log);
+    ASSERT_TRUE(flat.has_value()) << NetlistElements(ideal) << log;
+    EXPECT_NEAR(flat->front().h.real(), c.Avs, 1e-9 * std::fabs(c.Avs));
+    EXPECT_NEAR(flat->front().h.imag(), 0, 1e-9 * std::fabs(c.Avs));
+    for (const Alone& a : alone) {
+      SCOPED_TRACE(a.capacitor);
+      const Network network = c.network(a.caps);
+      const double corner = c.*a.corner;
+      const std::optional<std::vector<SpicePoint>> spice = Simulate(network, {corner}, log);
+      ASSERT_TRUE(spice.has_value()) << NetlistElements(network) << log;
+      const Complex h = spice->front().h;
+      EXPECT_NEAR(std::abs(h), std::fabs(c.Avs) / std::sqrt(2.0), 1e-9 * std::fabs(c.Avs));
+      const double avsDeg = c.Avs < 0 ? 180 : 0;
+      EXPECT_NEAR(WrappedDegrees(Degrees(h) - avsDeg - a.turnDeg), 0, 1e-7);
+    }
+  }
+}
+
+TEST(FormulasAgainstNgspice, Fet) { CheckFormulas(analysis_testing::FetCases()); }
+TEST(FormulasAgainstNgspice, Bjt) { CheckFormulas(analysis_testing::BjtCases()); }
+TEST(FormulasAgainstNgspice, EmitterFollower) {
+  CheckFormulas(analysis_testing::EmitterFollowerCases());
+}
+TEST(FormulasAgainstNgspice, Valve) { CheckFormulas(analysis_testing::ValveCases()); }
 
 TEST(ExactNetworkAgainstNgspice, Fet) { CheckCircuit("FET", analysis_testing::FetCases()); }
 TEST(ExactNetworkAgainstNgspice, Bjt) { CheckCircuit("BJT", analysis_testing::BjtCases()); }

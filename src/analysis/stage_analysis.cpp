@@ -24,13 +24,14 @@ constexpr double kRadiansToDegrees = 57.29577951308232;
 
 Warning CutOff() {
   return {"bjt-cut-off",
-          "IE is not positive, so the transistor is cut off and passes no signal, whatever gain the formulas "
-          "give."};
+          "IE is not positive, so the transistor is cut off and passes no signal, "
+          "whatever gain the formulas give."};
 }
 
 Warning Saturated() {
-  return {"bjt-saturated",
-          "VCE is below 0.2 V, so the transistor is saturated and the formulas' gain does not hold."};
+  return {
+      "bjt-saturated",
+      "VCE is below 0.2 V, so the transistor is saturated and the formulas' gain does not hold."};
 }
 
 // A BJT's bias from its emitter current and the resistance that current crosses
@@ -56,8 +57,8 @@ GainPhase ExactGainPhase(const NetworkSolver& network, double f) {
 
 // The bands of the model and of the exact network, and how far the two are apart
 // over the exact network's band widened by a decade on each side.
-void CompareWithExactNetwork(StageAnalysis& a, double F_low1, double F_low2, double F_high, double Avs,
-                             const Network& exactNetwork) {
+void CompareWithExactNetwork(StageAnalysis& a, double F_low1, double F_low2, double F_high,
+                             double Avs, const Network& exactNetwork) {
   if (!response::HasResponse(F_high, Avs)) return;
   double lowest = 0;
   double highest = 0;
@@ -74,7 +75,8 @@ void CompareWithExactNetwork(StageAnalysis& a, double F_low1, double F_low2, dou
   };
   const NetworkSolver network(exactNetwork);
   const auto exact = [&](double f) { return ExactGainPhase(network, f); };
-  a.model = HalfPowerBand([&](double f) { return std::pow(10.0, model(f).gainDb / 20); }, Avs, lowest, highest);
+  a.model = HalfPowerBand([&](double f) { return std::pow(10.0, model(f).gainDb / 20); }, Avs,
+                          lowest, highest);
   a.exact = HalfPowerBand([&](double f) { return std::abs(network.at(f)); }, Avs, lowest, highest);
   const double from = (a.exact.lower > 0 ? a.exact.lower : lowest) / kComparisonMargin;
   const double to = (a.exact.upper > 0 ? a.exact.upper : highest) * kComparisonMargin;
@@ -82,9 +84,10 @@ void CompareWithExactNetwork(StageAnalysis& a, double F_low1, double F_low2, dou
   a.maxGainDifferenceDb = d.gainDb;
   a.maxPhaseDifferenceDeg = d.phaseDeg;
   if (d.gainDb > kModelDiffersDb) {
-    a.warnings.push_back({"model-differs",
-                          "The three-corner response model is more than 1 dB away from the exact network "
-                          "within the band, because the capacitors' corners interact."});
+    a.warnings.push_back(
+        {"model-differs",
+         "The three-corner response model is more than 1 dB away from the exact network "
+         "within the band, because the capacitors' corners interact."});
   }
 }
 
@@ -106,19 +109,22 @@ StageAnalysis AnalyseFet(const circuits::FetInputs& in, const circuits::FetResul
   const bool ohmic = VDS < VGS - in.Vp;
   a.bias.region = forward ? "gate forward-biased" : ohmic ? "ohmic" : "saturation";
   if (forward) {
-    a.warnings.push_back({"fet-gate-forward-biased",
-                          "VGS is above 0 V, so the gate junction conducts and the input resistance is "
-                          "not RG1 in parallel with RG2."});
+    a.warnings.push_back(
+        {"fet-gate-forward-biased",
+         "VGS is above 0 V, so the gate junction conducts and the input resistance is "
+         "not RG1 in parallel with RG2."});
   }
   if (ohmic) {
-    a.warnings.push_back({"fet-ohmic",
-                          "VDS is below VGS - Vp, so the FET works in its ohmic region, not in saturation "
-                          "where its gm holds."});
+    a.warnings.push_back(
+        {"fet-ohmic",
+         "VDS is below VGS - Vp, so the FET works in its ohmic region, not in saturation "
+         "where its gm holds."});
   }
   if (out.gm < 0) {
-    a.warnings.push_back({"fet-negative-gm",
-                          "The formula's gm is negative, so the stored gain is positive although the stage "
-                          "inverts."});
+    a.warnings.push_back(
+        {"fet-negative-gm",
+         "The formula's gm is negative, so the stored gain is positive although the stage "
+         "inverts."});
   }
   CompareWithExactNetwork(a, out.F_low1, out.F_low2, out.F_high, out.Avs, FetNetwork(in, out));
   return a;
@@ -137,7 +143,8 @@ StageAnalysis AnalyseEmitterFollower(const circuits::EmitterFollowerInputs& in,
   if (!out.valid) return NotAssessed();
   StageAnalysis a;
   BipolarBias(a, in.Vcc, out.IE, in.Rc + in.Rser + in.Rem);
-  CompareWithExactNetwork(a, out.F_low1, out.F_low2, out.F_high, out.Avs, EmitterFollowerNetwork(in, out));
+  CompareWithExactNetwork(a, out.F_low1, out.F_low2, out.F_high, out.Avs,
+                          EmitterFollowerNetwork(in, out));
   return a;
 }
 

@@ -7,19 +7,17 @@
 #include <vector>
 
 #include "analysis/analysis_test_support.h"
+#include "analysis/worked_examples.h"
 
 namespace analysis {
 namespace {
 
-// The worked examples of the four circuits.
-constexpr circuits::FetInputs kFet{1000000, 100000, 600, 1000, 4700, 10000, 1e-6, 1e-6, 1e-9, 20, -4, 0.01};
-constexpr circuits::BjtInputs kBjt{12, 10000, 47000, 600, 1000, 100, 4700, 10000, 100, 0.7, 1e-6, 1e-6, 1e-9};
-constexpr circuits::EmitterFollowerInputs kFollower{47000, 47000, 1000, 47, 600,  1000, 10000,
-                                                    1e-6,  1e-6,  1e-9, 12, 100, 0.7,  0};
-constexpr circuits::ValveInputs kValve{250, 1000000, 1500, 100000, 62500, 100, 1e-7, 1e-7, 1e-10, 600, 1000000};
-
-StageAnalysis Fet(const circuits::FetInputs& in) { return AnalyseFet(in, circuits::CalculateFet(in)); }
-StageAnalysis Bjt(const circuits::BjtInputs& in) { return AnalyseBjt(in, circuits::CalculateBjt(in)); }
+StageAnalysis Fet(const circuits::FetInputs& in) {
+  return AnalyseFet(in, circuits::CalculateFet(in));
+}
+StageAnalysis Bjt(const circuits::BjtInputs& in) {
+  return AnalyseBjt(in, circuits::CalculateBjt(in));
+}
 StageAnalysis Follower(const circuits::EmitterFollowerInputs& in) {
   return AnalyseEmitterFollower(in, circuits::CalculateEmitterFollower(in));
 }
@@ -62,40 +60,42 @@ void ExpectBias(const BiasCase& c) {
   }
 }
 
-// Figures by hand from the Parts' values: the BJT's VCE = 12 - IE (4700 + 1000 +
+// Figures by hand from the worked examples' own figures: the BJT's VCE = 12 - IE (4700 + 1000 +
 // 100), the follower's 12 - IE (1000 + 47 + 1000), the FET's VGS = VG - ID RS and
 // VDS = 20 - ID (4700 + 1000).
 TEST(StageAnalysis, WorkedExamplesGiveTheirBiasPoints) {
   const BiasCase cases[] = {
-      {"BJT", Bjt(kBjt), {{"IE", 0.001188427, 5e-10, "A"}, {"VCE", 5.1071234, 5e-6, "V"}}, "active", {}},
+      {"BJT",
+       Bjt(kBjtExample),
+       {{"IE", 0.001188427, 5e-10, "A"}, {"VCE", 5.1071234, 5e-6, "V"}},
+       "active",
+       {}},
       {"emitter follower",
-       Follower(kFollower),
+       Follower(kFollowerExample),
        {{"IE", 0.004134165, 5e-10, "A"}, {"VCE", 3.5373642, 5e-6, "V"}},
        "active",
        {}},
       // The worked FET stage leaves only 0.26 V across the drain: below VGS - Vp = 2.35 V.
       {"FET",
-       Fet(kFet),
-       {{"ID", 0.003463964, 5e-10, "A"}, {"VGS", -1.645782, 1e-6, "V"}, {"VDS", 0.2554052, 5e-6, "V"}},
+       Fet(kFetExample),
+       {{"ID", 0.003463964, 5e-10, "A"},
+        {"VGS", -1.645782, 1e-6, "V"},
+        {"VDS", 0.2554052, 5e-6, "V"}},
        "ohmic",
        {"fet-ohmic"}},
-      {"valve", AnalyseValve(kValve, circuits::CalculateValve(kValve)), {}, "not assessed", {}},
+      {"valve",
+       AnalyseValve(kValveExample, circuits::CalculateValve(kValveExample)),
+       {},
+       "not assessed",
+       {}},
   };
   for (const BiasCase& c : cases) ExpectBias(c);
 }
 
-circuits::BjtInputs WithBjt(double circuits::BjtInputs::*field, double value) {
-  circuits::BjtInputs in = kBjt;
-  in.*field = value;
-  return in;
-}
-circuits::EmitterFollowerInputs WithFollower(double circuits::EmitterFollowerInputs::*field, double value) {
-  circuits::EmitterFollowerInputs in = kFollower;
-  in.*field = value;
-  return in;
-}
-circuits::FetInputs WithFet(double circuits::FetInputs::*field, double value) {
-  circuits::FetInputs in = kFet;
+// A worked example with one input changed.
+template <class Inputs>
+Inputs With(const Inputs& example, double Inputs::*field, double value) {
+  Inputs in = example;
   in.*field = value;
   return in;
 }
@@ -107,22 +107,22 @@ circuits::FetInputs WithFet(double circuits::FetInputs::*field, double value) {
 TEST(StageAnalysis, BipolarStagesOutsideTheActiveRegionWarn) {
   const BiasCase cases[] = {
       {"BJT with its base below Vbe",
-       Bjt(WithBjt(&circuits::BjtInputs::Rb1, 2000)),
+       Bjt(With(kBjtExample, &circuits::BjtInputs::Rb1, 2000)),
        {{"IE", -0.00018781911013858495, 1e-15, "A"}, {"VCE", 13.089350838803792, 1e-9, "V"}},
        "cut off",
        {"bjt-cut-off"}},
       {"BJT with a large collector resistor",
-       Bjt(WithBjt(&circuits::BjtInputs::Rc, 22000)),
+       Bjt(With(kBjtExample, &circuits::BjtInputs::Rc, 22000)),
        {{"IE", 0.001188427, 5e-10, "A"}, {"VCE", -15.452664, 2e-5, "V"}},
        "saturated",
        {"bjt-saturated"}},
       {"follower with its base below VBE",
-       Follower(WithFollower(&circuits::EmitterFollowerInputs::RB2, 2200)),
+       Follower(With(kFollowerExample, &circuits::EmitterFollowerInputs::RB2, 2200)),
        {{"IE", -0.00015300762754441781, 1e-15, "A"}, {"VCE", 12.313206613583423, 1e-9, "V"}},
        "cut off",
        {"bjt-cut-off"}},
       {"follower with a large collector resistor",
-       Follower(WithFollower(&circuits::EmitterFollowerInputs::Rc, 2000)),
+       Follower(With(kFollowerExample, &circuits::EmitterFollowerInputs::Rc, 2000)),
        {{"IE", 0.004134165, 5e-10, "A"}, {"VCE", -0.5968008, 5e-6, "V"}},
        "saturated",
        {"bjt-saturated"}},
@@ -135,21 +135,26 @@ TEST(StageAnalysis, BipolarStagesOutsideTheActiveRegionWarn) {
 // at half of 24 V with RS = 2.2 k gives ID = 5.7813 mA (the smaller root of
 // 5377.8 ID^2 - 74.333 ID + 0.25 = 0) and gm = (0.02 / 3)(1 - 12.719 / 3) < 0.
 TEST(StageAnalysis, FetRegionsAndTheSignOfGm) {
-  circuits::FetInputs negativeGm{100000, 100000, 1000, 2200, 2200, 10000, 1e-6, 1e-6, 1e-9, 24, -3, 0.01};
   const BiasCase cases[] = {
       {"FET in saturation",
-       Fet(WithFet(&circuits::FetInputs::RD, 1000)),
-       {{"ID", 0.003463964, 5e-10, "A"}, {"VGS", -1.645782, 1e-6, "V"}, {"VDS", 13.072072, 2e-6, "V"}},
+       Fet(With(kFetExample, &circuits::FetInputs::RD, 1000)),
+       {{"ID", 0.003463964, 5e-10, "A"},
+        {"VGS", -1.645782, 1e-6, "V"},
+        {"VDS", 13.072072, 2e-6, "V"}},
        "saturation",
        {}},
       {"FET without a source resistor",
-       Fet(WithFet(&circuits::FetInputs::RS, 0)),
-       {{"ID", 0.02115702479338843, 1e-15, "A"}, {"VGS", 1.8181818181818181, 1e-12, "V"}, {"VDS", -79.43801652892563, 1e-9, "V"}},
+       Fet(With(kFetExample, &circuits::FetInputs::RS, 0)),
+       {{"ID", 0.02115702479338843, 1e-15, "A"},
+        {"VGS", 1.8181818181818181, 1e-12, "V"},
+        {"VDS", -79.43801652892563, 1e-9, "V"}},
        "gate forward-biased",
        {"fet-gate-forward-biased", "fet-ohmic"}},
       {"FET whose formula gives a negative gm",
-       Fet(negativeGm),
-       {{"ID", 0.005781339289242264, 1e-15, "A"}, {"VGS", -0.7189464363329794, 1e-9, "V"}, {"VDS", -1.4378928726659588, 1e-9, "V"}},
+       Fet(analysis_testing::kNegativeGmFet),
+       {{"ID", 0.005781339289242264, 1e-15, "A"},
+        {"VGS", -0.7189464363329794, 1e-9, "V"},
+        {"VDS", -1.4378928726659588, 1e-9, "V"}},
        "ohmic",
        {"fet-ohmic", "fet-negative-gm"}},
   };
@@ -159,14 +164,16 @@ TEST(StageAnalysis, FetRegionsAndTheSignOfGm) {
 TEST(StageAnalysis, ModelDiffersFollowsTheRegionWarnings) {
   // The follower whose load of 50 ohms is far below Rem, with C1's corner near C2's:
   // C1 raises the output resistance that C2 sees, and the model misses by 6 dB.
-  circuits::EmitterFollowerInputs in = WithFollower(&circuits::EmitterFollowerInputs::RL, 50);
+  circuits::EmitterFollowerInputs in =
+      With(kFollowerExample, &circuits::EmitterFollowerInputs::RL, 50);
   in.C1 = 100e-9;
   in.C2 = 10e-6;
   const StageAnalysis alone = Follower(in);
   EXPECT_EQ(Ids(alone.warnings), std::vector<std::string>{"model-differs"});
   EXPECT_GT(alone.maxGainDifferenceDb, 5);
   in.Rc = 2000;
-  EXPECT_EQ(Ids(Follower(in).warnings), (std::vector<std::string>{"bjt-saturated", "model-differs"}));
+  EXPECT_EQ(Ids(Follower(in).warnings),
+            (std::vector<std::string>{"bjt-saturated", "model-differs"}));
 }
 
 TEST(StageAnalysis, WorkedExamplesKeepTheModelWithin1Db) {
@@ -187,10 +194,12 @@ TEST(StageAnalysis, ModelBandIsTheHalfPowerBandOfTheThreeCorners) {
     StageAnalysis analysis;
     Band expected;
   } cases[] = {
-      {"FET", Fet(kFet), {11.096206716176537, 49778.245742896645}},
-      {"BJT", Bjt(kBjt), {32.034916746062827, 49778.229414430796}},
-      {"emitter follower", Follower(kFollower), {19.055551362374405, 2822920.8407442346}},
-      {"valve", AnalyseValve(kValve, circuits::CalculateValve(kValve)), {2.4265453607931677, 42971.834521275829}},
+      {"FET", Fet(kFetExample), {11.096206716176537, 49778.245742896645}},
+      {"BJT", Bjt(kBjtExample), {32.034916746062827, 49778.229414430796}},
+      {"emitter follower", Follower(kFollowerExample), {19.055551362374405, 2822920.8407442346}},
+      {"valve",
+       AnalyseValve(kValveExample, circuits::CalculateValve(kValveExample)),
+       {2.4265453607931677, 42971.834521275829}},
   };
   for (const auto& c : cases) {
     EXPECT_NEAR(c.analysis.model.lower, c.expected.lower, 1e-9 * c.expected.lower) << c.circuit;
@@ -198,8 +207,22 @@ TEST(StageAnalysis, ModelBandIsTheHalfPowerBandOfTheThreeCorners) {
   }
 }
 
+// CL = C2 = 1 uF puts F_high at 49.8 Hz, above F_low1 = 28.6 Hz by less than 2:
+// C1's high-pass and CL's low-pass alone peak at 1 / (1 + 28.6 / 49.8) = 0.64 of
+// the gain, below 1/sqrt(2), so neither the model nor the network reaches the
+// half-power level, and the comparison runs over the corners instead.
+TEST(StageAnalysis, OverlappingCornersLeaveNoBand) {
+  const StageAnalysis a = Bjt(With(kBjtExample, &circuits::BjtInputs::CL, 1e-6));
+  EXPECT_EQ(a.model.lower, 0);
+  EXPECT_EQ(a.model.upper, 0);
+  EXPECT_EQ(a.exact.lower, 0);
+  EXPECT_EQ(a.exact.upper, 0);
+  EXPECT_GT(a.maxGainDifferenceDb, 1);
+  EXPECT_EQ(Ids(a.warnings), std::vector<std::string>{"model-differs"});
+}
+
 TEST(StageAnalysis, ResultsWithoutAValueAreNotAssessed) {
-  const StageAnalysis a = Bjt(WithBjt(&circuits::BjtInputs::C1, 0));
+  const StageAnalysis a = Bjt(With(kBjtExample, &circuits::BjtInputs::C1, 0));
   EXPECT_EQ(a.bias.region, "not assessed");
   EXPECT_TRUE(a.bias.quantities.empty());
   EXPECT_TRUE(a.warnings.empty());
