@@ -159,8 +159,8 @@ TEST(CliE2e, PlotWithoutAFileNeedsATerminal) {
   EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
 }
 
-// Each worked example's stored values and some intermediates as its Part gives
-// them (7 significant digits).
+// Each worked example's stored values and some intermediates as the circuit's
+// calculation is documented to give them (7 significant digits).
 struct Worked {
   double F_low1, F_low2, F_high, Avs;
   std::string intermediate;
