@@ -8,6 +8,8 @@ build_packages=(
   g++ cmake ninja-build pkg-config
   libpng-dev zlib1g-dev   # kitty graphics: 1-bit PNG images
   libcups2-dev            # printing through the print spooler
+  libcli11-dev            # the command line's argument parsing
+  nlohmann-json3-dev      # the stage report as JSON
 )
 test_packages=(
   libgtest-dev libgmock-dev   # unit and end-to-end tests
@@ -17,6 +19,9 @@ test_packages=(
   cups cups-client cups-bsd   # a real print spooler for the printer test
   clang libclang-rt-14-dev    # fuzzing (libFuzzer) and LeakSanitizer
   xvfb xterm imagemagick fonts-dejavu-core  # screenshots of the graphs in a real terminal
+  ngspice                     # the outside simulator the exact stage network is checked against
+  man-db groff-base           # the manual page shown without warnings, and --help checked against it
+  gnuplot-nox                 # the command line's benchmark: gnuplot drawing the same table to a PNG
 )
 
 wanted=("${build_packages[@]}")

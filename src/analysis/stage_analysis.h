@@ -14,8 +14,11 @@
 
 namespace analysis {
 
-// A finding worth a look: `id` is stable for scripts ("bjt-cut-off",
-// "model-differs", ...), `text` is one sentence for a person.
+// A finding worth a look: `id` is stable for scripts, `text` is one sentence for a
+// person. The ids: "bjt-cut-off" (IE <= 0) and "bjt-saturated" (VCE < 0.2 V) for
+// the BJT and the emitter follower; "fet-gate-forward-biased" (VGS > 0),
+// "fet-ohmic" (VDS < VGS - Vp) and "fet-negative-gm" for the FET; "model-differs"
+// (the model more than 1 dB from the exact network) for every circuit.
 struct Warning {
   std::string id;
   std::string text;
@@ -31,7 +34,8 @@ struct BiasQuantity {
 struct BiasPoint {
   std::vector<BiasQuantity> quantities;
   // "active", "saturated", "cut off" (BJT, emitter follower); "saturation",
-  // "ohmic", "gate forward-biased" (FET); "not assessed" (valve).
+  // "ohmic", "gate forward-biased" (FET); "not assessed" (valve, and results
+  // without a value, which get no quantities, no bands and no warnings).
   std::string region;
 };
 
@@ -47,7 +51,9 @@ struct StageAnalysis {
   Band model;  // of the three-corner response model
   Band exact;  // of the exact network
   // Largest |model - exact| over the band from a decade below the lower to a
-  // decade above the upper -3 dB point of the exact network.
+  // decade above the upper -3 dB point of the exact network (where a point does
+  // not exist, from the lowest or to the highest of the three corners); phases
+  // compared modulo 360 degrees.
   double maxGainDifferenceDb = 0;
   double maxPhaseDifferenceDeg = 0;
   std::vector<Warning> warnings;  // region problems, then "model-differs" (> 1 dB)

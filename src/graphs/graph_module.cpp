@@ -73,12 +73,8 @@ void RangeDialog(core::Context& ctx, std::uint8_t menuKey) {
   core::AppState& app = ctx.app;
   platform::console::Console& con = ctx.console;
 
-  // 1. The frequency span is always the table's own.
-  app.sweep.lowerLimit = app.table.row(1).frequency;
-  app.sweep.upperLimit = app.table.row(app.table.rowCount).frequency;
-
-  // 2. Defaults from the table.
-  if (!app.tableFromFile) DeriveGraphSettings(app);
+  // 1. and 2.
+  SettleGraphSettings(app);
 
   // 3. and 4. The settings in force.
   con.writeLine();
@@ -200,9 +196,7 @@ State GraphRequest(core::Context& ctx, std::uint8_t menuKey) {
   RangeDialog(ctx, menuKey);
 
   // 4. The layout's share of them.
-  GraphLayout layout;
-  layout.markStep = MarkStepFor(ctx.app.graph.valuesBetweenMarks);
-  layout.gainStep = (ctx.app.graph.maxGainDb - ctx.app.graph.minGainDb) / 10;
+  GraphLayout layout = LayoutFor(ctx.app.graph);
 
   // 5. The graph.
   if (menuKey == 'P') {
@@ -219,6 +213,20 @@ State GraphRequest(core::Context& ctx, std::uint8_t menuKey) {
 }
 
 }  // namespace
+
+void SettleGraphSettings(core::AppState& app) {
+  // The frequency span is always the table's own.
+  app.sweep.lowerLimit = app.table.row(1).frequency;
+  app.sweep.upperLimit = app.table.row(app.table.rowCount).frequency;
+  if (!app.tableFromFile) DeriveGraphSettings(app);
+}
+
+GraphLayout LayoutFor(const core::GraphSettings& graph) {
+  GraphLayout layout;
+  layout.markStep = MarkStepFor(graph.valuesBetweenMarks);
+  layout.gainStep = (graph.maxGainDb - graph.minGainDb) / 10;
+  return layout;
+}
 
 void RunGraphModule(core::Context& ctx) {
   State state = State::kMenuTop;

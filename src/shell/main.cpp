@@ -1,14 +1,20 @@
 // zorvane: single-stage small-signal amplifier analysis on the text console.
+// Without arguments the interactive program; with arguments the command line.
 #include <cstdio>
+#include <iostream>
 #include <string>
+#include <vector>
 
+#include "cli/command_line.h"
 #include "platform/printer/cups_printer.h"
 #include "platform/terminal/terminal_console.h"
 #include "platform/graphics/terminal_graphics.h"
 #include "core/app_state.h"
 #include "shell/main_menu.h"
 
-int main() {
+namespace {
+
+int RunInteractive() {
   platform::terminal::TerminalConsole console;
   std::string error;
   if (!console.open(error)) {
@@ -27,4 +33,12 @@ int main() {
   }
   console.close();
   return code;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc <= 1) return RunInteractive();
+  const std::vector<std::string> arguments(argv + 1, argv + argc);
+  return cli::RunCommandLine(arguments, std::cout, std::cerr);
 }

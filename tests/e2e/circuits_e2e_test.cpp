@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "e2e/harness.h"
+#include "e2e/scenarios.h"
 
 namespace {
 
@@ -19,71 +20,31 @@ void OpenCircuitMenu(Session& s) {
   ASSERT_TRUE(s.waitForText(9, "        ESC     QUIT this Menu")) << s.dump();
 }
 
-struct Prompted {
-  std::string prompt;
-  std::string value;
-};
-
-// Each value typed after its prompt has appeared.
-void TypeValues(Session& s, const std::vector<Prompted>& values) {
-  for (const Prompted& v : values) {
-    ASSERT_TRUE(s.waitForText(v.prompt)) << v.prompt << "\n" << s.dump();
-    s.send(v.value + "\r");
-  }
-}
-
 struct CircuitCase {
-  const char* key;
-  std::vector<Prompted> values;
+  const e2e::TypedCircuit& typed;
   std::vector<std::string> summary;  // rows 17 to 21 from column 5
 };
 
 const std::vector<CircuitCase>& Circuits() {
-  static const std::vector<CircuitCase> cases = {
-      {"1",
-       {{"   RG1  = ", "1000000"}, {"   RG2  = ", "100000"}, {"   Rso  = ", "600"},
-        {"   RS (FET source) = ", "1000"}, {"   RD   = ", "4700"}, {"   RL   = ", "10000"},
-        {"   C1   = ", "0.000001"}, {"   C2   = ", "0.000001"}, {"   CL   = ", "0.000000001"},
-        {"   Vdd  = ", "20"}, {"   Vp   = ", "-4"}, {"   IDss = ", "0.01"}},
-       {"    FET AMPLIFIER", "    Critical Frequency due to C1 =  1.7392254858E+00Hz",
+  static const std::vector<std::vector<std::string>> summaries = {
+      {"    FET AMPLIFIER", "    Critical Frequency due to C1 =  1.7392254858E+00Hz",
         "    Critical Frequency due to C2 =  1.0826866877E+01Hz",
-        "    Critical Frequency due to CL =  4.9778248159E+04Hz", "               Signal Gain = -2.1282746831E+00"}},
-      {"b",
-       {{"   Vcc (Supply Voltage)  =?         >", "12"}, {"   Rb1      =?", "10000"}, {"   Rb2      =?", "47000"},
-        {"   Rs (Signal Source Resistance)?   >", "600"}, {"   Reb (Bypassed Emitter Resistor)? >", "1000"},
-        {"   Rem (Emitter Resistor)  =?       >", "100"}, {"   Rc (Collector Resistor) =?       >", "4700"},
-        {"   RL (Signal Load Resistance) =?   >", "10000"}, {"   Transistor Beta    =?", "100"},
-        {"   Transistor Vbe     =?", "0.7"}, {"   C1      =?", "0.000001"}, {"   C2      =?", "0.000001"},
-        {"   CL (Load Capacitance)  =?        >", "0.000000001"}},
-       {"    BJT AMPLIFIER", "    Critical Frequency due to C1 =  2.8562681525E+01Hz",
+        "    Critical Frequency due to CL =  4.9778248159E+04Hz", "               Signal Gain = -2.1282746831E+00"},
+      {"    BJT AMPLIFIER", "    Critical Frequency due to C1 =  2.8562681525E+01Hz",
         "    Critical Frequency due to C2 =  1.0826866877E+01Hz",
-        "    Critical Frequency due to CL =  4.9778248159E+04Hz", "               Signal Gain = -2.2779633913E+01"}},
-      {"E",
-       {{"   RB1 (Base resistor 1)        = ", "47000"}, {"   RB2 (Base resistor 2)        = ", "47000"},
-        {"   Rem (Emitter Resistor)       = ", "1000"}, {"   Series emitter resistor      = ", "47"},
-        {"   RS (Input source resistance) = ", "600"}, {"   Rc (Collector resistor)      = ", "1000"},
-        {"   RL (Load resistance)         = ", "10000"}, {"   C1 (Input series capacitor)  = ", "0.000001"},
-        {"   C2 (Output series capacitor) = ", "0.000001"}, {"   CL (Load shunt capacitance)  = ", "0.000000001"},
-        {"   Vcc (Power supply voltage)   = ", "12"}, {"   BETA (Transistor)            = ", "100"},
-        {"   VBE  (Transistor)            = ", "0.7"}, {"   Re   (Transistor)            = ", "5"}},
-       {"    EMITTER FOLLOWER", "    Critical Frequency due to C1 =  8.1653216651E+00Hz",
+        "    Critical Frequency due to CL =  4.9778248159E+04Hz", "               Signal Gain = -2.2779633913E+01"},
+      {"    EMITTER FOLLOWER", "    Critical Frequency due to C1 =  8.1653216651E+00Hz",
         "    Critical Frequency due to C2 =  1.5825763504E+01Hz",
-        "    Critical Frequency due to CL =  2.8229208409E+06Hz", "               Signal Gain =  9.1463025788E-01"}},
-      {"4",
-       {{"   Enter Value for Vht (Supply)          = ", "250"},
-        {"   Enter Value for Rg (Grid Resistor)    = ", "1000000"},
-        {"   Enter Value for Rk (Cathode Resistor) = ", "1500"},
-        {"   Enter Value for Rp (Plate resistor)   = ", "100000"},
-        {"   Enter Value for Rpl (internal plate resistance) = ", "62500"},
-        {"   Enter Value for u (Valve transconductance)      = ", "100"},
-        {"   Enter Value for C1      = ", "0.0000001"}, {"   Enter Value for C2      = ", "0.0000001"},
-        {"   Enter Value for Cl (load capacitance)           = ", "0.0000000001"},
-        {"   Enter Value for Rs (Signal Source resistance)   = ", "600"},
-        {"   Enter Value for Rl (Load resistance)            = ", "1000000"}},
-       {"    VALVE AMPLIFIER", "    Critical Frequency due to C1 =  1.5905950739E+00Hz",
+        "    Critical Frequency due to CL =  2.8229208409E+06Hz", "               Signal Gain =  9.1463025788E-01"},
+      {"    VALVE AMPLIFIER", "    Critical Frequency due to C1 =  1.5905950739E+00Hz",
         "    Critical Frequency due to C2 =  1.5326031557E+00Hz",
-        "    Critical Frequency due to CL =  4.2971834635E+04Hz", "               Signal Gain = -5.9223725024E+01"}},
+        "    Critical Frequency due to CL =  4.2971834635E+04Hz", "               Signal Gain = -5.9223725024E+01"},
   };
+  static const std::vector<CircuitCase> cases = [] {
+    std::vector<CircuitCase> all;
+    for (std::size_t i = 0; i < summaries.size(); ++i) all.push_back({e2e::WorkedExamples().at(i), summaries[i]});
+    return all;
+  }();
   return cases;
 }
 
@@ -101,11 +62,11 @@ TEST(CircuitsE2e, EachCircuitTypedInEndsInItsSummary) {
     Session s;
     StartAtMenu(s);
     OpenCircuitMenu(s);
-    s.send(c.key);
-    TypeValues(s, c.values);
-    ASSERT_TRUE(s.waitForText(2, "Press Any Key to Continue")) << c.key << "\n" << s.dump();
-    ASSERT_TRUE(s.waitForText(21, "Signal Gain =")) << c.key << "\n" << s.dump();
-    ExpectSummary(s, c.summary, c.key);
+    s.send(c.typed.key);
+    e2e::TypeValues(s, c.typed.values);
+    ASSERT_TRUE(s.waitForText(2, "Press Any Key to Continue")) << c.typed.key << "\n" << s.dump();
+    ASSERT_TRUE(s.waitForText(21, "Signal Gain =")) << c.typed.key << "\n" << s.dump();
+    ExpectSummary(s, c.summary, c.typed.key);
 
     // The key at the pause brings the circuit menu back; ESC the main menu,
     // which shows the data set again.
@@ -113,11 +74,11 @@ TEST(CircuitsE2e, EachCircuitTypedInEndsInItsSummary) {
     ASSERT_TRUE(s.waitForText(9, "        ESC     QUIT this Menu")) << s.dump();
     s.send(e2e::key::kEsc);
     ASSERT_TRUE(s.waitForText(10, "Your Choice? >")) << s.dump();
-    ExpectSummary(s, c.summary, c.key);
+    ExpectSummary(s, c.summary, c.typed.key);
     s.send(e2e::key::kEsc);
     ASSERT_TRUE(s.waitForText(2, "ARE YOU SURE? (Y/N)")) << s.dump();
     s.send("y");
-    EXPECT_EQ(s.waitForExit(), 0) << c.key;
+    EXPECT_EQ(s.waitForExit(), 0) << c.typed.key;
   }
 }
 
@@ -126,9 +87,9 @@ TEST(CircuitsE2e, RefusedFetEntryIsAskedAgain) {
   StartAtMenu(s);
   OpenCircuitMenu(s);
   s.send("f");
-  std::vector<Prompted> values = Circuits()[0].values;
+  std::vector<e2e::Prompted> values = e2e::WorkedExamples()[0].values;
   values[10].value = "0";  // Vp = 0
-  TypeValues(s, values);
+  e2e::TypeValues(s, values);
   ASSERT_TRUE(s.waitForText("  *** INVALID ENTRY ***")) << s.dump();
   ASSERT_TRUE(s.waitFor([&] {
     return s.rowText(s.terminal().cursorRow()).find("   RG1  = ") != std::string::npos;

@@ -165,6 +165,7 @@ void Session::start(const Options& options) {
   std::vector<char*> envp = Pointers(env);
   std::string program = ProgramPath();
   std::vector<std::string> argvStrings = {program};
+  argvStrings.insert(argvStrings.end(), options.arguments.begin(), options.arguments.end());
   std::vector<char*> argv = Pointers(argvStrings);
   const std::string dir = workingDirectory_;
   const std::vector<int> blocked = options.blockedSignals;
@@ -399,7 +400,7 @@ void Session::hangUp() {
   master_ = -1;
 }
 
-PlainRun RunWithoutTerminal(std::string_view input, Timeout timeout) {
+PlainRun RunWithoutTerminal(std::string_view input, Timeout timeout, const std::vector<std::string>& arguments) {
   PlainRun run;
   int in[2], out[2], err[2];
   if (::pipe(in) != 0 || ::pipe(out) != 0 || ::pipe(err) != 0) {
@@ -411,6 +412,7 @@ PlainRun RunWithoutTerminal(std::string_view input, Timeout timeout) {
   std::vector<char*> envp = Pointers(env);
   std::string program = ProgramPath();
   std::vector<std::string> argvStrings = {program};
+  argvStrings.insert(argvStrings.end(), arguments.begin(), arguments.end());
   std::vector<char*> argv = Pointers(argvStrings);
   const pid_t pid = ::fork();
   if (pid == 0) {

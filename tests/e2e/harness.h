@@ -92,6 +92,8 @@ struct Options {
   // Standard output a pipe whose reader has gone (as `zorvane | true` leaves it
   // once `true` has ended) instead of the terminal.
   bool outputReaderGone = false;
+  // The program's arguments: none starts the interactive program.
+  std::vector<std::string> arguments;
 };
 
 class Session {
@@ -176,13 +178,14 @@ class Session {
 };
 
 // Runs the program with standard input, output and error on pipes and no
-// terminal at all; `input` is written to its standard input.
+// terminal at all, with these arguments; `input` is written to its standard input.
 struct PlainRun {
   std::optional<int> exitCode;  // nothing: it still ran after the timeout (then killed)
   std::string out;
   std::string err;
 };
-PlainRun RunWithoutTerminal(std::string_view input = {}, Timeout timeout = kDefaultTimeout);
+PlainRun RunWithoutTerminal(std::string_view input = {}, Timeout timeout = kDefaultTimeout,
+                            const std::vector<std::string>& arguments = {});
 
 // The path of the program under test.
 const char* ProgramPath();

@@ -1,7 +1,9 @@
 // Steps that several end-to-end scenarios take on the way to what they test.
 #pragma once
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "e2e/harness.h"
 
@@ -15,6 +17,25 @@ void EnterDataSetAtMenu(Session& s, std::string_view comment);
 // default table on the screen, then the range dialog is passed with the values
 // shown, and the frequency response graph stands on the screen.
 void ShowDefaultGraph(Session& s);
+
+struct Prompted {
+  std::string prompt;
+  std::string value;
+};
+
+// Each value typed after its prompt has appeared.
+void TypeValues(Session& s, const std::vector<Prompted>& values);
+
+// A circuit screen's worked example as a user types it: the circuit menu's key
+// and each value, in base units, after its prompt.
+struct TypedCircuit {
+  const char* key;
+  std::vector<Prompted> values;
+};
+
+// The FET amplifier, the BJT amplifier, the emitter follower and the valve
+// amplifier, in this order.
+const std::vector<TypedCircuit>& WorkedExamples();
 
 // ESC at the main menu and Y at the exit question: the program ends with exit code 0.
 void ConfirmExit(Session& s);

@@ -1,0 +1,305 @@
+#include "analysis/exact_network.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <span>
+#include <utility>
+
+#include "circuits/circuit_math.h"
+
+namespace analysis {
+
+namespace {
+
+using Complex = std::complex<double>;
+
+// Builds a network node by node. A resistor of 0 ohms joins its two nodes: it goes
+// in as a short, which nodal analysis takes as a 0 V source.
+class Builder {
+ public:
+  Builder() { network_.nodeNames.emplace_back("0"); }
+
+  int node(std::string_view name) {
+    network_.nodeNames.emplace_back(name);
+    return static_cast<int>(network_.nodeNames.size()) - 1;
+  }
+  void resistor(std::string_view name, int a, int b, double ohms) {
+    if (ohms == 0) {
+      add({ElementKind::kVoltageSource, "V" + std::string(name), a, b, 0});
+    } else {
+      add({ElementKind::kResistor, std::string(name), a, b, ohms});
+    }
+  }
+  void capacitor(std::string_view name, int a, int b, double farads, CapacitorState state) {
+    switch (state) {
+      case CapacitorState::kInPlace:
+        add({ElementKind::kCapacitor, std::string(name), a, b, farads});
+        break;
+      case CapacitorState::kShorted:
+        add({ElementKind::kVoltageSource, "V" + std::string(name), a, b, 0});
+        break;
+      case CapacitorState::kOpen:
+        break;
+    }
+  }
+  void element(Element e) { add(std::move(e)); }
+  Network finish(int output) {
+    network_.output = output;
+    return std::move(network_);
+  }
+
+ private:
+  void add(Element e) { network_.elements.push_back(std::move(e)); }
+  Network network_;
+};
+
+// The source with its resistance and C1 up to the input node, which a resistor to
+// ground loads (the FET's, BJT's and valve's input resistance, the follower's base
+// divider): the node.
+int InputSide(Builder& b, double sourceOhms, double C1, std::string_view inputName,
+              double inputOhms, CapacitorState c1) {
+  const int in = b.node("in");
+  const int source = b.node("src");
+  const int input = b.node("input");
+  b.element({ElementKind::kVoltageSource, "Vs", in, 0, 1});
+  b.resistor("Rsource", in, source, sourceOhms);
+  b.capacitor("C1", source, input, C1, c1);
+  b.resistor(inputName, input, 0, inputOhms);
+  return input;
+}
+
+// From the node that the output resistance loads: C2, then the load with CL.
+Network OutputSide(Builder& b, int stageOutput, double C2, double loadOhms, double CL,
+                   const Capacitors& caps) {
+  const int out = b.node("out");
+  b.capacitor("C2", stageOutput, out, C2, caps.C2);
+  b.resistor("RL", out, 0, loadOhms);
+  b.capacitor("CL", out, 0, CL, caps.CL);
+  return b.finish(out);
+}
+
+// A controlled current from the output node to ground: the output then swings
+// against the input, as an inverting stage does for a positive transconductance.
+Network TransconductanceStage(double sourceOhms, double C1, double inputOhms, double gm,
+                              double outputOhms, double C2, double loadOhms, double CL,
+                              const Capacitors& caps) {
+  Builder b;
+  const int input = InputSide(b, sourceOhms, C1, "Rin", inputOhms, caps.C1);
+  const int stage = b.node("stage");
+  b.element({ElementKind::kTransconductance, "Gm", stage, 0, gm, input, 0});
+  b.resistor("Rout", stage, 0, outputOhms);
+  return OutputSide(b, stage, C2, loadOhms, CL, caps);
+}
+
+// The nodal equations' real parts and the parts that grow with j omega, row by
+// row. Rows and columns count the unknowns from 1, as nodes are numbered; ground
+// (0) has neither, so whatever touches it drops out.
+struct Equations {
+  int unknowns = 0;
+  std::vector<double> conductance;
+  std::vector<double> capacitance;
+  std::vector<double> sources;
+
+  void add(std::vector<double>& matrix, int row, int column, double value) {
+    if (row > 0 && column > 0)
+      matrix[static_cast<std::size_t>((row - 1) * unknowns + column - 1)] += value;
+  }
+  void admittance(std::vector<double>& matrix, int p, int n, double y) {
+    add(matrix, p, p, y);
+    add(matrix, n, n, y);
+    add(matrix, p, n, -y);
+    add(matrix, n, p, -y);
+  }
+  // The unknown `branch` is the current through a voltage source from `p` to `n`;
+  // its row sets V(p) - V(n).
+  void voltageBranch(int p, int n, int branch) {
+    add(conductance, p, branch, 1);
+    add(conductance, n, branch, -1);
+    add(conductance, branch, p, 1);
+    add(conductance, branch, n, -1);
+  }
+};
+
+bool HasBranch(ElementKind kind) {
+  return kind == ElementKind::kVoltageSource || kind == ElementKind::kVoltageGain;
+}
+
+// The products and quotients written out: the library's complex operators guard
+// against infinities at every step, which costs more than the whole solution of
+// these finite equations.
+Complex Times(Complex a, Complex b) {
+  return {a.real() * b.real() - a.imag() * b.imag(), a.real() * b.imag() + a.imag() * b.real()};
+}
+
+Complex Reciprocal(Complex a) {
+  const double d = a.real() * a.real() + a.imag() * a.imag();
+  return {a.real() / d, -a.imag() / d};
+}
+
+double Size(Complex a) { return std::fabs(a.real()) + std::fabs(a.imag()); }
+
+// Gaussian elimination with partial pivoting of the n x n matrix `a`, row by row;
+// false when the equations are singular.
+bool Solve(std::span<Complex> a, std::span<Complex> b) {
+  const std::size_t n = b.size();
+  const auto at = [&](std::size_t r, std::size_t c) -> Complex& { return a[r * n + c]; };
+  for (std::size_t k = 0; k < n; ++k) {
+    std::size_t pivot = k;
+    for (std::size_t r = k + 1; r < n; ++r) {
+      if (Size(at(r, k)) > Size(at(pivot, k))) pivot = r;
+    }
+    if (at(pivot, k) == Complex{}) return false;
+    if (pivot != k) {
+      for (std::size_t c = k; c < n; ++c) std::swap(at(k, c), at(pivot, c));
+      std::swap(b[k], b[pivot]);
+    }
+    const Complex inverse = Reciprocal(at(k, k));
+    for (std::size_t r = k + 1; r < n; ++r) {
+      if (at(r, k) == Complex{}) continue;
+      const Complex factor = Times(at(r, k), inverse);
+      for (std::size_t c = k; c < n; ++c) at(r, c) -= Times(factor, at(k, c));
+      b[r] -= Times(factor, b[k]);
+    }
+  }
+  for (std::size_t k = n; k-- > 0;) {
+    Complex sum = b[k];
+    for (std::size_t c = k + 1; c < n; ++c) sum -= Times(at(k, c), b[c]);
+    b[k] = Times(sum, Reciprocal(at(k, k)));
+  }
+  return true;
+}
+
+std::string Number(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.17g", value);
+  return text;
+}
+
+}  // namespace
+
+Network FetNetwork(const circuits::FetInputs& in, const circuits::FetResults& out,
+                   const Capacitors& caps) {
+  return TransconductanceStage(in.Rso, in.C1, out.Rin, out.gm, in.RD, in.C2, in.RL, in.CL, caps);
+}
+
+Network BjtNetwork(const circuits::BjtInputs& in, const circuits::BjtResults& out,
+                   const Capacitors& caps) {
+  // The collector current follows the base voltage across re + Rem.
+  return TransconductanceStage(in.Rs, in.C1, out.Rin, 1 / (out.re + in.Rem), in.Rc, in.C2, in.RL,
+                               in.CL, caps);
+}
+
+Network ValveNetwork(const circuits::ValveInputs& in, const circuits::ValveResults& out,
+                     const Capacitors& caps) {
+  Builder b;
+  const int grid = InputSide(b, in.Rs, in.C1, "Rin", out.Rin, caps.C1);
+  const int source = b.node("valve");
+  const int plate = b.node("plate");
+  b.element({ElementKind::kVoltageGain, "Eu", source, 0, -in.u, grid, 0});
+  b.resistor("Rpl", source, plate, in.Rpl);
+  b.resistor("Rp", plate, 0, in.Rp);
+  return OutputSide(b, plate, in.C2, in.Rl, in.Cl, caps);
+}
+
+Network EmitterFollowerNetwork(const circuits::EmitterFollowerInputs& in,
+                               const circuits::EmitterFollowerResults& out,
+                               const Capacitors& caps) {
+  Builder b;
+  const int base = InputSide(b, in.RS, in.C1, "RB", out.RB, caps.C1);
+  const int inner = b.node("inner");
+  const int emitter = b.node("emitter");
+  const double rpi = in.BETA * out.re;
+  b.resistor("Rpi", base, inner, rpi);
+  // (BETA - 1) times the base current V(base, inner) / rpi, from the supply into the emitter.
+  b.element({ElementKind::kTransconductance, "Gce", 0, inner, (in.BETA - 1) / rpi, base, inner});
+  b.resistor("Rser", inner, emitter, in.Rser);
+  b.resistor("Rem", emitter, 0, in.Rem);
+  return OutputSide(b, emitter, in.C2, in.RL, in.CL, caps);
+}
+
+NetworkSolver::NetworkSolver(const Network& network) {
+  const int nodes = static_cast<int>(network.nodeNames.size()) - 1;
+  Equations eq;
+  eq.unknowns = nodes;
+  for (const Element& e : network.elements) {
+    if (HasBranch(e.kind)) ++eq.unknowns;
+  }
+  const auto size = static_cast<std::size_t>(eq.unknowns);
+  eq.conductance.assign(size * size, 0);
+  eq.capacitance.assign(size * size, 0);
+  eq.sources.assign(size, 0);
+  // Branch unknowns are numbered like nodes, after the last node.
+  int branch = nodes;
+  for (const Element& e : network.elements) {
+    switch (e.kind) {
+      case ElementKind::kResistor:
+        eq.admittance(eq.conductance, e.plus, e.minus, 1 / e.value);
+        break;
+      case ElementKind::kCapacitor:
+        eq.admittance(eq.capacitance, e.plus, e.minus, e.value);
+        break;
+      case ElementKind::kTransconductance:
+        eq.add(eq.conductance, e.plus, e.controlPlus, e.value);
+        eq.add(eq.conductance, e.plus, e.controlMinus, -e.value);
+        eq.add(eq.conductance, e.minus, e.controlPlus, -e.value);
+        eq.add(eq.conductance, e.minus, e.controlMinus, e.value);
+        break;
+      case ElementKind::kVoltageSource:
+        eq.voltageBranch(e.plus, e.minus, ++branch);
+        eq.sources[static_cast<std::size_t>(branch - 1)] = e.value;
+        break;
+      case ElementKind::kVoltageGain:
+        eq.voltageBranch(e.plus, e.minus, ++branch);
+        eq.add(eq.conductance, branch, e.controlPlus, -e.value);
+        eq.add(eq.conductance, branch, e.controlMinus, e.value);
+        break;
+    }
+  }
+  output_ = network.output > 0 && network.output <= nodes ? network.output - 1 : -1;
+  conductance_ = std::move(eq.conductance);
+  capacitance_ = std::move(eq.capacitance);
+  sources_ = std::move(eq.sources);
+}
+
+std::complex<double> NetworkSolver::at(double f) const {
+  const double omega = circuits::kTwoPi * f;
+  std::vector<Complex> work(conductance_.size() + sources_.size());
+  const std::span<Complex> a = std::span(work).first(conductance_.size());
+  const std::span<Complex> b = std::span(work).last(sources_.size());
+  for (std::size_t i = 0; i < a.size(); ++i) a[i] = {conductance_[i], omega * capacitance_[i]};
+  std::copy(sources_.begin(), sources_.end(), b.begin());
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  if (output_ < 0 || !Solve(a, b)) return {nan, nan};
+  return b[static_cast<std::size_t>(output_)];
+}
+
+std::complex<double> TransferAt(const Network& network, double f) {
+  return NetworkSolver(network).at(f);
+}
+
+std::string NetlistElements(const Network& network) {
+  std::string text;
+  const auto node = [&](int n) { return network.nodeNames.at(static_cast<std::size_t>(n)); };
+  for (const Element& e : network.elements) {
+    text += e.name + ' ' + node(e.plus) + ' ' + node(e.minus) + ' ';
+    switch (e.kind) {
+      case ElementKind::kResistor:
+      case ElementKind::kCapacitor:
+        text += Number(e.value);
+        break;
+      case ElementKind::kVoltageSource:
+        text += e.value == 0 ? "DC 0" : "DC 0 AC " + Number(e.value);
+        break;
+      case ElementKind::kTransconductance:
+      case ElementKind::kVoltageGain:
+        text += node(e.controlPlus) + ' ' + node(e.controlMinus) + ' ' + Number(e.value);
+        break;
+    }
+    text += '\n';
+  }
+  return text;
+}
+
+}  // namespace analysis

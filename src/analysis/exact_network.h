@@ -1,0 +1,95 @@
+// The exact small-signal network that a circuit's formulas imply, with its three
+// capacitors C1, C2 and CL in place at once (or any of them made ideal), solved by
+// complex nodal analysis at one frequency, and written as a circuit-simulator
+// netlist so that an outside simulator can check the same network. Pure.
+#pragma once
+
+#include <complex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "circuits/bjt_amplifier.h"
+#include "circuits/emitter_follower.h"
+#include "circuits/fet_amplifier.h"
+#include "circuits/valve_amplifier.h"
+
+namespace analysis {
+
+enum class ElementKind {
+  kResistor,          // value in ohms
+  kCapacitor,         // value in farads
+  kVoltageSource,     // value in volts: 1 for the signal source, 0 for a short
+  kTransconductance,  // current value * V(control) flowing from `plus` to `minus` through it
+  kVoltageGain,       // V(plus) - V(minus) = value * V(control)
+};
+
+struct Element {
+  ElementKind kind = ElementKind::kResistor;
+  std::string name;  // as a netlist names it: R..., C..., V..., G..., E...
+  int plus = 0;      // node numbers; 0 is ground
+  int minus = 0;
+  double value = 0;
+  int controlPlus = 0;  // the controlling voltage of the two controlled sources
+  int controlMinus = 0;
+};
+
+// The signal source is a 1 V source from ground to node 1, so the voltage at
+// `output` is the stage's complex gain from the source to the load.
+struct Network {
+  std::vector<std::string> nodeNames;  // nodeNames[0] is ground, "0"
+  std::vector<Element> elements;
+  int output = 0;
+};
+
+// What becomes of one capacitor: in place, a short (a coupling capacitor taken as
+// infinite) or open (a load capacitance of 0).
+enum class CapacitorState { kInPlace, kShorted, kOpen };
+
+struct Capacitors {
+  CapacitorState C1 = CapacitorState::kInPlace;
+  CapacitorState C2 = CapacitorState::kInPlace;
+  CapacitorState CL = CapacitorState::kInPlace;
+};
+
+// FET and BJT: the source with its resistance, C1, the input resistance Rin, a
+// transconductance from the input to the output node (the FET's gm; the BJT's
+// 1 / (re + Rem)), the output resistance (RD; Rc), C2, and RL in parallel with CL.
+Network FetNetwork(const circuits::FetInputs& in, const circuits::FetResults& out,
+                   const Capacitors& caps = {});
+Network BjtNetwork(const circuits::BjtInputs& in, const circuits::BjtResults& out,
+                   const Capacitors& caps = {});
+// The valve: the grid resistor Rg as the input resistance; the valve as a source of
+// -u times the grid voltage behind Rpl, the plate resistor Rp, C2, and Rl with Cl.
+Network ValveNetwork(const circuits::ValveInputs& in, const circuits::ValveResults& out,
+                     const Capacitors& caps = {});
+// The emitter follower as a T-model whose input and output load each other: the
+// divider RB at the base, BETA * re from the base to the inner emitter, which a
+// current of (BETA - 1) base currents feeds so that the emitter carries BETA base
+// currents, as the formulas take it; then Rser, Rem (the output), C2, RL with CL.
+Network EmitterFollowerNetwork(const circuits::EmitterFollowerInputs& in,
+                               const circuits::EmitterFollowerResults& out,
+                               const Capacitors& caps = {});
+
+// The network's nodal equations, set up once and solved at any frequency: the
+// voltage at the output node, NaN when the network has no unique solution there.
+class NetworkSolver {
+ public:
+  explicit NetworkSolver(const Network& network);
+  std::complex<double> at(double f) const;
+
+ private:
+  int output_ = 0;                   // the output node's unknown, -1 for none
+  std::vector<double> conductance_;  // a square matrix, row by row
+  std::vector<double> capacitance_;
+  std::vector<double> sources_;
+};
+
+// The same for one frequency.
+std::complex<double> TransferAt(const Network& network, double f);
+
+// The network's element lines, one a line with LF ends, values in full precision,
+// the signal source with "AC 1".
+std::string NetlistElements(const Network& network);
+
+}  // namespace analysis

@@ -1,0 +1,40 @@
+// Searches along the frequency axis of a stage's response: the half-power points
+// around the pass band, and the largest difference between two responses over a
+// band. Pure.
+#pragma once
+
+#include <functional>
+
+#include "analysis/stage_analysis.h"
+
+namespace analysis {
+
+// The frequencies nearest the response's peak, below and above it, at which the
+// magnitude falls to `reference` / sqrt(2) (-3.0103 dB), found by bracketing on a
+// logarithmic grid from a thousandth of `lowestCorner` to a thousand times
+// `highestCorner` and bisecting on the logarithm of the frequency. A point whose
+// side never falls that far within the grid, or a response whose peak does not
+// reach it, is 0.
+Band HalfPowerBand(const std::function<double(double)>& magnitude, double reference,
+                   double lowestCorner, double highestCorner);
+
+// A response at one frequency: gain in dB and phase in degrees (any range).
+struct GainPhase {
+  double gainDb = 0;
+  double phaseDeg = 0;
+};
+
+struct Difference {
+  double gainDb = 0;    // largest |a - b| of the gains
+  double phaseDeg = 0;  // largest |a - b| of the phases, taken modulo 360 (0 to 180)
+};
+
+// The largest differences between the responses a and b from `from` to `to` (Hz),
+// each refined around the best point of a logarithmic grid.
+Difference LargestDifference(const std::function<GainPhase(double)>& a,
+                             const std::function<GainPhase(double)>& b, double from, double to);
+
+// The phase difference brought to -180 < d <= 180 degrees.
+double WrappedDegrees(double degrees);
+
+}  // namespace analysis

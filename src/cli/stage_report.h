@@ -1,0 +1,24 @@
+// The stage report: what a person reads at a glance, and the same content as one
+// JSON object for scripts. Pure.
+#pragma once
+
+#include <string>
+
+#include "cli/stage.h"
+
+namespace cli {
+
+// Avs in dB: 20 log10 |Avs|.
+double GainDb(double Avs);
+
+// The circuit and its inputs, the four stored results (Avs also in dB), every
+// intermediate, the bias point and its region, the model's and the exact network's
+// -3 dB points, the largest differences between the two over the band, and the
+// warnings. Lines end in LF.
+std::string StageReportText(const Stage& stage, std::string_view title);
+
+// The same as one JSON object on one line, numbers in their shortest exact form;
+// a -3 dB point that does not exist is null.
+std::string StageReportJson(const Stage& stage);
+
+}  // namespace cli

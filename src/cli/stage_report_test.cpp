@@ -1,0 +1,87 @@
+#include "cli/stage_report.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <string>
+
+namespace cli {
+namespace {
+
+// A stage as the BJT worked example leaves it, with an analysis built by hand so
+// that every part of the report has something to show.
+Stage Fixture() {
+  Stage s;
+  s.circuit = "bjt";
+  s.valid = true;
+  s.inputs = {{"Vcc", 12, Quantity::kVoltage}, {"Rb1", 10000, Quantity::kResistance},
+              {"C1", 1e-6, Quantity::kCapacitance}};
+  s.dataSet = {28.56268152467994, 10.826866876999684, 49778.24815852897, -22.77963391326217, "BJT AMPLIFIER"};
+  s.intermediates = {{"IE", 0.001188427299703264, Quantity::kCurrent}, {"Av", 25.528512840542916, Quantity::kNumber}};
+  s.analysis.bias = {{{"IE", 0.0011884, "A"}, {"VCE", 0.15, "V"}}, "saturated"};
+  s.analysis.model = {32.5, 49778.2};
+  s.analysis.exact = {0, 49000};
+  s.analysis.maxGainDifferenceDb = 6.25;
+  s.analysis.maxPhaseDifferenceDeg = 30;
+  s.analysis.warnings = {{"bjt-saturated", "VCE is below 0.2 V."}, {"model-differs", "The model is off."}};
+  return s;
+}
+
+TEST(StageReport, JsonCarriesEveryPartInItsShortestExactForm) {
+  const Stage s = Fixture();
+  const std::string text = StageReportJson(s);
+  ASSERT_EQ(text.back(), '\n');
+  EXPECT_EQ(text.find('\n'), text.size() - 1) << "one line";
+  const nlohmann::json j = nlohmann::json::parse(text);
+  EXPECT_EQ(j["circuit"], "bjt");
+  EXPECT_EQ(j["comment"], "BJT AMPLIFIER");
+  EXPECT_EQ(j["inputs"]["Rb1"].get<double>(), 10000);
+  EXPECT_EQ(j["inputs"]["C1"].get<double>(), 1e-6);
+  EXPECT_EQ(j["results"]["F_low1"].get<double>(), s.dataSet.F_low1);
+  EXPECT_EQ(j["results"]["Avs"].get<double>(), s.dataSet.Avs);
+  EXPECT_NEAR(j["results"]["Avs_dB"].get<double>(), 27.15093480686543, 1e-12);
+  EXPECT_EQ(j["intermediates"]["IE"].get<double>(), 0.001188427299703264);
+  EXPECT_EQ(j["bias"]["region"], "saturated");
+  EXPECT_EQ(j["bias"]["VCE"].get<double>(), 0.15);
+  EXPECT_TRUE(j["bandwidth"]["exact"]["lower_hz"].is_null()) << "a point that does not exist";
+  EXPECT_EQ(j["bandwidth"]["exact"]["upper_hz"].get<double>(), 49000);
+  EXPECT_EQ(j["bandwidth"]["model"]["lower_hz"].get<double>(), 32.5);
+  EXPECT_EQ(j["model_difference"]["max_gain_db"].get<double>(), 6.25);
+  ASSERT_EQ(j["warnings"].size(), 2u);
+  EXPECT_EQ(j["warnings"][1]["id"], "model-differs");
+  EXPECT_EQ(j["warnings"][1]["text"], "The model is off.");
+  EXPECT_NE(text.find("\"Rb1\":10000,"), std::string::npos) << "whole numbers without a fraction";
+  EXPECT_NE(text.find("\"F_low1\":28.56268152467994,"), std::string::npos);
+}
+
+TEST(StageReport, TextShowsEachPartOnItsOwnLines) {
+  const std::string text = StageReportText(Fixture(), "BJT amplifier");
+  for (const std::string_view line : {
+           "BJT amplifier (bjt)\n",
+           "  Rb1     10 k\xCE\xA9\n",
+           "  C1      1 \xC2\xB5" "F\n",
+           "Stored results (comment \"BJT AMPLIFIER\")\n",
+           "  F_high  49.77825 kHz\n",
+           "  Avs     -22.77963 (27.15093 dB)\n",
+           "  IE      1.188427 mA\n",
+           "Bias point: saturated\n",
+           "  VCE     150 mV\n",
+           "  model   32.5 Hz         49.7782 kHz\n",
+           "  exact   none            49 kHz\n",
+           "  gain    6.25 dB\n",
+           "  phase   30\xC2\xB0\n",
+           "  VCE is below 0.2 V. [bjt-saturated]\n",
+       }) {
+    EXPECT_NE(text.find(line), std::string::npos) << line << "\nin\n" << text;
+  }
+}
+
+TEST(StageReport, NoWarningsSaysSo) {
+  Stage s = Fixture();
+  s.analysis.warnings.clear();
+  EXPECT_NE(StageReportText(s, "BJT amplifier").find("Warnings\n  none\n"), std::string::npos);
+  EXPECT_NE(StageReportJson(s).find("\"warnings\":[]"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace cli

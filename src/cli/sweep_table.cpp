@@ -1,0 +1,91 @@
+#include "cli/sweep_table.h"
+
+#include "cli/value_notation.h"
+#include "files/file_layout.h"
+#include "response/response_model.h"
+#include "response/sweep.h"
+#include "response/sweep_limits.h"
+
+namespace cli {
+
+CheckedSweep CheckSweep(const SweepRequest& request) {
+  CheckedSweep checked;
+  checked.sweep = {request.from, request.to * response::kUpperLimitMargin, request.scale, request.per};
+  if (!(request.scale > response::kLowestScaleNumber)) {
+    checked.error = "--scale must be greater than 1.0000001";
+  } else if (request.per == 0) {
+    checked.error = "--per must not be 0";
+  } else if (!(request.from >= response::kLowestFrequency)) {
+    checked.error = "--from must be at least 1e-7 Hz";
+  } else if (!(checked.sweep.upperLimit >= request.from)) {
+    checked.error = "--to below --from: 1.1 times --to must be at least --from";
+  } else if (!response::SweepEndValid(checked.sweep.upperLimit)) {
+    checked.error = "--to too high: 1.1 times --to must be at most 1.9e20 Hz";
+  }
+  return checked;
+}
+
+SweptRows SweepRows(const core::DataSet& dataSet, const core::SweepSettings& sweep, bool forFile) {
+  SweptRows swept;
+  if (!response::HasResponse(dataSet.F_high, dataSet.Avs)) {
+    swept.error = "the data set has no response: its gain or its upper cut-off frequency is 0";
+    return swept;
+  }
+  const bool nudge = forFile && sweep.upperLimit >= response::kScientificUpperLimit;
+  const response::SweepPlan plan = response::PlanSweep(
+      {sweep.lowerLimit, sweep.upperLimit, response::StepFactor(sweep.scaleMultiplier, sweep.valuesPerDecade),
+       nudge});
+  if (plan.end == response::SweepEnd::TooManyRows) {
+    swept.error = "the sweep needs more than 300 rows, the most a table holds";
+    return swept;
+  }
+  if (plan.end == response::SweepEnd::BelowLowest) {
+    swept.error = "the sweep falls below 1e-7 Hz before it passes the upper limit";
+    return swept;
+  }
+  for (const response::SweepPoint& point : plan.points) {
+    const response::Response r =
+        response::ResponseAt(dataSet.F_low1, dataSet.F_low2, dataSet.F_high, dataSet.Avs, point.evaluateAt);
+    swept.rows.push_back({point.frequency, r.gainDb, r.phaseDeg});
+  }
+  return swept;
+}
+
+namespace {
+
+std::string SeparatedText(const std::vector<core::ResponseRow>& rows, char separator) {
+  std::string text = std::string("frequency_hz") + separator + "gain_db" + separator + "phase_deg\n";
+  for (const core::ResponseRow& row : rows) {
+    text += ShortestText(row.frequency) + separator + ShortestText(row.gainDb) + separator +
+            ShortestText(row.phaseDeg) + "\n";
+  }
+  return text;
+}
+
+std::string TableFileText(const core::DataSet& dataSet, const core::SweepSettings& sweep,
+                          const std::vector<core::ResponseRow>& rows) {
+  files::TableHeader header;
+  header.dataSet = dataSet;
+  header.sweep = sweep;
+  std::string text = files::TableHeaderText(header) + files::TableBlockTitle();
+  const bool scientific = sweep.upperLimit >= response::kScientificUpperLimit;
+  for (const core::ResponseRow& row : rows) text += files::FileRowText(row, scientific);
+  return text;
+}
+
+}  // namespace
+
+std::string TableText(const core::DataSet& dataSet, const core::SweepSettings& sweep,
+                      const std::vector<core::ResponseRow>& rows, TableFormat format) {
+  switch (format) {
+    case TableFormat::kTsv:
+      return SeparatedText(rows, '\t');
+    case TableFormat::kFile:
+      return TableFileText(dataSet, sweep, rows);
+    case TableFormat::kCsv:
+      break;
+  }
+  return SeparatedText(rows, ',');
+}
+
+}  // namespace cli

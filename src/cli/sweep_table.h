@@ -1,0 +1,49 @@
+// The table subcommand's sweep: the interactive table command's settings, rules
+// and limits, and the table written as CSV, TSV or the program's own table file.
+// Pure.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/data_set.h"
+#include "core/response_records.h"
+
+namespace cli {
+
+// The settings as typed: the upper limit before it is multiplied by 1.1, as the
+// sweep limits entry asks for it. The defaults are the table command's.
+struct SweepRequest {
+  double from = 10;
+  double to = 1e7;
+  double scale = 10;
+  double per = 3;
+};
+
+enum class TableFormat { kCsv, kTsv, kFile };
+
+// The settings as the table command stores them (the upper limit multiplied by
+// 1.1), or the rule they break in `error`.
+struct CheckedSweep {
+  core::SweepSettings sweep;
+  std::string error;
+};
+CheckedSweep CheckSweep(const SweepRequest& request);
+
+// The rows of the sweep of a data set: `forFile` nudges the frequencies from 1 MHz
+// on as rows for a file are nudged. A data set without a response, a sweep that
+// needs more rows than a table holds, or one that falls below the lowest
+// frequency gives no rows and says why in `error`.
+struct SweptRows {
+  std::vector<core::ResponseRow> rows;
+  std::string error;
+};
+SweptRows SweepRows(const core::DataSet& dataSet, const core::SweepSettings& sweep, bool forFile);
+
+// The whole output: for CSV and TSV a header line and the rows in full precision
+// with LF line ends; for the table file what the interactive table command writes
+// into a file.
+std::string TableText(const core::DataSet& dataSet, const core::SweepSettings& sweep,
+                      const std::vector<core::ResponseRow>& rows, TableFormat format);
+
+}  // namespace cli

@@ -1,0 +1,83 @@
+#include "cli/sweep_table.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace cli {
+namespace {
+
+struct BadSweep {
+  SweepRequest request;
+  std::string_view error;
+};
+
+TEST(SweepTable, SettingsTheSweepLimitsEntryRefuses) {
+  const BadSweep cases[] = {
+      {{10, 1e7, 1.0000001, 3}, "--scale must be greater than 1.0000001"},
+      {{10, 1e7, 1, 3}, "--scale must be greater than 1.0000001"},
+      {{10, 1e7, 10, 0}, "--per must not be 0"},
+      {{0, 1e7, 10, 3}, "--from must be at least 1e-7 Hz"},
+      {{-5, 1e7, 10, 3}, "--from must be at least 1e-7 Hz"},
+      {{100, 90, 10, 3}, "--to below --from: 1.1 times --to must be at least --from"},
+      {{10, 2e20, 10, 3}, "--to too high: 1.1 times --to must be at most 1.9e20 Hz"},
+  };
+  for (const BadSweep& c : cases) EXPECT_EQ(CheckSweep(c.request).error, c.error) << c.error;
+}
+
+TEST(SweepTable, TheUpperLimitIsStoredTimesOnePointOne) {
+  // 91 Hz passes against a lower limit of 100 Hz, as in the sweep limits entry.
+  const CheckedSweep checked = CheckSweep({100, 91, 2, 1});
+  EXPECT_EQ(checked.error, "");
+  EXPECT_DOUBLE_EQ(checked.sweep.upperLimit, 100.1);
+  EXPECT_EQ(CheckSweep({}).sweep.upperLimit, 11000000);
+}
+
+const core::DataSet kDataSet{100, 10, 100000, -20, "FET AMPLIFIER"};
+
+TEST(SweepTable, DefaultsGiveNineteenRowsFromTenHertzToTenMegahertz) {
+  const SweptRows swept = SweepRows(kDataSet, CheckSweep({}).sweep, false);
+  ASSERT_EQ(swept.rows.size(), 19u);
+  EXPECT_EQ(swept.rows.front().frequency, 10);
+  EXPECT_NEAR(swept.rows.back().frequency, 1e7, 1e-3);
+}
+
+TEST(SweepTable, SweepsWithoutATable) {
+  EXPECT_EQ(SweepRows({100, 10, 100000, 0, ""}, CheckSweep({}).sweep, false).error,
+            "the data set has no response: its gain or its upper cut-off frequency is 0");
+  EXPECT_EQ(SweepRows({100, 10, 0, -20, ""}, CheckSweep({}).sweep, false).error,
+            "the data set has no response: its gain or its upper cut-off frequency is 0");
+  // 50 values per decade from 10 Hz to 1.1e7 Hz: 303 rows.
+  EXPECT_EQ(SweepRows(kDataSet, CheckSweep({10, 1e7, 10, 50}).sweep, false).error,
+            "the sweep needs more than 300 rows, the most a table holds");
+  EXPECT_EQ(SweepRows(kDataSet, CheckSweep({10, 1000, 10, -3}).sweep, false).error,
+            "the sweep falls below 1e-7 Hz before it passes the upper limit");
+}
+
+TEST(SweepTable, CsvHasAHeaderAndFullPrecisionRowsWithLineFeeds) {
+  const SweptRows swept = SweepRows(kDataSet, CheckSweep({}).sweep, false);
+  const std::string csv = TableText(kDataSet, CheckSweep({}).sweep, swept.rows, TableFormat::kCsv);
+  EXPECT_EQ(csv.find('\r'), std::string::npos);
+  EXPECT_EQ(csv.substr(0, csv.find('\n') + 1), "frequency_hz,gain_db,phase_deg\n");
+  // Row 1 as the table command shows it: 10.00 Hz, 2.97 dB, 309.28 degrees.
+  const std::string row = csv.substr(csv.find('\n') + 1, csv.find('\n', csv.find('\n') + 1) - csv.find('\n') - 1);
+  ASSERT_EQ(row.substr(0, 3), "10,");
+  char* end = nullptr;
+  const double gain = std::strtod(row.c_str() + 3, &end);
+  ASSERT_EQ(*end, ',');
+  const double phase = std::strtod(end + 1, &end);
+  EXPECT_EQ(*end, '\0');
+  EXPECT_NEAR(gain, 2.97, 0.005);
+  EXPECT_NEAR(phase, 309.28, 0.005);
+  EXPECT_GT(row.size(), 30u) << "full precision, not two decimals";
+
+  std::string tsv = TableText(kDataSet, CheckSweep({}).sweep, swept.rows, TableFormat::kTsv);
+  for (char& c : tsv) {
+    if (c == '\t') c = ',';
+  }
+  EXPECT_EQ(tsv, csv);
+}
+
+}  // namespace
+}  // namespace cli

@@ -1,0 +1,26 @@
+#include "cli/terminal_graph.h"
+
+#include "platform/graphics/graphics.h"
+#include "platform/graphics/terminal_graphics.h"
+#include "platform/terminal/terminal_console.h"
+
+namespace cli {
+
+bool ShowGraphOnTerminal(core::AppState app, GraphKind kind, std::string& error) {
+  platform::terminal::TerminalConsole console;
+  if (!console.open(error)) return false;
+  platform::graphics::TerminalGraphics graphics(console);
+  for (const std::string_view driver : platform::graphics::kDisplayDrivers) graphics.registerDriver(driver);
+  try {
+    DrawGraph(app, graphics, kind);
+    graphics.present();
+    console.readKey();
+    graphics.leaveGraphicsMode();
+  } catch (const platform::terminal::TerminalLost&) {
+    // The terminal hung up or was closed while the graph was shown.
+  }
+  console.close();
+  return true;
+}
+
+}  // namespace cli

@@ -1,0 +1,193 @@
+#include "cli/value_notation.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "core/number_text.h"
+
+namespace cli {
+
+namespace {
+
+struct Prefix {
+  std::string_view text;
+  int exponent;
+};
+
+// Longest first, so that "meg" is not read as milli followed by "eg".
+constexpr std::array<Prefix, 10> kPrefixes = {{{"meg", 6},
+                                               {"\xC2\xB5", -6},  // micro sign
+                                               {"\xCE\xBC", -6},  // Greek small mu
+                                               {"p", -12},
+                                               {"n", -9},
+                                               {"u", -6},
+                                               {"m", -3},
+                                               {"k", 3},
+                                               {"M", 6},
+                                               {"G", 9}}};
+
+constexpr std::array<Prefix, 8> kReportPrefixes = {
+    {{"p", -12}, {"n", -9}, {"µ", -6}, {"m", -3}, {"", 0}, {"k", 3}, {"M", 6}, {"G", 9}}};
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool EndsWithNoCase(std::string_view text, std::string_view end) {
+  if (text.size() < end.size()) return false;
+  const std::string_view tail = text.substr(text.size() - end.size());
+  for (std::size_t i = 0; i < end.size(); ++i) {
+    if (Lower(tail[i]) != Lower(end[i])) return false;
+  }
+  return true;
+}
+
+bool StartsWithNoCase(std::string_view text, std::string_view start) {
+  return text.size() >= start.size() && EndsWithNoCase(text.substr(0, start.size()), start);
+}
+
+std::array<std::string_view, 3> UnitsOf(Quantity quantity) {
+  switch (quantity) {
+    case Quantity::kResistance:
+      return {"ohm", "\xCE\xA9", "\xE2\x84\xA6"};  // Greek capital omega, ohm sign
+    case Quantity::kCapacitance:
+      return {"F", {}, {}};
+    case Quantity::kVoltage:
+      return {"V", {}, {}};
+    case Quantity::kCurrent:
+      return {"A", {}, {}};
+    case Quantity::kConductance:
+      return {"S", {}, {}};
+    case Quantity::kFrequency:
+      return {"Hz", {}, {}};
+    case Quantity::kNumber:
+      break;
+  }
+  return {};
+}
+
+// The text without a unit that fits the quantity; a unit alone is no value.
+std::string_view WithoutUnit(std::string_view text, Quantity quantity) {
+  for (const std::string_view unit : UnitsOf(quantity)) {
+    if (!unit.empty() && text.size() > unit.size() && EndsWithNoCase(text, unit)) {
+      return text.substr(0, text.size() - unit.size());
+    }
+  }
+  return text;
+}
+
+std::string_view TakeDigits(std::string_view& rest) {
+  std::size_t n = 0;
+  while (n < rest.size() && IsDigit(rest[n])) ++n;
+  const std::string_view digits = rest.substr(0, n);
+  rest.remove_prefix(n);
+  return digits;
+}
+
+// The multiplier after the number: an SI prefix, or R (a resistance's decimal
+// point, multiplier 1). Nothing when none stands there.
+std::optional<int> TakeMultiplier(std::string_view& rest, Quantity quantity) {
+  if (quantity == Quantity::kResistance && !rest.empty() && (rest[0] == 'R' || rest[0] == 'r')) {
+    rest.remove_prefix(1);
+    return 0;
+  }
+  for (const Prefix& prefix : kPrefixes) {
+    const bool match = prefix.text == "meg" ? StartsWithNoCase(rest, prefix.text) : rest.starts_with(prefix.text);
+    if (match) {
+      rest.remove_prefix(prefix.text.size());
+      return prefix.exponent;
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::string_view UnitSymbol(Quantity quantity) {
+  return quantity == Quantity::kResistance ? "Ω" : UnitsOf(quantity)[0];
+}
+
+std::optional<double> ParseValue(std::string_view text, Quantity quantity) {
+  std::string_view rest = WithoutUnit(text, quantity);
+  std::string number;
+  if (!rest.empty() && (rest[0] == '+' || rest[0] == '-')) {
+    number += rest[0];
+    rest.remove_prefix(1);
+  }
+  const std::string_view whole = TakeDigits(rest);
+  std::string_view fraction;
+  bool point = false;
+  if (!rest.empty() && rest[0] == '.') {
+    point = true;
+    rest.remove_prefix(1);
+    fraction = TakeDigits(rest);
+  }
+  std::string exponent;
+  if (!rest.empty() && (rest[0] == 'e' || rest[0] == 'E')) {
+    std::string_view afterE = rest.substr(1);
+    std::string sign;
+    if (!afterE.empty() && (afterE[0] == '+' || afterE[0] == '-')) {
+      sign = afterE[0];
+      afterE.remove_prefix(1);
+    }
+    const std::string_view digits = TakeDigits(afterE);
+    if (digits.empty()) return std::nullopt;
+    exponent = "E" + sign + std::string(digits);
+    rest = afterE;
+  }
+  const std::optional<int> multiplier = TakeMultiplier(rest, quantity);
+  // A multiplier stands in place of the decimal point only in a number without one.
+  std::string_view afterMultiplier;
+  if (multiplier && !point && exponent.empty()) afterMultiplier = TakeDigits(rest);
+  if (!rest.empty()) return std::nullopt;
+  if (whole.empty() && fraction.empty() && afterMultiplier.empty()) return std::nullopt;
+  if (multiplier && !exponent.empty()) return std::nullopt;
+
+  number += whole.empty() ? std::string("0") : std::string(whole);
+  if (point || !afterMultiplier.empty()) {
+    number += '.';
+    number += fraction;
+    number += afterMultiplier;
+  }
+  number += exponent;
+  if (multiplier && *multiplier != 0) number += "E" + std::to_string(*multiplier);
+  return core::ParseNumber(number);
+}
+
+std::string ShortestText(double value) {
+  std::array<char, 32> buffer{};
+  const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+  return std::string(buffer.data(), result.ptr);
+}
+
+std::string EngineeringText(double value, Quantity quantity) {
+  if (std::isnan(value)) return "no value";
+  std::array<char, 48> buffer{};
+  const std::string_view unit = UnitSymbol(quantity);
+  if (unit.empty()) {
+    std::snprintf(buffer.data(), buffer.size(), "%.7g", value);
+    return buffer.data();
+  }
+  std::size_t index = 4;  // no prefix
+  if (std::isfinite(value) && value != 0) {
+    const int decade = static_cast<int>(std::floor(std::log10(std::fabs(value))));
+    const int wanted = decade >= 0 ? decade / 3 : -((-decade + 2) / 3);
+    index = static_cast<std::size_t>(std::clamp(wanted + 4, 0, static_cast<int>(kReportPrefixes.size()) - 1));
+  }
+  double mantissa = value / std::pow(10.0, kReportPrefixes[index].exponent);
+  std::snprintf(buffer.data(), buffer.size(), "%.7g", mantissa);
+  // Rounding to 7 digits can carry into the next prefix: 999.99999 k is 1 M.
+  if (std::fabs(std::strtod(buffer.data(), nullptr)) >= 1000 && index + 1 < kReportPrefixes.size()) {
+    ++index;
+    mantissa = value / std::pow(10.0, kReportPrefixes[index].exponent);
+    std::snprintf(buffer.data(), buffer.size(), "%.7g", mantissa);
+  }
+  return std::string(buffer.data()) + " " + std::string(kReportPrefixes[index].text) + std::string(unit);
+}
+
+}  // namespace cli

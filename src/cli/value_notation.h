@@ -1,0 +1,32 @@
+// Values as an engineer writes them on a schematic: 4k7, 2n2, 4R7, 10uF. Pure.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace cli {
+
+// What an input of a circuit measures; it decides which unit may follow a value.
+enum class Quantity { kNumber, kResistance, kCapacitance, kVoltage, kCurrent, kConductance, kFrequency };
+
+// The unit symbol of a quantity as the reports write it ("Ω", "F", "V", "A",
+// "S", "Hz"); empty for a plain number.
+std::string_view UnitSymbol(Quantity quantity);
+
+// A value in engineering notation: a number in any C form, an SI prefix (p n u µ m
+// k M G, and meg for mega) after it or in place of its decimal point, R as the
+// decimal point of a resistance, and a unit that fits the quantity (ohm or Ω, F, V,
+// A). Its magnitude must lie in the range of the program's reals. Nothing when the
+// text is no such value.
+std::optional<double> ParseValue(std::string_view text, Quantity quantity);
+
+// A value for a person to read: at most 7 significant digits, with an SI prefix
+// between 1e-12 and 1e9 when the quantity has a unit ("1.188427 mA", "4.7 kΩ"),
+// plain otherwise ("-22.77963").
+std::string EngineeringText(double value, Quantity quantity);
+
+// The shortest text that reads back as exactly this number ("4700", "2.2e-09").
+std::string ShortestText(double value);
+
+}  // namespace cli

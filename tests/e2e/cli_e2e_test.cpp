@@ -1,0 +1,300 @@
+// The command line of the real program: processes with their standard output,
+// standard error and exit codes, and the files they write against those the
+// interactive program writes in a terminal for the same entry.
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "e2e/harness.h"
+#include "e2e/scenarios.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+using e2e::PlainRun;
+using e2e::Session;
+
+using testing_support::ReadWholeFile;
+
+PlainRun Zorvane(const std::vector<std::string>& arguments) {
+  return e2e::RunWithoutTerminal({}, e2e::kDefaultTimeout, arguments);
+}
+
+// The worked examples in engineering notation, in the order of WorkedExamples().
+struct Notation {
+  std::string circuit;
+  std::vector<std::string> inputs;
+};
+
+const std::vector<Notation>& Stages() {
+  static const std::vector<Notation> stages = {
+      {"fet", {"RG1=1M", "RG2=100k", "Rso=600", "RS=1k", "RD=4k7", "RL=10k", "C1=1u", "C2=1u", "CL=1n", "Vdd=20",
+               "Vp=-4", "IDss=10mA"}},
+      {"bjt", {"Vcc=12V", "Rb1=10k", "Rb2=47k", "Rs=600", "Reb=1k", "Rem=100", "Rc=4k7", "RL=10k", "Beta=100",
+               "Vbe=0.7", "C1=1uF", "C2=1uF", "CL=1nF"}},
+      {"follower", {"RB1=47k", "RB2=47k", "Rem=1k", "Rser=47R", "RS=600", "RL=10k", "C1=1u", "C2=1u", "CL=1n",
+                    "Vcc=12", "BETA=100", "VBE=0.7"}},
+      {"valve", {"Vht=250", "Rg=1meg", "Rk=1k5", "Rp=100k", "Rpl=62k5", "u=100", "C1=100n", "C2=100n",
+                 "Cl=100p", "Rs=600", "Rl=1M"}},
+  };
+  return stages;
+}
+
+std::vector<std::string> Command(std::string_view command, const Notation& stage,
+                                 const std::vector<std::string>& options = {}) {
+  std::vector<std::string> arguments = {std::string(command), stage.circuit};
+  arguments.insert(arguments.end(), stage.inputs.begin(), stage.inputs.end());
+  arguments.insert(arguments.end(), options.begin(), options.end());
+  return arguments;
+}
+
+TEST(CliE2e, HelpAndVersion) {
+  for (const char* help : {"-h", "--help"}) {
+    const PlainRun run = Zorvane({help});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out.substr(0, 7), "Usage:\n");
+    EXPECT_EQ(run.err, "");
+  }
+  const PlainRun version = Zorvane({"--version"});
+  EXPECT_EQ(version.exitCode, 0);
+  EXPECT_EQ(version.out, "zorvane 1.0.0\n");
+  EXPECT_EQ(Zorvane({"table", "--help"}).out, Zorvane({"--help"}).out);
+}
+
+// The manual page as man shows it, and whether man warned about it.
+std::string ManPage(std::string& warnings) {
+  const std::string command = std::string("MANWIDTH=80 man --warnings -l ") + ZORVANE_MAN_PAGE + " 2>&1 >/dev/null";
+  warnings.clear();
+  if (FILE* p = ::popen(command.c_str(), "r")) {
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, p)) warnings += buffer;
+    ::pclose(p);
+  }
+  std::string page;
+  if (FILE* p = ::popen((std::string("MANWIDTH=80 man -l ") + ZORVANE_MAN_PAGE + " 2>/dev/null").c_str(), "r")) {
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, p)) page += buffer;
+    ::pclose(p);
+  }
+  return page;
+}
+
+TEST(CliE2e, HelpAndTheManualPageNameTheSameCommandsAndOptions) {
+  if (std::system("command -v man >/dev/null 2>&1") != 0) GTEST_SKIP() << "man is not installed";
+  std::string warnings;
+  const std::string page = ManPage(warnings);
+  EXPECT_EQ(warnings, "") << "man warns about the page";
+  ASSERT_NE(page.find("SYNOPSIS"), std::string::npos) << page;
+  const std::string help = Zorvane({"--help"}).out;
+  for (const char* word : {"stage", "table", "plot", "--json", "--save", "--from", "--to", "--scale", "--per",
+                           "--format", "csv", "tsv", "-o", "--gain", "--phase", "--size", "--version", "fet", "bjt",
+                           "follower", "valve", "IDss", "Rser", "Rpl", "meg", "4k7", "4R7", "10uF"}) {
+    EXPECT_NE(help.find(word), std::string::npos) << word << " in --help";
+    EXPECT_NE(page.find(word), std::string::npos) << word << " in the manual page";
+  }
+}
+
+struct BadLine {
+  std::vector<std::string> arguments;
+  int code;
+  std::string err;  // the whole of standard error
+};
+
+TEST(CliE2e, BadCommandLinesGiveTheirCodeAndOneLine) {
+  const Notation& bjt = Stages()[1];
+  std::vector<std::string> malformed = Command("stage", bjt);
+  malformed[3] = "Rb1=4x7";
+  testing_support::TempFolder folder;
+  const std::vector<BadLine> cases = {
+      {malformed, 2,
+       "zorvane: bjt: Rb1: '4x7' is no value (a number with an optional SI prefix and unit, such as 4k7, 10uF, "
+       "2.2e-9)\n"},
+      {{"stage", "bjt", "Vcc=12", "Rb1=10k", "C1=1u"}, 2,
+       "zorvane: bjt: missing inputs: Rb2, Rs, Reb, Rem, Rc, RL, Beta, Vbe, C2, CL\n"},
+      {{"stage", "mosfet", "Vdd=12"}, 2, "zorvane: unknown circuit 'mosfet' (circuits: fet, bjt, follower, valve)\n"},
+      {{"table", "mosfet", "Vdd=12"}, 2, "zorvane: unknown circuit 'mosfet' (circuits: fet, bjt, follower, valve)\n"},
+      {Command("stage", bjt, {"--bogus"}), 2, "zorvane: The following argument was not expected: --bogus\n"},
+      {{"launch"}, 2, "zorvane: unknown command 'launch' (commands: stage, table, plot; see zorvane --help)\n"},
+      {{"table", "no-such-file.dta"}, 1, "zorvane: no-such-file.dta: cannot open: No such file or directory\n"},
+      {{"plot", folder.path()}, 1, "zorvane: " + folder.path() + ": cannot open: Is a directory\n"},
+      {Command("table", bjt, {"--from", "1000", "--to", "10"}), 2,
+       "zorvane: --to below --from: 1.1 times --to must be at least --from\n"},
+      {Command("table", bjt, {"--from", "1x"}), 2, "zorvane: --from: '1x' is no value\n"},
+      {Command("table", bjt, {"--per", "50"}), 2, "zorvane: the sweep needs more than 300 rows, the most a table holds\n"},
+      {Command("plot", bjt, {"-o", "graph.gif"}), 2, "zorvane: -o: 'graph.gif' ends neither in .png nor in .svg\n"},
+      {Command("plot", bjt, {"--size", "0x10"}), 2,
+       "zorvane: --size: '0x10' is no size (WxH, such as 1280x960, each 1 to 16384)\n"},
+      {Command("stage", bjt, {"--save", folder / "missing/x.dta"}), 1,
+       "zorvane: " + folder / "missing/x.dta" + ": cannot create: No such file or directory\n"},
+  };
+  for (const BadLine& c : cases) {
+    const PlainRun run = Zorvane(c.arguments);
+    std::string line;
+    for (const std::string& a : c.arguments) line += a + " ";
+    EXPECT_EQ(run.exitCode, c.code) << line;
+    EXPECT_EQ(run.err, c.err) << line;
+    if (c.code == 2) {
+      EXPECT_EQ(run.out, "") << line;
+    }
+  }
+  // Two options that exclude each other, and a value outside the choices: CLI11's
+  // own words, on one line.
+  for (const std::vector<std::string>& arguments :
+       {Command("plot", bjt, {"--gain", "--phase"}), Command("table", bjt, {"--format", "xml"})}) {
+    const PlainRun run = Zorvane(arguments);
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.err.substr(0, 9), "zorvane: ");
+    EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
+  }
+}
+
+TEST(CliE2e, PlotWithoutAFileNeedsATerminal) {
+  const PlainRun run = Zorvane(Command("plot", Stages()[1]));
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.err.substr(0, 9), "zorvane: ");
+  EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
+}
+
+// Each worked example's stored values and some intermediates as the circuit's
+// calculation is documented to give them (7 significant digits).
+struct Worked {
+  double F_low1, F_low2, F_high, Avs;
+  std::string intermediate;
+  double value;
+};
+
+TEST(CliE2e, StageJsonGivesTheWorkedExamples) {
+  const std::vector<Worked> worked = {
+      {1.739225, 10.82687, 49778.25, -2.128275, "gm", 0.0006700452},
+      {28.56268, 10.82687, 49778.25, -22.77963, "Rin", 4972.129},
+      {8.165322, 15.82576, 2822921, 0.9146303, "Rout", 56.69919},
+      {1.590595, 1.532603, 42971.83, -59.22373, "Rac", 90909.09},
+  };
+  for (std::size_t i = 0; i < worked.size(); ++i) {
+    const PlainRun run = Zorvane(Command("stage", Stages()[i], {"--json"}));
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    const nlohmann::json j = nlohmann::json::parse(run.out);
+    const auto expectNear = [](double actual, double expected) {
+      EXPECT_NEAR(actual, expected, std::fabs(expected) * 1e-6);
+    };
+    expectNear(j["results"]["F_low1"], worked[i].F_low1);
+    expectNear(j["results"]["F_low2"], worked[i].F_low2);
+    expectNear(j["results"]["F_high"], worked[i].F_high);
+    expectNear(j["results"]["Avs"], worked[i].Avs);
+    expectNear(j["results"]["Avs_dB"], 20 * std::log10(std::fabs(worked[i].Avs)));
+    expectNear(j["intermediates"][worked[i].intermediate], worked[i].value);
+    EXPECT_TRUE(j["bias"].contains("region"));
+    EXPECT_TRUE(j["warnings"].is_array());
+
+    const PlainRun text = Zorvane(Command("stage", Stages()[i]));
+    EXPECT_EQ(text.exitCode, 0);
+    EXPECT_NE(text.out.find("Stored results"), std::string::npos);
+    EXPECT_NE(text.out.find("Bias point: "), std::string::npos);
+  }
+}
+
+// The circuit typed in at the circuit menu, back at the main menu.
+void TypeInAtMenu(Session& s, const e2e::TypedCircuit& circuit) {
+  ASSERT_TRUE(s.waitForText(10, "Your Choice? >")) << s.dump();
+  s.send("1");
+  ASSERT_TRUE(s.waitForText(9, "        ESC     QUIT this Menu")) << s.dump();
+  s.send(circuit.key);
+  ASSERT_NO_FATAL_FAILURE(e2e::TypeValues(s, circuit.values));
+  ASSERT_TRUE(s.waitForText(2, "Press Any Key to Continue")) << s.dump();
+  s.send(" ");
+  ASSERT_TRUE(s.waitForText(9, "        ESC     QUIT this Menu")) << s.dump();
+  s.send(e2e::key::kEsc);
+  ASSERT_TRUE(s.waitForText(10, "Your Choice? >")) << s.dump();
+}
+
+void Answer(Session& s, std::string_view prompt, std::string_view keys) {
+  ASSERT_TRUE(s.waitForText(prompt)) << "waiting for [" << prompt << "]\n" << s.dump();
+  s.send(keys);
+}
+
+TEST(CliE2e, SaveWritesTheBytesOfTheInteractiveSave) {
+  for (std::size_t i = 0; i < Stages().size(); ++i) {
+    Session s;
+    ASSERT_NO_FATAL_FAILURE(TypeInAtMenu(s, e2e::WorkedExamples()[i]));
+    ASSERT_NO_FATAL_FAILURE(Answer(s, "Your Choice? >", "6"));
+    ASSERT_NO_FATAL_FAILURE(Answer(s, "FILENAME?       >", "typed\r"));
+    ASSERT_NO_FATAL_FAILURE(Answer(s, "the correct filename? (Y/N)  >", "y"));
+    ASSERT_NO_FATAL_FAILURE(Answer(s, "Change Comments? (Y/N)", "n"));
+    ASSERT_TRUE(s.waitForTextGone("Change Comments? (Y/N)")) << s.dump();
+    ASSERT_TRUE(s.waitForText(10, "Your Choice? >")) << s.dump();
+    const std::string interactive = ReadWholeFile(s.workingDirectory() + "/typed.dta");
+    ASSERT_FALSE(interactive.empty());
+
+    const std::string saved = s.workingDirectory() + "/cli.dta";
+    const PlainRun run = Zorvane(Command("stage", Stages()[i], {"--save", saved}));
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(ReadWholeFile(saved), interactive) << Stages()[i].circuit;
+    e2e::ConfirmExit(s);
+  }
+}
+
+TEST(CliE2e, TableFileWritesTheBytesOfTheInteractiveTable) {
+  for (std::size_t i = 0; i < Stages().size(); ++i) {
+    Session s;
+    ASSERT_NO_FATAL_FAILURE(TypeInAtMenu(s, e2e::WorkedExamples()[i]));
+    ASSERT_NO_FATAL_FAILURE(Answer(s, "Your Choice? >", "3"));
+    ASSERT_NO_FATAL_FAILURE(Answer(s, "   Send it to [S]creen, [P]rinter, or text[F]ile ?", "f"));
+    ASSERT_NO_FATAL_FAILURE(Answer(s, "   Press [Y] to change limits or any other key to use default limits", "y"));
+    ASSERT_NO_FATAL_FAILURE(Answer(s, "(10 for Decade or 2 for Octave) >", "2\r"));
+    ASSERT_NO_FATAL_FAILURE(Answer(s, "values per decade/octave    >", "1\r"));
+    ASSERT_NO_FATAL_FAILURE(Answer(s, "the lower frequency limit  >", "20\r"));
+    ASSERT_NO_FATAL_FAILURE(Answer(s, "upper the frequency limit  >", "20480\r"));
+    ASSERT_NO_FATAL_FAILURE(Answer(s, "FILENAME?       >", "tab\r"));
+    ASSERT_NO_FATAL_FAILURE(Answer(s, "Is tab.dta the correct filename? (Y/N)  >", "y"));
+    ASSERT_TRUE(s.waitForText(25, "****   Press a Key to return to menu  ****")) << s.dump();
+    s.send(" ");
+    ASSERT_TRUE(s.waitForText(10, "Your Choice? >")) << s.dump();
+    const std::string interactive = ReadWholeFile(s.workingDirectory() + "/tab.dta");
+    ASSERT_FALSE(interactive.empty());
+
+    const std::string written = s.workingDirectory() + "/cli.dta";
+    const PlainRun run = Zorvane(Command(
+        "table", Stages()[i], {"--scale", "2", "--per", "1", "--from", "20", "--to", "20480", "--format", "file", "-o", written}));
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(ReadWholeFile(written), interactive) << Stages()[i].circuit;
+
+    // The same table from the saved table file, to standard output.
+    const PlainRun again = Zorvane({"table", written, "--scale", "2", "--per", "1", "--from", "20", "--to", "20480", "--format", "file"});
+    EXPECT_EQ(again.exitCode, 0) << again.err;
+    e2e::ConfirmExit(s);
+  }
+}
+
+TEST(CliE2e, PlotWritesAPngAndAnSvgOfTheAskedSize) {
+  testing_support::TempFolder folder;
+  const PlainRun png = Zorvane(Command("plot", Stages()[3], {"-o", folder / "gain.png", "--size", "1280x960"}));
+  EXPECT_EQ(png.exitCode, 0) << png.err;
+  EXPECT_EQ(png.out, "");
+  const std::string bytes = ReadWholeFile(folder / "gain.png");
+  ASSERT_GT(bytes.size(), 24u);
+  EXPECT_EQ(bytes.substr(0, 8), "\x89PNG\r\n\x1a\n");
+  EXPECT_EQ(bytes.substr(16, 8), std::string("\0\0\x05\x00\0\0\x03\xc0", 8)) << "1280 x 960";
+
+  const PlainRun svg = Zorvane(Command("plot", Stages()[3], {"--phase", "-o", folder / "phase.svg"}));
+  EXPECT_EQ(svg.exitCode, 0) << svg.err;
+  const std::string text = ReadWholeFile(folder / "phase.svg");
+  EXPECT_NE(text.find("width=\"640\" height=\"480\""), std::string::npos);
+  EXPECT_NE(text.find("  PHASE RESPONSE</text>"), std::string::npos);
+}
+
+TEST(CliE2e, PlotOnTheTerminalShowsTheGraphUntilAKey) {
+  e2e::Options options;
+  options.arguments = Command("plot", Stages()[1]);
+  Session s(options);
+  ASSERT_TRUE(s.waitForText("FREQUENCY RESPONSE")) << s.dump();
+  s.send(" ");
+  EXPECT_EQ(s.waitForExit(), 0);
+  EXPECT_EQ(s.termiosDifference(), "");
+}
+
+}  // namespace
