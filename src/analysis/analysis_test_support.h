@@ -34,6 +34,27 @@ std::vector<StageCase> BjtCases();
 std::vector<StageCase> EmitterFollowerCases();
 std::vector<StageCase> ValveCases();
 
+// One capacitor in place and the other two ideal (coupling capacitors shorted, CL
+// open): the network then has the single corner `corner` of the stage's figures,
+// a low one for a coupling capacitor.
+struct CapacitorAlone {
+  const char* capacitor;
+  analysis::Capacitors caps;
+  double StageCase::*corner;
+  bool coupling;
+};
+inline constexpr analysis::Capacitors kAllIdeal{analysis::CapacitorState::kShorted,
+                                                analysis::CapacitorState::kShorted,
+                                                analysis::CapacitorState::kOpen};
+inline constexpr CapacitorAlone kEachCapacitorAlone[] = {
+    {"C1", {analysis::CapacitorState::kInPlace, kAllIdeal.C2, kAllIdeal.CL}, &StageCase::F_low1,
+     true},
+    {"C2", {kAllIdeal.C1, analysis::CapacitorState::kInPlace, kAllIdeal.CL}, &StageCase::F_low2,
+     true},
+    {"CL", {kAllIdeal.C1, kAllIdeal.C2, analysis::CapacitorState::kInPlace}, &StageCase::F_high,
+     false},
+};
+
 // The four circuits' cases, for tests that hold for every circuit.
 struct CircuitCases {
   std::string circuit;

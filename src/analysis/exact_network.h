@@ -34,8 +34,8 @@ struct Element {
   int controlMinus = 0;
 };
 
-// The signal source is a 1 V source from ground to node 1, so the voltage at
-// `output` is the stage's complex gain from the source to the load.
+// The signal source holds node 1 at 1 V above ground, so the voltage at `output`
+// is the stage's complex gain from the source to the load.
 struct Network {
   std::vector<std::string> nodeNames;  // nodeNames[0] is ground, "0"
   std::vector<Element> elements;

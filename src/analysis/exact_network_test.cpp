@@ -17,7 +17,9 @@ namespace analysis {
 namespace {
 
 using analysis_testing::AllCircuits;
+using analysis_testing::CapacitorAlone;
 using analysis_testing::CircuitCases;
+using analysis_testing::kEachCapacitorAlone;
 using analysis_testing::StageCase;
 
 constexpr CapacitorState kInPlace = CapacitorState::kInPlace;
@@ -43,7 +45,7 @@ TEST(ExactNetwork, WithIdealCapacitorsGivesTheStoredGain) {
   for (const CircuitCases& circuit : AllCircuits()) {
     for (const StageCase& c : circuit.cases) {
       SCOPED_TRACE(circuit.circuit + ", " + c.name);
-      const Network ideal = c.network({kShorted, kShorted, kOpen});
+      const Network ideal = c.network(analysis_testing::kAllIdeal);
       for (const double f : {1e-3, 10.0, 1e9}) {
         const std::complex<double> h = TransferAt(ideal, f);
         EXPECT_TRUE(Relative(h.real(), c.Avs, 1e-9)) << "at " << f << " Hz";
@@ -57,28 +59,17 @@ TEST(ExactNetwork, WithIdealCapacitorsGivesTheStoredGain) {
 // -3 dB point is the circuit's own critical frequency for that capacitor, and the
 // other side of the band never falls.
 TEST(ExactNetwork, EachCapacitorAloneGivesItsCriticalFrequency) {
-  struct Alone {
-    const char* capacitor;
-    Capacitors caps;
-    double StageCase::*corner;
-    bool lowCorner;
-  };
-  const Alone alone[] = {
-      {"C1", {kInPlace, kShorted, kOpen}, &StageCase::F_low1, true},
-      {"C2", {kShorted, kInPlace, kOpen}, &StageCase::F_low2, true},
-      {"CL", {kShorted, kShorted, kInPlace}, &StageCase::F_high, false},
-  };
   for (const CircuitCases& circuit : AllCircuits()) {
     for (const StageCase& c : circuit.cases) {
-      for (const Alone& a : alone) {
+      for (const CapacitorAlone& a : kEachCapacitorAlone) {
         SCOPED_TRACE(circuit.circuit + ", " + c.name + ", " + a.capacitor + " alone");
         const double corner = c.*a.corner;
         const Network network = c.network(a.caps);
         const Band band = NetworkBand(network, c.Avs, corner);
-        EXPECT_TRUE(Relative(a.lowCorner ? band.lower : band.upper, corner, 1e-9));
-        EXPECT_EQ(a.lowCorner ? band.upper : band.lower, 0);
+        EXPECT_TRUE(Relative(a.coupling ? band.lower : band.upper, corner, 1e-9));
+        EXPECT_EQ(a.coupling ? band.upper : band.lower, 0);
         // Seven decades into the pass band the corner is gone: the stored gain.
-        const double midBand = a.lowCorner ? corner * 1e7 : corner * 1e-7;
+        const double midBand = a.coupling ? corner * 1e7 : corner * 1e-7;
         EXPECT_TRUE(Relative(TransferAt(network, midBand).real(), c.Avs, 1e-9));
       }
     }

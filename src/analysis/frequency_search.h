@@ -12,9 +12,9 @@ namespace analysis {
 // The frequencies nearest the response's peak, below and above it, at which the
 // magnitude falls to `reference` / sqrt(2) (-3.0103 dB), found by bracketing on a
 // logarithmic grid from a thousandth of `lowestCorner` to a thousand times
-// `highestCorner` and bisecting on the logarithm of the frequency. A point whose
-// side never falls that far within the grid, or a response whose peak does not
-// reach it, is 0.
+// `highestCorner`, then narrowing the bracket on the logarithms of frequency and
+// magnitude to the last bits of a double. A point whose side never falls that far
+// within the grid, or a response whose peak does not reach it, is 0.
 Band HalfPowerBand(const std::function<double(double)>& magnitude, double reference,
                    double lowestCorner, double highestCorner);
 

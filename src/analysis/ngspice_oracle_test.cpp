@@ -182,29 +182,15 @@ void CheckCircuit(std::string_view circuit, const std::vector<StageCase>& cases)
 void CheckFormulas(const std::vector<StageCase>& cases) {
   if (!NgspiceInstalled())
     GTEST_SKIP() << "ngspice is not installed: the networks are not checked against it";
-  constexpr CapacitorState kInPlace = CapacitorState::kInPlace;
-  constexpr CapacitorState kShorted = CapacitorState::kShorted;
-  constexpr CapacitorState kOpen = CapacitorState::kOpen;
-  struct Alone {
-    const char* capacitor;
-    Capacitors caps;
-    double StageCase::*corner;
-    double turnDeg;
-  };
-  const Alone alone[] = {
-      {"C1", {kInPlace, kShorted, kOpen}, &StageCase::F_low1, 45},
-      {"C2", {kShorted, kInPlace, kOpen}, &StageCase::F_low2, 45},
-      {"CL", {kShorted, kShorted, kInPlace}, &StageCase::F_high, -45},
-  };
   for (const StageCase& c : cases) {
     SCOPED_TRACE(c.name);
     std::string log;
-    const Network ideal = c.network({kShorted, kShorted, kOpen});
+    const Network ideal = c.network(analysis_testing::kAllIdeal);
     const std::optional<std::vector<SpicePoint>> flat = Simulate(ideal, {1000}, log);
     ASSERT_TRUE(flat.has_value()) << NetlistElements(ideal) << log;
     EXPECT_NEAR(flat->front().h.real(), c.Avs, 1e-9 * std::fabs(c.Avs));
     EXPECT_NEAR(flat->front().h.imag(), 0, 1e-9 * std::fabs(c.Avs));
-    for (const Alone& a : alone) {
+    for (const analysis_testing::CapacitorAlone& a : analysis_testing::kEachCapacitorAlone) {
       SCOPED_TRACE(a.capacitor);
       const Network network = c.network(a.caps);
       const double corner = c.*a.corner;
@@ -213,7 +199,7 @@ void CheckFormulas(const std::vector<StageCase>& cases) {
       const Complex h = spice->front().h;
       EXPECT_NEAR(std::abs(h), std::fabs(c.Avs) / std::sqrt(2.0), 1e-9 * std::fabs(c.Avs));
       const double avsDeg = c.Avs < 0 ? 180 : 0;
-      EXPECT_NEAR(WrappedDegrees(Degrees(h) - avsDeg - a.turnDeg), 0, 1e-7);
+      EXPECT_NEAR(WrappedDegrees(Degrees(h) - avsDeg - (a.coupling ? 45 : -45)), 0, 1e-7);
     }
   }
 }

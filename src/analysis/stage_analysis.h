@@ -40,7 +40,8 @@ struct BiasPoint {
 };
 
 // The overall -3 dB points (relative to the mid-band gain |Avs|), in Hz. A point
-// that does not exist (no gain, or the response never falls 3 dB) is 0.
+// that does not exist (no gain, or the response never falls 3 dB) is 0; both are 0
+// when the response never comes within 3 dB of |Avs| (corners that overlap).
 struct Band {
   double lower = 0;
   double upper = 0;
