@@ -83,6 +83,8 @@ std::vector<RefusedEntry> RefusedEntries() {
       {"RB2 = 0", with([](In& in) { in.RB2 = 0; })},
       {"BETA = 0", with([](In& in) { in.BETA = 0; })},
       {"one negative factor", with([](In& in) { in.C2 = -in.C2; })},
+      // RB1 x RB2 = 1E-40 is below the smallest real, so the product is 0.
+      {"RB1 = RB2 = 1E-20", with([](In& in) { in.RB1 = in.RB2 = 1e-20; })},
       {"three negative factors", with([](In& in) { in.RB1 = -in.RB1, in.BETA = -100, in.C1 = -in.C1; })},
       {"RB1 = -RB2 with a positive product", with([](In& in) { in.RB1 = -in.RB2, in.BETA = -100; })},
       {"VB = VBE", with([](In& in) { in.VBE = 6; })},

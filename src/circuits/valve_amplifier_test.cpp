@@ -56,6 +56,19 @@ TEST(CalculateValve, NegativeValveFactorGivesAPositiveGain) {
   EXPECT_TRUE(SameTo7Digits(r.Avs, 59.22373));
 }
 
+// Frequencies below the smallest real are stored as 0, like any such number the
+// program reads: 1 / ((2 pi 1E30) 2E10) is 7.96E-42 Hz.
+TEST(CalculateValve, ResultsBelowTheSmallestRealAreZero) {
+  constexpr double R = 1e10;
+  const ValveResults r = CalculateValve({250, R, R, R, R, 100, 1e30, 1e30, 1e30, R, R});
+  ASSERT_TRUE(r.valid);
+  EXPECT_EQ(r.F_low1, 0);
+  EXPECT_EQ(r.F_low2, 0);
+  EXPECT_EQ(r.F_high, 0);
+  // -100 (R / 2) / (3 R / 2) = -33.33333, times R / 2R.
+  EXPECT_TRUE(SameTo7Digits(r.Avs, -16.66667));
+}
+
 struct RefusedEntry {
   const char* what;
   ValveInputs inputs;
@@ -81,6 +94,12 @@ std::vector<RefusedEntry> RefusedEntries() {
       {"C1 = 0", with([](ValveInputs& in) { in.C1 = 0; })},
       {"C2 = 0", with([](ValveInputs& in) { in.C2 = 0; })},
       {"Cl = 0", with([](ValveInputs& in) { in.Cl = 0; })},
+      // Numbers that no data file could hold: 1 / ((2 pi 3E-39) 0.01) = 5.3E+39 Hz.
+      {"F_low1 above the largest real",
+       with([](ValveInputs& in) { in.C1 = 3e-39, in.Rs = in.Rg = 0.005; })},
+      // Rpl + Rac = Rac / 2, so Av = -2 u = -3.4E+38.
+      {"Avs above the largest real",
+       with([](ValveInputs& in) { in.u = 1.7e38, in.Rpl = -90909.0909090909 / 2; })},
   };
 }
 

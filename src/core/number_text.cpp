@@ -14,10 +14,6 @@ namespace {
 constexpr int kTakenDigits = 12;
 constexpr int kMaxUsedDigits = 11;
 
-// The range of the program's reals, on which its data files rely:
-// a larger magnitude is no number, a smaller non-zero magnitude counts as zero.
-constexpr double kLargestReal = 1.7014118346046923e38;
-constexpr double kSmallestReal = 2.938735877055719e-39;
 constexpr int kLargestExponent = 63;
 
 // Magnitude of a value as d1.d2d3... x 10^exponent, digits as numbers 0 to 9.
@@ -201,6 +197,10 @@ std::optional<double> ValueOf(const NumberParts& parts) {
 }
 
 }  // namespace
+
+double AsReal(double x) { return std::fabs(x) < kSmallestReal ? 0.0 : x; }
+
+bool WithinReals(double x) { return std::isfinite(x) && std::fabs(x) <= kLargestReal; }
 
 std::string ScientificText(double x, int width) {
   const int k = std::clamp(width - 6, 2, kMaxUsedDigits);
