@@ -82,6 +82,8 @@ std::vector<Refused> RefusedEntries() {
       {"C1 = 0", with([](BjtInputs& in) { in.C1 = 0; })},
       {"C2 = 0", with([](BjtInputs& in) { in.C2 = 0; })},
       {"CL = 0", with([](BjtInputs& in) { in.CL = 0; })},
+      // 1 / ((2 pi 3E-39) 0.005) = 1.1E+40 Hz: no data file could hold it.
+      {"F_high above the largest real", with([](BjtInputs& in) { in.CL = 3e-39, in.Rc = in.RL = 0.01; })},
       {"Rc = 0", with([](BjtInputs& in) { in.Rc = 0; })},
       {"RL = 0", with([](BjtInputs& in) { in.RL = 0; })},
   };

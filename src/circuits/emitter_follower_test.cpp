@@ -88,6 +88,9 @@ std::vector<Refused> RefusedEntries() {
        })},
       {"Rout + RL = 0", with([](In& in) { in.RL = -CalculateEmitterFollower(in).Rout; })},
       {"CL = 0", with([](In& in) { in.CL = 0; })},
+      // Rout || RL is just below 0.01: 1 / ((2 pi 3E-39) 0.01) = 5.3E+39 Hz, which
+      // no data file could hold.
+      {"F_high above the largest real", with([](In& in) { in.CL = 3e-39, in.RL = 0.01; })},
   };
 }
 

@@ -100,6 +100,8 @@ std::vector<Refused> RefusedEntries() {
       {"C1 = 0", with([](FetInputs& in) { in.C1 = 0; })},
       {"C2 = 0", with([](FetInputs& in) { in.C2 = 0; })},
       {"CL = 0", with([](FetInputs& in) { in.CL = 0; })},
+      // 1 / ((2 pi 3E-39) 0.005) = 1.1E+40 Hz: no data file could hold it.
+      {"F_high above the largest real", with([](FetInputs& in) { in.CL = 3e-39, in.RD = in.RL = 0.01; })},
       {"Rso + Rin = 0", with([](FetInputs& in) { in.RG1 = in.RG2 = 1000, in.Rso = -500; })},
   };
 }
