@@ -5,6 +5,8 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -248,6 +250,37 @@ BENCHMARK(BM_SessionTableAndGraph)
     ->Arg(static_cast<int>(TerminalKind::kKitty))
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
+
+// A paste of 1 MB without a blank into the first number prompt of the direct
+// entry, then Enter: the CPU time from the paste to the entry error standing on
+// the screen and the program waiting again. The line holds 126 characters; the
+// rest of the paste is typed into a full line and dropped.
+void BM_PasteIntoNumberPrompt(benchmark::State& state) {
+  const std::string paste = std::string(std::size_t{1} << 20, 'x') + "\r";
+  constexpr auto kPatience = std::chrono::seconds(60);
+  double cpuMilliseconds = 0;
+  for (auto _ : state) {
+    PtyProgram p(ZORVANE_BINARY, TerminalKind::kCharacters);
+    if (!p.started() || !p.waitForText(kMenuPrompt) || !p.waitIdle()) {
+      state.SkipWithError("the main menu did not show");
+      break;
+    }
+    p.send("2");
+    if (!p.waitForText("(F_low1)?  >") || !p.waitIdle()) {
+      state.SkipWithError("the direct entry did not ask for F_low1");
+      break;
+    }
+    const std::int64_t before = p.cpuNanoseconds();
+    p.send(paste);
+    if (!p.waitForText("Try Again  >", kPatience) || !p.waitIdle(kPatience)) {
+      state.SkipWithError(("no entry error after the paste\n" + p.dump()).c_str());
+      break;
+    }
+    cpuMilliseconds += static_cast<double>(p.cpuNanoseconds() - before) / 1e6;
+  }
+  state.counters["paste_cpu_ms"] = benchmark::Counter(cpuMilliseconds, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_PasteIntoNumberPrompt)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // The floor: a C++ program that writes one line, started and ended the same way.
 void BM_ProcessFloor(benchmark::State& state) {

@@ -42,7 +42,7 @@ BjtResults CalculateBjt(const BjtInputs& in) {
   r.F_low2 = CriticalFrequency(in.C2, Sum({in.Rc, in.RL}));
   r.F_high = CriticalFrequency(in.CL, collectorLoad);
   r.valid = AllFinite({r.RB, r.VBB, r.IE, r.re, collectorLoad, r.Av, r.Rin, r.Avs, r.F_low1, r.F_low2,
-                       r.F_high});
+                       r.F_high}) && KeepAsReals(r);
   return r;
 }
 

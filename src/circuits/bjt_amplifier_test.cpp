@@ -1,6 +1,5 @@
 #include "circuits/bjt_amplifier.h"
 
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -12,28 +11,24 @@ namespace circuits {
 namespace {
 
 using circuits_testing::SameTo7Digits;
+using circuits_testing::Typed;
+using Refused = circuits_testing::RefusedEntry<BjtInputs>;
 
 // Vcc, Rb1, Rb2, Rs, Reb, Rem, Rc, RL, Beta, Vbe, C1, C2, CL
 constexpr BjtInputs kExample{12, 10000, 47000, 600, 1000, 100, 4700, 10000, 100, 0.7,
                              0.000001, 0.000001, 0.000000001};
 
-struct Figure {
-  const char* name;
-  double BjtResults::*field;
-  double expected;
-};
-
 TEST(CalculateBjt, WorkedExampleGivesEveryIntermediateAndStoredValue) {
   const BjtResults r = CalculateBjt(kExample);
   ASSERT_TRUE(r.valid);
-  const Figure figures[] = {
+  const circuits_testing::Figure<BjtResults> figures[] = {
       {"RB", &BjtResults::RB, 8245.614},         {"VBB", &BjtResults::VBB, 2.105263},
       {"IE", &BjtResults::IE, 0.001188427},      {"re", &BjtResults::re, 25.24345},
       {"Av", &BjtResults::Av, 25.52851},         {"Rin", &BjtResults::Rin, 4972.129},
       {"Avs", &BjtResults::Avs, -22.77963},      {"F_low1", &BjtResults::F_low1, 28.56268},
       {"F_low2", &BjtResults::F_low2, 10.82687}, {"F_high", &BjtResults::F_high, 49778.25},
   };
-  for (const Figure& f : figures) EXPECT_TRUE(SameTo7Digits(r.*f.field, f.expected)) << f.name;
+  circuits_testing::ExpectFigures<BjtResults>(r, figures);
 }
 
 TEST(CalculateBjt, BaseVoltageIsTakenAcrossRb1) {
@@ -68,18 +63,9 @@ TEST(CalculateBjt, BaseVoltageBelowVbeIsStoredWithItsNegativeCurrent) {
   EXPECT_LT(r.re, 0);
 }
 
-struct RefusedEntry {
-  const char* what;
-  BjtInputs inputs;
-};
-
 // Every value that makes a divisor zero.
-std::vector<RefusedEntry> RefusedEntries() {
-  auto with = [](auto change) {
-    BjtInputs in = kExample;
-    change(in);
-    return in;
-  };
+std::vector<Refused> RefusedEntries() {
+  const circuits_testing::ChangesOf<BjtInputs> with{kExample};
   return {
       {"Rb1 = 0", with([](BjtInputs& in) { in.Rb1 = 0; })},
       {"Rb2 = 0", with([](BjtInputs& in) { in.Rb2 = 0; })},
@@ -96,33 +82,23 @@ std::vector<RefusedEntry> RefusedEntries() {
       {"C1 = 0", with([](BjtInputs& in) { in.C1 = 0; })},
       {"C2 = 0", with([](BjtInputs& in) { in.C2 = 0; })},
       {"CL = 0", with([](BjtInputs& in) { in.CL = 0; })},
+      // 1 / ((2 pi 3E-39) 0.005) = 1.1E+40 Hz: no data file could hold it.
+      {"F_high above the largest real", with([](BjtInputs& in) { in.CL = 3e-39, in.Rc = in.RL = 0.01; })},
       {"Rc = 0", with([](BjtInputs& in) { in.Rc = 0; })},
       {"RL = 0", with([](BjtInputs& in) { in.RL = 0; })},
   };
 }
 
 TEST(CalculateBjt, RefusesEveryEntryWithoutADefinedResult) {
-  for (const RefusedEntry& e : RefusedEntries()) EXPECT_FALSE(CalculateBjt(e.inputs).valid) << e.what;
-}
-
-std::string Typed(double v) {
-  std::ostringstream out;
-  out.precision(17);
-  out << v;
-  return out.str();
+  for (const Refused& e : RefusedEntries()) EXPECT_FALSE(CalculateBjt(e.inputs).valid) << e.what;
 }
 
 void TypeInputs(testing_support::TestContext& tc, const BjtInputs& in) {
-  for (double v : {in.Vcc, in.Rb1, in.Rb2, in.Rs, in.Reb, in.Rem, in.Rc, in.RL, in.Beta, in.Vbe, in.C1, in.C2,
-                   in.CL}) {
-    tc.console.typeLine(Typed(v));
-  }
+  circuits_testing::TypeNumbers(tc, {in.Vcc, in.Rb1, in.Rb2, in.Rs, in.Reb, in.Rem, in.Rc, in.RL, in.Beta, in.Vbe, in.C1, in.C2,
+                   in.CL});
 }
 
-void RunBjt(testing_support::TestContext& tc) {
-  core::DataSet& ds = tc.app.dataSet;
-  BjtAmplifier(tc.ctx, ds.F_low1, ds.F_low2, ds.F_high, ds.Avs);
-}
+void RunBjt(testing_support::TestContext& tc) { circuits_testing::RunScreen(tc, BjtAmplifier); }
 
 TEST(BjtAmplifier, AsksTheThirteenValuesInItsWindowAndStoresTheResults) {
   testing_support::TestContext tc;
@@ -169,7 +145,7 @@ TEST(BjtAmplifier, AsksTheThirteenValuesInItsWindowAndStoresTheResults) {
 }
 
 TEST(BjtAmplifier, RefusedEntryIsAskedAgainBelowTheMessageAndStoresNothing) {
-  for (const RefusedEntry& e : RefusedEntries()) {
+  for (const Refused& e : RefusedEntries()) {
     testing_support::TestContext tc;
     circuits_testing::FillSentinelDataSet(tc);
     TypeInputs(tc, e.inputs);

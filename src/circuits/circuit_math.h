@@ -5,6 +5,8 @@
 
 #include <initializer_list>
 
+#include "core/number_text.h"
+
 namespace circuits {
 
 // 2 pi as every critical frequency uses it.
@@ -49,5 +51,18 @@ double DynamicEmitterResistance(double IE);
 
 // True when every value is a finite number.
 bool AllFinite(std::initializer_list<double> values);
+
+// The four numbers a calculation stores, made the program's reals: a magnitude
+// below the smallest real becomes 0. False when one of them is above the largest
+// real, which no data file could hold and read back: the circuit refuses that
+// entry like any other it cannot calculate.
+template <class Results>
+bool KeepAsReals(Results& r) {
+  for (double* stored : {&r.F_low1, &r.F_low2, &r.F_high, &r.Avs}) {
+    if (!core::WithinReals(*stored)) return false;
+    *stored = core::AsReal(*stored);
+  }
+  return true;
+}
 
 }  // namespace circuits

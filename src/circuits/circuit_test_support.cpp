@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <sstream>
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,22 @@ namespace circuits_testing {
   }
   return ::testing::AssertionFailure() << ::testing::PrintToString(actual) << " (" << std::scientific
                                        << actual << ") is not " << expected << " to 7 digits";
+}
+
+std::string Typed(double value) {
+  std::ostringstream out;
+  out.precision(17);
+  out << value;
+  return out.str();
+}
+
+void TypeNumbers(testing_support::TestContext& tc, std::initializer_list<double> values) {
+  for (const double value : values) tc.console.typeLine(Typed(value));
+}
+
+void RunScreen(testing_support::TestContext& tc, CircuitScreen screen) {
+  core::DataSet& ds = tc.app.dataSet;
+  screen(tc.ctx, ds.F_low1, ds.F_low2, ds.F_high, ds.Avs);
 }
 
 void TypeValues(testing_support::TestContext& tc, std::initializer_list<std::string_view> values) {

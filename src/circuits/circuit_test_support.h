@@ -1,22 +1,68 @@
 // Helpers shared by the circuit tests: comparing a computed value with a figure
-// given to 7 significant digits, typing a list of values at a circuit screen, and
-// running a screen until its key script ends.
+// given to 7 significant digits, entries made from a circuit's worked example,
+// typing values at a circuit screen, and running a screen until its key script
+// ends.
 #pragma once
 
 #include <functional>
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "core/app_state.h"
 #include "support/test_context.h"
 
 namespace circuits_testing {
 
 // True when `actual`, rounded to 7 significant digits, is `expected`.
 ::testing::AssertionResult SameTo7Digits(double actual, double expected);
+
+// One figure of a calculation's results, given to 7 digits.
+template <class Results>
+struct Figure {
+  const char* name;
+  double Results::*field;
+  double expected;
+};
+
+template <class Results>
+void ExpectFigures(const Results& results, std::span<const Figure<Results>> figures) {
+  for (const Figure<Results>& f : figures) EXPECT_TRUE(SameTo7Digits(results.*f.field, f.expected)) << f.name;
+}
+
+// An entry that a circuit refuses, named for the failure message.
+template <class Inputs>
+struct RefusedEntry {
+  const char* what;
+  Inputs inputs;
+};
+
+// Entries made from a worked example by changing some of its values:
+// `with([](Inputs& in) { in.C1 = 0; })`.
+template <class Inputs>
+struct ChangesOf {
+  Inputs example;
+  template <class Change>
+  Inputs operator()(Change change) const {
+    Inputs in = example;
+    change(in);
+    return in;
+  }
+};
+
+// A value as the user types it: every digit the double needs.
+std::string Typed(double value);
+
+// Each value typed as one line, in the order the screen asks for them.
+void TypeNumbers(testing_support::TestContext& tc, std::initializer_list<double> values);
+
+// A circuit screen, called as the circuit menu calls it: on the data set's four numbers.
+using CircuitScreen = void (*)(core::Context&, double&, double&, double&, double&);
+void RunScreen(testing_support::TestContext& tc, CircuitScreen screen);
 
 // Each value typed as one line, as the user enters it at a prompt.
 void TypeValues(testing_support::TestContext& tc, std::initializer_list<std::string_view> values);

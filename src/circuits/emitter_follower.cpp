@@ -28,9 +28,14 @@ constexpr std::array<Prompt<In>, 14> kPrompts{{
     {"   Re   (Transistor)            = ", &In::Re},
 }};
 
-// The screen's own test, made before anything is calculated.
+// The screen's own test, made before anything is calculated. The product is
+// formed left to right in the program's reals: a partial product below the
+// smallest real is 0, and so is the whole product then.
 bool PassesTest(const In& in) {
-  const double product = in.RB1 * in.RB2 * in.BETA * in.VBE * in.C1 * in.C2;
+  double product = 1;
+  for (const double factor : {in.RB1, in.RB2, in.BETA, in.VBE, in.C1, in.C2}) {
+    product = core::AsReal(product * factor);
+  }
   return product > 0 && Sum({in.RB1, in.RB2}) != 0;
 }
 
@@ -57,7 +62,7 @@ EmitterFollowerResults CalculateEmitterFollower(const In& in) {
   r.F_low2 = CriticalFrequency(in.C2, Sum({r.Rout, in.RL}));
   r.F_high = CriticalFrequency(in.CL, r.RoutL);
   r.valid = AllFinite({r.RB, r.VB, r.IE, r.re, r.RemL, r.Av, r.Rin, r.Avs, r.Rx, r.Rout, r.RoutL,
-                       r.F_low1, r.F_low2, r.F_high});
+                       r.F_low1, r.F_low2, r.F_high}) && KeepAsReals(r);
   return r;
 }
 

@@ -1,6 +1,5 @@
 #include "circuits/emitter_follower.h"
 
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -12,22 +11,18 @@ namespace circuits {
 namespace {
 
 using circuits_testing::SameTo7Digits;
+using circuits_testing::Typed;
+using Refused = circuits_testing::RefusedEntry<EmitterFollowerInputs>;
 using Results = EmitterFollowerResults;
 
 // RB1, RB2, Rem, Rser, RS, Rc, RL, C1, C2, CL, Vcc, BETA, VBE, Re
 constexpr EmitterFollowerInputs kExample{47000, 47000, 1000, 47, 600, 1000, 10000, 0.000001, 0.000001,
                                          0.000000001, 12, 100, 0.7, 5};
 
-struct Figure {
-  const char* name;
-  double Results::*field;
-  double expected;
-};
-
 TEST(CalculateEmitterFollower, WorkedExampleGivesEveryIntermediateAndStoredValue) {
   const Results r = CalculateEmitterFollower(kExample);
   ASSERT_TRUE(r.valid);
-  const Figure figures[] = {
+  const circuits_testing::Figure<Results> figures[] = {
       {"RB", &Results::RB, 23500},         {"VB", &Results::VB, 6},
       {"IE", &Results::IE, 0.004134165},   {"re", &Results::re, 7.256604},
       {"RemL", &Results::RemL, 909.0909},  {"Av", &Results::Av, 0.9436791},
@@ -36,7 +31,7 @@ TEST(CalculateEmitterFollower, WorkedExampleGivesEveryIntermediateAndStoredValue
       {"F_low1", &Results::F_low1, 8.165322}, {"F_low2", &Results::F_low2, 15.82576},
       {"F_high", &Results::F_high, 2822921},
   };
-  for (const Figure& f : figures) EXPECT_TRUE(SameTo7Digits(r.*f.field, f.expected)) << f.name;
+  circuits_testing::ExpectFigures<Results>(r, figures);
 }
 
 TEST(CalculateEmitterFollower, CollectorResistorAndTypedReChangeNothing) {
@@ -62,19 +57,10 @@ TEST(CalculateEmitterFollower, TestLetsAnEvenNumberOfNegativeFactorsPass) {
   EXPECT_FALSE(CalculateEmitterFollower(in).valid);
 }
 
-struct RefusedEntry {
-  const char* what;
-  EmitterFollowerInputs inputs;
-};
-
 // The screen's own test, and every value outside it that makes a divisor zero.
-std::vector<RefusedEntry> RefusedEntries() {
+std::vector<Refused> RefusedEntries() {
   using In = EmitterFollowerInputs;
-  auto with = [](auto change) {
-    In in = kExample;
-    change(in);
-    return in;
-  };
+  const circuits_testing::ChangesOf<In> with{kExample};
   return {
       {"VBE = 0", with([](In& in) { in.VBE = 0; })},
       {"C1 = 0", with([](In& in) { in.C1 = 0; })},
@@ -83,6 +69,8 @@ std::vector<RefusedEntry> RefusedEntries() {
       {"RB2 = 0", with([](In& in) { in.RB2 = 0; })},
       {"BETA = 0", with([](In& in) { in.BETA = 0; })},
       {"one negative factor", with([](In& in) { in.C2 = -in.C2; })},
+      // RB1 x RB2 = 1E-40 is below the smallest real, so the product is 0.
+      {"RB1 = RB2 = 1E-20", with([](In& in) { in.RB1 = in.RB2 = 1e-20; })},
       {"three negative factors", with([](In& in) { in.RB1 = -in.RB1, in.BETA = -100, in.C1 = -in.C1; })},
       {"RB1 = -RB2 with a positive product", with([](In& in) { in.RB1 = -in.RB2, in.BETA = -100; })},
       {"VB = VBE", with([](In& in) { in.VBE = 6; })},
@@ -100,33 +88,24 @@ std::vector<RefusedEntry> RefusedEntries() {
        })},
       {"Rout + RL = 0", with([](In& in) { in.RL = -CalculateEmitterFollower(in).Rout; })},
       {"CL = 0", with([](In& in) { in.CL = 0; })},
+      // Rout || RL is just below 0.01: 1 / ((2 pi 3E-39) 0.01) = 5.3E+39 Hz, which
+      // no data file could hold.
+      {"F_high above the largest real", with([](In& in) { in.CL = 3e-39, in.RL = 0.01; })},
   };
 }
 
 TEST(CalculateEmitterFollower, RefusesEveryEntryWithoutADefinedResult) {
-  for (const RefusedEntry& e : RefusedEntries()) {
+  for (const Refused& e : RefusedEntries()) {
     EXPECT_FALSE(CalculateEmitterFollower(e.inputs).valid) << e.what;
   }
 }
 
-std::string Typed(double v) {
-  std::ostringstream out;
-  out.precision(17);
-  out << v;
-  return out.str();
-}
-
 void TypeInputs(testing_support::TestContext& tc, const EmitterFollowerInputs& in) {
-  for (double v : {in.RB1, in.RB2, in.Rem, in.Rser, in.RS, in.Rc, in.RL, in.C1, in.C2, in.CL, in.Vcc, in.BETA,
-                   in.VBE, in.Re}) {
-    tc.console.typeLine(Typed(v));
-  }
+  circuits_testing::TypeNumbers(tc, {in.RB1, in.RB2, in.Rem, in.Rser, in.RS, in.Rc, in.RL, in.C1, in.C2, in.CL, in.Vcc, in.BETA,
+                   in.VBE, in.Re});
 }
 
-void RunEmitterFollower(testing_support::TestContext& tc) {
-  core::DataSet& ds = tc.app.dataSet;
-  EmitterFollower(tc.ctx, ds.F_low1, ds.F_low2, ds.F_high, ds.Avs);
-}
+void RunEmitterFollower(testing_support::TestContext& tc) { circuits_testing::RunScreen(tc, EmitterFollower); }
 
 TEST(EmitterFollower, AsksTheFourteenValuesInItsWindowAndStoresTheResults) {
   testing_support::TestContext tc;
@@ -171,7 +150,7 @@ TEST(EmitterFollower, AsksTheFourteenValuesInItsWindowAndStoresTheResults) {
 }
 
 TEST(EmitterFollower, RefusedEntryIsAskedAgainBelowTheMessageAndStoresNothing) {
-  for (const RefusedEntry& e : RefusedEntries()) {
+  for (const Refused& e : RefusedEntries()) {
     testing_support::TestContext tc;
     circuits_testing::FillSentinelDataSet(tc);
     TypeInputs(tc, e.inputs);

@@ -56,7 +56,7 @@ FetResults CalculateFet(const FetInputs& in) {
   r.F_low2 = CriticalFrequency(in.C2, Sum({in.RD, in.RL}));
   r.F_high = CriticalFrequency(in.CL, r.Rpar);
   r.valid = AllFinite({r.Rin, r.VG, r.k, r.a, r.b, r.c, r.ID, r.gm, r.Rpar, r.Av, r.Avs, r.F_low1,
-                       r.F_low2, r.F_high});
+                       r.F_low2, r.F_high}) && KeepAsReals(r);
   return r;
 }
 

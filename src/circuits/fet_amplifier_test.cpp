@@ -1,6 +1,5 @@
 #include "circuits/fet_amplifier.h"
 
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -12,22 +11,18 @@ namespace circuits {
 namespace {
 
 using circuits_testing::SameTo7Digits;
+using circuits_testing::Typed;
+using Refused = circuits_testing::RefusedEntry<FetInputs>;
 
 // RG1, RG2, Rso, RS, RD, RL, C1, C2, CL, Vdd, Vp, IDss
 constexpr FetInputs kExample{1000000, 100000, 600, 1000, 4700, 10000, 0.000001, 0.000001, 0.000000001,
                              20, -4, 0.01};
 
-struct Figure {
-  const char* name;
-  double FetResults::*field;
-  double expected;
-};
-
 TEST(CalculateFet, WorkedExampleGivesEveryIntermediateAndStoredValue) {
   const FetResults r = CalculateFet(kExample);
   ASSERT_TRUE(r.valid);
   EXPECT_EQ(static_cast<char>(r.kind), 'r');
-  const Figure figures[] = {
+  const circuits_testing::Figure<FetResults> figures[] = {
       {"Rin", &FetResults::Rin, 90909.09},        {"VG", &FetResults::VG, 1.818182},
       {"a", &FetResults::a, 625},                 {"b", &FetResults::b, -8.272727},
       {"c", &FetResults::c, 0.02115702},          {"root1", &FetResults::root1, 0.009772400},
@@ -37,7 +32,7 @@ TEST(CalculateFet, WorkedExampleGivesEveryIntermediateAndStoredValue) {
       {"F_low1", &FetResults::F_low1, 1.739225},  {"F_low2", &FetResults::F_low2, 10.82687},
       {"F_high", &FetResults::F_high, 49778.25},
   };
-  for (const Figure& f : figures) EXPECT_TRUE(SameTo7Digits(r.*f.field, f.expected)) << f.name;
+  circuits_testing::ExpectFigures<FetResults>(r, figures);
 }
 
 TEST(CalculateFet, WithoutSourceResistorTheBiasEquationIsLinear) {
@@ -91,17 +86,8 @@ TEST(CalculateFet, BiasEquationWithoutTwoRealRootsIsRefused) {
 
 // Entries the screen refuses: its own check (RG1 + RG2 = 0, Vp = 0), a bias
 // equation without two real roots, and every value that makes a divisor zero.
-struct RefusedEntry {
-  const char* what;
-  FetInputs inputs;
-};
-
-std::vector<RefusedEntry> RefusedEntries() {
-  auto with = [](auto change) {
-    FetInputs in = kExample;
-    change(in);
-    return in;
-  };
+std::vector<Refused> RefusedEntries() {
+  const circuits_testing::ChangesOf<FetInputs> with{kExample};
   return {
       {"RG1 = RG2 = 0", with([](FetInputs& in) { in.RG1 = in.RG2 = 0; })},
       {"RG1 = -RG2", with([](FetInputs& in) { in.RG1 = -in.RG2; })},
@@ -114,31 +100,21 @@ std::vector<RefusedEntry> RefusedEntries() {
       {"C1 = 0", with([](FetInputs& in) { in.C1 = 0; })},
       {"C2 = 0", with([](FetInputs& in) { in.C2 = 0; })},
       {"CL = 0", with([](FetInputs& in) { in.CL = 0; })},
+      // 1 / ((2 pi 3E-39) 0.005) = 1.1E+40 Hz: no data file could hold it.
+      {"F_high above the largest real", with([](FetInputs& in) { in.CL = 3e-39, in.RD = in.RL = 0.01; })},
       {"Rso + Rin = 0", with([](FetInputs& in) { in.RG1 = in.RG2 = 1000, in.Rso = -500; })},
   };
 }
 
 TEST(CalculateFet, RefusesEveryEntryWithoutADefinedResult) {
-  for (const RefusedEntry& e : RefusedEntries()) EXPECT_FALSE(CalculateFet(e.inputs).valid) << e.what;
-}
-
-std::string Typed(double v) {
-  std::ostringstream out;
-  out.precision(17);
-  out << v;
-  return out.str();
+  for (const Refused& e : RefusedEntries()) EXPECT_FALSE(CalculateFet(e.inputs).valid) << e.what;
 }
 
 void TypeInputs(testing_support::TestContext& tc, const FetInputs& in) {
-  for (double v : {in.RG1, in.RG2, in.Rso, in.RS, in.RD, in.RL, in.C1, in.C2, in.CL, in.Vdd, in.Vp, in.IDss}) {
-    tc.console.typeLine(Typed(v));
-  }
+  circuits_testing::TypeNumbers(tc, {in.RG1, in.RG2, in.Rso, in.RS, in.RD, in.RL, in.C1, in.C2, in.CL, in.Vdd, in.Vp, in.IDss});
 }
 
-void RunFet(testing_support::TestContext& tc) {
-  core::DataSet& ds = tc.app.dataSet;
-  FetAmplifier(tc.ctx, ds.F_low1, ds.F_low2, ds.F_high, ds.Avs);
-}
+void RunFet(testing_support::TestContext& tc) { circuits_testing::RunScreen(tc, FetAmplifier); }
 
 TEST(FetAmplifier, AsksTheTwelveValuesInItsWindowAndStoresTheResults) {
   testing_support::TestContext tc;
@@ -174,7 +150,7 @@ TEST(FetAmplifier, AsksTheTwelveValuesInItsWindowAndStoresTheResults) {
 }
 
 TEST(FetAmplifier, RefusedEntryIsAskedAgainBelowTheMessageAndStoresNothing) {
-  for (const RefusedEntry& e : RefusedEntries()) {
+  for (const Refused& e : RefusedEntries()) {
     testing_support::TestContext tc;
     circuits_testing::FillSentinelDataSet(tc);
     TypeInputs(tc, e.inputs);

@@ -36,7 +36,8 @@ ValveResults CalculateValve(const ValveInputs& in) {
   r.F_low2 = CriticalFrequency(in.C2, Sum({r.Rout, in.Rl}));
   // Here the load that Cl sees is written as the product over the sum.
   r.F_high = CriticalFrequency(in.Cl, Quotient(r.Rout * in.Rl, Sum({r.Rout, in.Rl})));
-  r.valid = AllFinite({r.Rac, r.Av, r.Rin, r.Avs, r.Rout, r.F_low1, r.F_low2, r.F_high});
+  r.valid =
+      AllFinite({r.Rac, r.Av, r.Rin, r.Avs, r.Rout, r.F_low1, r.F_low2, r.F_high}) && KeepAsReals(r);
   return r;
 }
 

@@ -1,6 +1,5 @@
 #include "circuits/valve_amplifier.h"
 
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -12,27 +11,23 @@ namespace circuits {
 namespace {
 
 using circuits_testing::SameTo7Digits;
+using circuits_testing::Typed;
+using Refused = circuits_testing::RefusedEntry<ValveInputs>;
 
 // Vht, Rg, Rk, Rp, Rpl, u, C1, C2, Cl, Rs, Rl
 constexpr ValveInputs kExample{250, 1000000, 1500, 100000, 62500, 100, 0.0000001, 0.0000001, 0.0000000001,
                                600, 1000000};
 
-struct Figure {
-  const char* name;
-  double ValveResults::*field;
-  double expected;
-};
-
 TEST(CalculateValve, WorkedExampleGivesEveryIntermediateAndStoredValue) {
   const ValveResults r = CalculateValve(kExample);
   ASSERT_TRUE(r.valid);
-  const Figure figures[] = {
+  const circuits_testing::Figure<ValveResults> figures[] = {
       {"Rac", &ValveResults::Rac, 90909.09},      {"Av", &ValveResults::Av, -59.25926},
       {"Rin", &ValveResults::Rin, 1000000},       {"Rout", &ValveResults::Rout, 38461.54},
       {"Avs", &ValveResults::Avs, -59.22373},     {"F_low1", &ValveResults::F_low1, 1.590595},
       {"F_low2", &ValveResults::F_low2, 1.532603}, {"F_high", &ValveResults::F_high, 42971.83},
   };
-  for (const Figure& f : figures) EXPECT_TRUE(SameTo7Digits(r.*f.field, f.expected)) << f.name;
+  circuits_testing::ExpectFigures<ValveResults>(r, figures);
 }
 
 TEST(CalculateValve, SupplyAndCathodeResistorChangeNothing) {
@@ -56,18 +51,22 @@ TEST(CalculateValve, NegativeValveFactorGivesAPositiveGain) {
   EXPECT_TRUE(SameTo7Digits(r.Avs, 59.22373));
 }
 
-struct RefusedEntry {
-  const char* what;
-  ValveInputs inputs;
-};
+// Frequencies below the smallest real are stored as 0, like any such number the
+// program reads: 1 / ((2 pi 1E30) 2E10) is 7.96E-42 Hz.
+TEST(CalculateValve, ResultsBelowTheSmallestRealAreZero) {
+  constexpr double R = 1e10;
+  const ValveResults r = CalculateValve({250, R, R, R, R, 100, 1e30, 1e30, 1e30, R, R});
+  ASSERT_TRUE(r.valid);
+  EXPECT_EQ(r.F_low1, 0);
+  EXPECT_EQ(r.F_low2, 0);
+  EXPECT_EQ(r.F_high, 0);
+  // -100 (R / 2) / (3 R / 2) = -33.33333, times R / 2R.
+  EXPECT_TRUE(SameTo7Digits(r.Avs, -16.66667));
+}
 
 // Every value that makes a divisor zero.
-std::vector<RefusedEntry> RefusedEntries() {
-  auto with = [](auto change) {
-    ValveInputs in = kExample;
-    change(in);
-    return in;
-  };
+std::vector<Refused> RefusedEntries() {
+  const circuits_testing::ChangesOf<ValveInputs> with{kExample};
   return {
       {"Rp = 0", with([](ValveInputs& in) { in.Rp = 0; })},
       {"Rl = 0", with([](ValveInputs& in) { in.Rl = 0; })},
@@ -81,30 +80,24 @@ std::vector<RefusedEntry> RefusedEntries() {
       {"C1 = 0", with([](ValveInputs& in) { in.C1 = 0; })},
       {"C2 = 0", with([](ValveInputs& in) { in.C2 = 0; })},
       {"Cl = 0", with([](ValveInputs& in) { in.Cl = 0; })},
+      // Numbers that no data file could hold: 1 / ((2 pi 3E-39) 0.01) = 5.3E+39 Hz.
+      {"F_low1 above the largest real",
+       with([](ValveInputs& in) { in.C1 = 3e-39, in.Rs = in.Rg = 0.005; })},
+      // Rpl + Rac = Rac / 2, so Av = -2 u = -3.4E+38.
+      {"Avs above the largest real",
+       with([](ValveInputs& in) { in.u = 1.7e38, in.Rpl = -90909.0909090909 / 2; })},
   };
 }
 
 TEST(CalculateValve, RefusesEveryEntryWithoutADefinedResult) {
-  for (const RefusedEntry& e : RefusedEntries()) EXPECT_FALSE(CalculateValve(e.inputs).valid) << e.what;
-}
-
-std::string Typed(double v) {
-  std::ostringstream out;
-  out.precision(17);
-  out << v;
-  return out.str();
+  for (const Refused& e : RefusedEntries()) EXPECT_FALSE(CalculateValve(e.inputs).valid) << e.what;
 }
 
 void TypeInputs(testing_support::TestContext& tc, const ValveInputs& in) {
-  for (double v : {in.Vht, in.Rg, in.Rk, in.Rp, in.Rpl, in.u, in.C1, in.C2, in.Cl, in.Rs, in.Rl}) {
-    tc.console.typeLine(Typed(v));
-  }
+  circuits_testing::TypeNumbers(tc, {in.Vht, in.Rg, in.Rk, in.Rp, in.Rpl, in.u, in.C1, in.C2, in.Cl, in.Rs, in.Rl});
 }
 
-void RunValve(testing_support::TestContext& tc) {
-  core::DataSet& ds = tc.app.dataSet;
-  ValveAmplifier(tc.ctx, ds.F_low1, ds.F_low2, ds.F_high, ds.Avs);
-}
+void RunValve(testing_support::TestContext& tc) { circuits_testing::RunScreen(tc, ValveAmplifier); }
 
 TEST(ValveAmplifier, AsksTheElevenValuesInItsWindowAndStoresTheResults) {
   testing_support::TestContext tc;
@@ -152,7 +145,7 @@ TEST(ValveAmplifier, AsksTheElevenValuesInItsWindowAndStoresTheResults) {
 }
 
 TEST(ValveAmplifier, RefusedEntryIsAskedAgainBelowTheMessageAndStoresNothing) {
-  for (const RefusedEntry& e : RefusedEntries()) {
+  for (const Refused& e : RefusedEntries()) {
     testing_support::TestContext tc;
     circuits_testing::FillSentinelDataSet(tc);
     TypeInputs(tc, e.inputs);

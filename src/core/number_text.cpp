@@ -14,10 +14,6 @@ namespace {
 constexpr int kTakenDigits = 12;
 constexpr int kMaxUsedDigits = 11;
 
-// The range of the program's reals, on which its data files rely:
-// a larger magnitude is no number, a smaller non-zero magnitude counts as zero.
-constexpr double kLargestReal = 1.7014118346046923e38;
-constexpr double kSmallestReal = 2.938735877055719e-39;
 constexpr int kLargestExponent = 63;
 
 // Magnitude of a value as d1.d2d3... x 10^exponent, digits as numbers 0 to 9.
@@ -26,25 +22,29 @@ struct Digits {
   int exponent = 0;
 };
 
-// The first twelve significant digits of |x|, cut off after the twelfth. They
-// come from the correctly rounded 17-digit decimal expansion of x, the one that
-// identifies the double uniquely, so a value read back from its own text prints
-// the same digits again.
+// The first twelve significant digits of |x|, cut off after the twelfth, from
+// the shortest decimal text that reads back to x: a typed value keeps the digits
+// it was typed with, and a twelfth digit that is exactly 5 as typed rounds up,
+// whichever side of it the nearest binary value happens to lie. Digits the
+// shortest text does not have are 0.
 Digits DigitsOf(double x) {
   Digits d;
   if (x == 0 || !std::isfinite(x)) return d;
   // "d.dddddddddddddddde-ddd" at most.
   std::array<char, 32> buf{};
   const auto res = std::to_chars(buf.data(), buf.data() + buf.size(), std::fabs(x),
-                                 std::chars_format::scientific, 16);
-  const char* p = buf.data();
-  d.digit[0] = p[0] - '0';
-  for (int i = 1; i < kTakenDigits; ++i) d.digit[i] = p[i + 1] - '0';
-  const char* e = std::find(p, static_cast<const char*>(res.ptr), 'e') + 1;
-  const bool negative = *e == '-';
+                                 std::chars_format::scientific);
+  const std::string_view text(buf.data(), static_cast<std::size_t>(res.ptr - buf.data()));
+  const std::size_t e = text.find('e');
+  std::size_t taken = 0;
+  for (const char c : text.substr(0, e)) {
+    if (c == '.') continue;
+    if (taken == d.digit.size()) break;
+    d.digit[taken++] = c - '0';
+  }
   int magnitude = 0;
-  for (const char* q = e + 1; q < res.ptr; ++q) magnitude = magnitude * 10 + (*q - '0');
-  d.exponent = negative ? -magnitude : magnitude;
+  for (const char c : text.substr(e + 2)) magnitude = magnitude * 10 + (c - '0');
+  d.exponent = text[e + 1] == '-' ? -magnitude : magnitude;
   return d;
 }
 
@@ -197,6 +197,10 @@ std::optional<double> ValueOf(const NumberParts& parts) {
 }
 
 }  // namespace
+
+double AsReal(double x) { return std::fabs(x) < kSmallestReal ? 0.0 : x; }
+
+bool WithinReals(double x) { return std::isfinite(x) && std::fabs(x) <= kLargestReal; }
 
 std::string ScientificText(double x, int width) {
   const int k = std::clamp(width - 6, 2, kMaxUsedDigits);

@@ -10,6 +10,17 @@
 
 namespace core {
 
+// The range of the program's reals, on which its data files rely: a larger
+// magnitude cannot be written and read back, a smaller non-zero one counts as
+// zero.
+inline constexpr double kLargestReal = 1.7014118346046923e38;
+inline constexpr double kSmallestReal = 2.938735877055719e-39;
+
+// x as one of the program's reals: 0 when its magnitude is below the smallest.
+double AsReal(double x);
+// x is finite and no larger in magnitude than the largest real.
+bool WithinReals(double x);
+
 // Both forms start from the first twelve significant digits of |x| (cut off, not
 // rounded) and round them half up to the digits they print, at most 11; further
 // printed digits are "0".

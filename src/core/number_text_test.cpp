@@ -42,6 +42,10 @@ TEST(ScientificText, WritesTheFormForEachWidth) {
       // thirteenth digit does not reach the eleventh.
       {1.23456789014999, 17, " 1.2345678901E+00"},
       {1.234567890151, 17, " 1.2345678902E+00"},
+      // The digits are the shortest that read back to the value, as typed: a
+      // twelfth digit 5 rounds up although the binary value lies just below it.
+      {1.23456789015, 17, " 1.2345678902E+00"},
+      {9.68664133455, 17, " 9.6866413346E+00"},
       {1.7014118346046923e38, 17, " 1.7014118346E+38"},
       {2.938735877055719e-39, 17, " 2.9387358771E-39"},
       // Exponents beyond two digits are written whole.
@@ -86,6 +90,10 @@ TEST(FixedText, WritesTheFormForEachCase) {
       {12.5, 3, 2, "12.50"},     // longer than the field: written whole
       {0.1, 0, 3, "0.100"},
       {0.3, 0, 11, "0.30000000000"},
+      // Halves as typed, whatever side of them the binary value lies on.
+      {0.995, 0, 2, "1.00"},
+      {1.005, 0, 2, "1.01"},
+      {2.675, 0, 2, "2.68"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(FixedText(c.x, c.width, c.decimals), c.expected)

@@ -178,6 +178,24 @@ TEST(MainProgram, LeavingTheCircuitMenuAtOnceStillDecidesWhetherDataIsPresent) {
   EXPECT_NE(WaitShowing(t, "**** YOU NEED DATA TO DO THIS ****"), nullptr);
 }
 
+TEST(MainProgram, ACircuitWhoseFrequenciesAreBelowTheSmallestRealLeavesNoData) {
+  TestContext t;
+  t.console.type("1").type("4");  // the valve
+  // Vht, Rg, Rk, Rp, Rpl, u, C1, C2, Cl, Rs, Rl
+  for (const char* value :
+       {"250", "1E10", "1E10", "1E10", "1E10", "100", "1E30", "1E30", "1E30", "1E10", "1E10"}) {
+    t.console.typeLine(value);
+  }
+  t.console.type(" ").type(kEsc);
+  t.console.type("3").type(" ").type(kEsc).type("y");
+  EXPECT_EQ(RunProgram(t), 0);
+  EXPECT_EQ(t.app.dataSet.F_low1, 0);
+  EXPECT_EQ(t.app.dataSet.F_low2, 0);
+  EXPECT_EQ(t.app.dataSet.F_high, 0);
+  EXPECT_FALSE(t.app.dataValid);
+  EXPECT_NE(WaitShowing(t, "**** YOU NEED DATA TO DO THIS ****"), nullptr);
+}
+
 TEST(MainProgram, SavingRightAfterStartUpWritesThreeZeroFrequencies) {
   const testing_support::TempFolder folder;
   TestContext t;

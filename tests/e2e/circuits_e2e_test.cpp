@@ -13,7 +13,6 @@ namespace {
 
 using e2e::Session;
 
-void StartAtMenu(Session& s) { ASSERT_TRUE(s.waitForText(10, "Your Choice? >")) << s.dump(); }
 
 void OpenCircuitMenu(Session& s) {
   s.send("1");
@@ -60,7 +59,7 @@ void ExpectSummary(const Session& s, const std::vector<std::string>& summary, co
 TEST(CircuitsE2e, EachCircuitTypedInEndsInItsSummary) {
   for (const CircuitCase& c : Circuits()) {
     Session s;
-    StartAtMenu(s);
+    ASSERT_NO_FATAL_FAILURE(e2e::WaitForMainMenu(s));
     OpenCircuitMenu(s);
     s.send(c.typed.key);
     e2e::TypeValues(s, c.typed.values);
@@ -84,7 +83,7 @@ TEST(CircuitsE2e, EachCircuitTypedInEndsInItsSummary) {
 
 TEST(CircuitsE2e, RefusedFetEntryIsAskedAgain) {
   Session s;
-  StartAtMenu(s);
+  ASSERT_NO_FATAL_FAILURE(e2e::WaitForMainMenu(s));
   OpenCircuitMenu(s);
   s.send("f");
   std::vector<e2e::Prompted> values = e2e::WorkedExamples()[0].values;
@@ -100,7 +99,7 @@ TEST(CircuitsE2e, RefusedFetEntryIsAskedAgain) {
 
 TEST(CircuitsE2e, CircuitViewerPagesTheShippedCircuitFile) {
   Session s;
-  StartAtMenu(s);
+  ASSERT_NO_FATAL_FAILURE(e2e::WaitForMainMenu(s));
   s.send("C");
   ASSERT_TRUE(s.waitForText(2, "Which circuit do you want to see ?")) << s.dump();
   s.send("2");
@@ -118,7 +117,7 @@ TEST(CircuitsE2e, CircuitViewerPagesTheShippedCircuitFile) {
 
 TEST(CircuitsE2e, F1AtTheCircuitMenuOpensTheGeneralHelp) {
   Session s;
-  StartAtMenu(s);
+  ASSERT_NO_FATAL_FAILURE(e2e::WaitForMainMenu(s));
   OpenCircuitMenu(s);
   s.send(e2e::key::kF1);
   ASSERT_TRUE(s.waitForText("Single-stage small-signal amplifier analysis")) << s.dump();

@@ -37,8 +37,6 @@ namespace {
 using e2e::Session;
 using namespace std::chrono_literals;
 
-void StartAtMenu(Session& s) { ASSERT_TRUE(s.waitForText(10, "Your Choice? >")) << s.dump(); }
-
 void ExpectTerminalGivenBack(const Session& s) {
   EXPECT_EQ(s.termiosDifference(), "");
   EXPECT_FALSE(s.terminal().altScreen()) << s.dump();
@@ -55,7 +53,7 @@ std::vector<std::string> Rows(const Session& s, int columns = 80) {
 
 // The first value half typed at the direct entry.
 void HalfTypedNumber(Session& s) {
-  StartAtMenu(s);
+  ASSERT_NO_FATAL_FAILURE(e2e::WaitForMainMenu(s));
   s.send("2");
   ASSERT_TRUE(s.waitForText("(F_low1)?  >")) << s.dump();
   s.send("12");
@@ -64,7 +62,7 @@ void HalfTypedNumber(Session& s) {
 
 // The second page of the documentation.
 void DocumentationPage(Session& s) {
-  StartAtMenu(s);
+  ASSERT_NO_FATAL_FAILURE(e2e::WaitForMainMenu(s));
   s.send(e2e::key::kF1);
   ASSERT_TRUE(s.waitForText(24, "Press Any Key for more")) << s.dump();
   const std::vector<std::string> firstPage = Rows(s);
@@ -76,9 +74,8 @@ void DocumentationPage(Session& s) {
 
 // A frequency response graph on the screen, the cursor hidden.
 void GraphShown(Session& s) {
-  StartAtMenu(s);
-  e2e::EnterDataSetAtMenu(s, "FAULTS");
-  e2e::ShowDefaultGraph(s);
+  ASSERT_NO_FATAL_FAILURE(e2e::EnterDataSetAtMenu(s, "FAULTS"));
+  ASSERT_NO_FATAL_FAILURE(e2e::ShowDefaultGraph(s));
   ASSERT_TRUE(s.waitFor([&] { return !s.terminal().cursorVisible(); })) << s.dump();
 }
 
@@ -164,9 +161,8 @@ TEST(FaultsE2e, AConfirmedQuitExitsWithZeroWhenNobodyReadsStandardOutput) {
   e2e::Options options;
   options.outputReaderGone = true;
   Session s(options);
-  StartAtMenu(s);
-  if (HasFatalFailure()) return;
-  e2e::ConfirmExit(s);
+  ASSERT_NO_FATAL_FAILURE(e2e::WaitForMainMenu(s));
+  ASSERT_NO_FATAL_FAILURE(e2e::ConfirmExit(s));
   ExpectTerminalGivenBack(s);
 }
 
@@ -258,7 +254,7 @@ TEST(FaultsE2e, ATerminalClosedWhileTheProgramWaitsToWriteEndsItWithoutSpinning)
     e2e::Options options;
     options.blockedSignals = {SIGHUP};
     Session s(options);
-    StartAtMenu(s);
+    ASSERT_NO_FATAL_FAILURE(e2e::WaitForMainMenu(s));
     // Every resize draws the whole screen again; nothing is read meanwhile, so
     // the terminal's buffer fills and the program waits in write.
     constexpr long kWrite = 1;

@@ -3,6 +3,7 @@
 // without a table, the first menu and its messages.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "e2e/harness.h"
@@ -32,22 +33,12 @@ bool ShowsBraille(const Session& s) {
 
 TEST(GraphsE2e, TableMenuRangeDialogGraphAndTheTextScreenBack) {
   Session s;
-  EnterDataSet(s);
-  s.send("4");
-  ASSERT_TRUE(s.waitForText("    [D]raw [T]able / [L]oad new file / [Q]uit graph module")) << s.dump();
-  EXPECT_TRUE(s.waitForText("    No Table in memory")) << s.dump();
+  ASSERT_NO_FATAL_FAILURE(EnterDataSet(s));
+  ASSERT_NO_FATAL_FAILURE(e2e::OpenGraphModuleWithoutTable(s));
 
-  // D draws the table on the screen with the default limits.
-  s.send("d");
-  ASSERT_TRUE(s.waitForText("text[F]ile")) << s.dump();
-  s.send("s");
-  ASSERT_TRUE(s.waitForText("default limits")) << s.dump();
-  s.send("n");
-  ASSERT_TRUE(s.waitForText("Press a Key to return to menu")) << s.dump();
-  s.send("\r");
-
-  // Then the range dialog at once, with the table's own span.
-  ASSERT_TRUE(s.waitForText("   [RET] to use these values or [C] to change them.")) << s.dump();
+  // D draws the table on the screen with the default limits, then the range
+  // dialog comes at once, with the table's own span.
+  ASSERT_NO_FATAL_FAILURE(e2e::DrawDefaultTableForGraph(s));
   EXPECT_TRUE(s.waitForText("   Frequency range from  10.00 to 10000000.00")) << s.dump();
   EXPECT_TRUE(s.waitForText("   Gain range from")) << s.dump();
   s.send("\r");
@@ -61,8 +52,7 @@ TEST(GraphsE2e, TableMenuRangeDialogGraphAndTheTextScreenBack) {
   EXPECT_FALSE(s.terminal().cursorVisible());
 
   // A key: back to the table menu, the text screen drawn again whole.
-  s.send("x");
-  ASSERT_TRUE(s.waitForText("    [F]requency response graph    [P]hase response graph?")) << s.dump();
+  ASSERT_NO_FATAL_FAILURE(e2e::LeaveGraph(s, "x"));
   EXPECT_FALSE(ShowsBraille(s)) << s.dump();
   EXPECT_TRUE(s.waitForTextGone("FREQUENCY RESPONSE")) << s.dump();
   EXPECT_TRUE(s.terminal().cursorVisible());
@@ -79,24 +69,22 @@ TEST(GraphsE2e, TableMenuRangeDialogGraphAndTheTextScreenBack) {
   ASSERT_TRUE(s.waitForText("PHASE RESPONSE")) << s.dump();
   ASSERT_TRUE(s.waitForText("Angle in Degrees")) << s.dump();
   EXPECT_TRUE(s.waitForText("  360")) << s.dump();  // negative Avs: 0 to 360 degrees
-  s.send(" ");
-  ASSERT_TRUE(s.waitForText("[P]hase response graph?")) << s.dump();
+  ASSERT_NO_FATAL_FAILURE(e2e::LeaveGraph(s, " "));
   ASSERT_TRUE(s.waitForTextGone("PHASE RESPONSE")) << s.dump();
   // Below the menu window the rows are those of the dialog, as the graph found them.
   const std::vector<std::string> after = Rows(s);
   for (int r = 11; r <= 25; ++r) EXPECT_EQ(after[r - 1], dialog[r - 1]) << "row " << r;
   EXPECT_EQ(after[2], before[2]);
 
-  s.send("q");
-  ASSERT_TRUE(s.waitForText(10, "Your Choice? >")) << s.dump();
-  e2e::ConfirmExit(s);
+  ASSERT_NO_FATAL_FAILURE(e2e::QuitGraphModule(s));
+  ASSERT_NO_FATAL_FAILURE(e2e::ConfirmExit(s));
   EXPECT_EQ(s.termiosDifference(), "");
 }
 
 TEST(GraphsE2e, AResizeWhileTheGraphIsShownDrawsItAgainAtTheNewSize) {
   Session s;
-  EnterDataSet(s);
-  e2e::ShowDefaultGraph(s);
+  ASSERT_NO_FATAL_FAILURE(EnterDataSet(s));
+  ASSERT_NO_FATAL_FAILURE(e2e::ShowDefaultGraph(s));
 
   // A larger window: the frequency labels move down to its new last rows.
   s.resize(100, 32);
@@ -116,33 +104,28 @@ TEST(GraphsE2e, AResizeWhileTheGraphIsShownDrawsItAgainAtTheNewSize) {
   EXPECT_TRUE(s.waitForText("Gain in dB")) << s.dump();
 
   // The key still returns to the text screen.
-  s.send("x");
-  ASSERT_TRUE(s.waitForText("    [F]requency response graph    [P]hase response graph?")) << s.dump();
-  s.send("q");
-  ASSERT_TRUE(s.waitForText(10, "Your Choice? >")) << s.dump();
-  e2e::ConfirmExit(s);
+  ASSERT_NO_FATAL_FAILURE(e2e::LeaveGraph(s, "x"));
+  ASSERT_NO_FATAL_FAILURE(e2e::QuitGraphModule(s));
+  ASSERT_NO_FATAL_FAILURE(e2e::ConfirmExit(s));
 }
 
 TEST(GraphsE2e, WithoutATableTheFirstMenuAndItsMessages) {
   Session s;
-  EnterDataSet(s);
+  ASSERT_NO_FATAL_FAILURE(EnterDataSet(s));
   // Q leaves without a message.
-  s.send("4");
-  ASSERT_TRUE(s.waitForText("    [D]raw [T]able / [L]oad new file / [Q]uit graph module")) << s.dump();
-  s.send("q");
-  ASSERT_TRUE(s.waitForText(10, "Your Choice? >")) << s.dump();
+  ASSERT_NO_FATAL_FAILURE(e2e::OpenGraphModuleWithoutTable(s));
+  ASSERT_NO_FATAL_FAILURE(e2e::QuitGraphModule(s));
   EXPECT_TRUE(s.waitForTextGone("Draw table first", std::chrono::milliseconds(200)));
 
   // Any other key: the module ends with its message and a key wait.
-  s.send("4");
-  ASSERT_TRUE(s.waitForText("    No Table in memory")) << s.dump();
+  ASSERT_NO_FATAL_FAILURE(e2e::OpenGraphModuleWithoutTable(s));
   s.send("z");
   ASSERT_TRUE(s.waitForText("   No Frequency response table in memory")) << s.dump();
   ASSERT_TRUE(s.waitForText("   Draw table first")) << s.dump();
   ASSERT_TRUE(s.waitForText("**** Press Any Key ****")) << s.dump();
   s.send(" ");
-  ASSERT_TRUE(s.waitForText(10, "Your Choice? >")) << s.dump();
-  e2e::ConfirmExit(s);
+  ASSERT_NO_FATAL_FAILURE(e2e::WaitForMainMenu(s));
+  ASSERT_NO_FATAL_FAILURE(e2e::ConfirmExit(s));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <csignal>
 
 #include "e2e/harness.h"
+#include "e2e/scenarios.h"
 
 namespace {
 
@@ -61,11 +62,10 @@ TEST(MainMenuE2e, EscThenYEndsWithProgramTerminatedAndTheTerminalAsBefore) {
 
 namespace {
 
-void StartAtMenu(Session& s) { ASSERT_TRUE(s.waitForText(10, "Your Choice? >")) << s.dump(); }
 
 TEST(MainMenuE2e, TableBeforeAnyDataSetAsksForData) {
   Session s;
-  StartAtMenu(s);
+  ASSERT_NO_FATAL_FAILURE(e2e::WaitForMainMenu(s));
   s.send("3");
   ASSERT_TRUE(s.waitForText(5, "                 **** YOU NEED DATA TO DO THIS ****")) << s.dump();
   EXPECT_EQ(s.cell(6, 2).bg, 5);
@@ -78,7 +78,7 @@ TEST(MainMenuE2e, TableBeforeAnyDataSetAsksForData) {
 
 TEST(MainMenuE2e, DirectEntryWithAnEntryErrorShowsTheSummaryInBlackOnCyan) {
   Session s;
-  StartAtMenu(s);
+  ASSERT_NO_FATAL_FAILURE(e2e::WaitForMainMenu(s));
   s.send("2");
   ASSERT_TRUE(s.waitForText("(F_low1)?  >")) << s.dump();
   s.send("1x0\r");
@@ -107,7 +107,7 @@ TEST(MainMenuE2e, DirectEntryWithAnEntryErrorShowsTheSummaryInBlackOnCyan) {
 
 TEST(MainMenuE2e, CharactersTypedOutsideAsciiAreKeptAsTheirCodePage437Character) {
   Session s;
-  StartAtMenu(s);
+  ASSERT_NO_FATAL_FAILURE(e2e::WaitForMainMenu(s));
   s.send("2");
   ASSERT_TRUE(s.waitForText("(F_low1)?  >")) << s.dump();
   s.send("1\r1\r1\r1\r");  // typed ahead: the terminal keeps the keys
@@ -120,7 +120,7 @@ TEST(MainMenuE2e, CharactersTypedOutsideAsciiAreKeptAsTheirCodePage437Character)
 
 TEST(MainMenuE2e, WrongKeyHintThenTheNextKeyIsDropped) {
   Session s;
-  StartAtMenu(s);
+  ASSERT_NO_FATAL_FAILURE(e2e::WaitForMainMenu(s));
   s.send("8");
   ASSERT_TRUE(s.waitForText(14, "                       Press the Key ")) << s.dump();
   EXPECT_TRUE(s.waitForText(15, "        Corresponding to the Desired type of Circuit")) << s.dump();
@@ -134,7 +134,7 @@ TEST(MainMenuE2e, WrongKeyHintThenTheNextKeyIsDropped) {
 
 TEST(MainMenuE2e, CursorKeysDoNothingAndF1OpensTheDocumentation) {
   Session s;
-  StartAtMenu(s);
+  ASSERT_NO_FATAL_FAILURE(e2e::WaitForMainMenu(s));
   for (auto k : {e2e::key::kUp, e2e::key::kDown, e2e::key::kLeft, e2e::key::kRight, e2e::key::kPgDn}) s.send(k);
   s.send("3");  // still at the menu: the table command asks for data
   ASSERT_TRUE(s.waitForText("YOU NEED DATA TO DO THIS")) << s.dump();
@@ -153,7 +153,7 @@ TEST(MainMenuE2e, CursorKeysDoNothingAndF1OpensTheDocumentation) {
 TEST(MainMenuE2e, F1InEveryFormATerminalSendsOpensTheDocumentation) {
   for (std::string_view f1 : {"\x1bOP", "\x1b[11~", "\x1b[[A", "\x1b[1;2P"}) {
     Session s;
-    StartAtMenu(s);
+    ASSERT_NO_FATAL_FAILURE(e2e::WaitForMainMenu(s));
     s.send(f1);
     EXPECT_TRUE(s.waitForText(24, "Press Any Key for more")) << testing::PrintToString(std::string(f1)) << s.dump();
   }
@@ -161,7 +161,7 @@ TEST(MainMenuE2e, F1InEveryFormATerminalSendsOpensTheDocumentation) {
 
 TEST(MainMenuE2e, EscThenAnotherKeyReturnsToTheMenu) {
   Session s;
-  StartAtMenu(s);
+  ASSERT_NO_FATAL_FAILURE(e2e::WaitForMainMenu(s));
   s.send(e2e::key::kEsc);
   ASSERT_TRUE(s.waitForText(2, "ARE YOU SURE? (Y/N)")) << s.dump();
   s.send("N");

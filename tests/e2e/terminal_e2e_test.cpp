@@ -14,7 +14,6 @@ namespace {
 
 using e2e::Session;
 
-void StartAtMenu(Session& s) { ASSERT_TRUE(s.waitForText(10, "Your Choice? >")) << s.dump(); }
 
 void ExpectTerminalGivenBack(const Session& s) {
   EXPECT_EQ(s.termiosDifference(), "");
@@ -51,7 +50,7 @@ class EndingSignal : public testing::TestWithParam<SignalCase> {};
 
 TEST_P(EndingSignal, GivesTheTerminalBackAndEndsTheProgram) {
   Session s;
-  StartAtMenu(s);
+  ASSERT_NO_FATAL_FAILURE(e2e::WaitForMainMenu(s));
   s.signal(GetParam().sig);
   EXPECT_EQ(s.waitForExit(), 128 + GetParam().sig);
   ExpectTerminalGivenBack(s);
@@ -62,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(Signals, EndingSignal, testing::ValuesIn(EndingSignals(
 
 TEST(TerminalE2e, CtrlCEndsTheProgramAndGivesTheTerminalBack) {
   Session s;
-  StartAtMenu(s);
+  ASSERT_NO_FATAL_FAILURE(e2e::WaitForMainMenu(s));
   s.send("2");
   ASSERT_TRUE(s.waitForText("(F_low1)?  >")) << s.dump();
   s.send("\x03");
@@ -74,7 +73,7 @@ TEST(TerminalE2e, AHangUpSignalTheProgramWasStartedToIgnoreStaysIgnored) {
   e2e::Options options;
   options.ignoredSignals = {SIGHUP};
   Session s(options);
-  StartAtMenu(s);
+  ASSERT_NO_FATAL_FAILURE(e2e::WaitForMainMenu(s));
   s.signal(SIGHUP);
   s.send("3");
   ASSERT_TRUE(s.waitForText("YOU NEED DATA TO DO THIS")) << s.dump();
@@ -89,14 +88,14 @@ TEST(TerminalE2e, ClosingTheTerminalEndsTheProgramAtItsNextRead) {
   e2e::Options options;
   options.blockedSignals = {SIGHUP};
   Session s(options);
-  StartAtMenu(s);
+  ASSERT_NO_FATAL_FAILURE(e2e::WaitForMainMenu(s));
   s.hangUp();
   EXPECT_EQ(s.waitForExit(), 1);
 }
 
 TEST(TerminalE2e, CtrlZSuspendsWithTheTerminalGivenBackAndResumesWithTheScreenRedrawn) {
   Session s;
-  StartAtMenu(s);
+  ASSERT_NO_FATAL_FAILURE(e2e::WaitForMainMenu(s));
   s.send("2");
   ASSERT_TRUE(s.waitForText("(F_low1)?  >")) << s.dump();
   s.send("12");
@@ -117,7 +116,7 @@ TEST(TerminalE2e, CtrlZSuspendsWithTheTerminalGivenBackAndResumesWithTheScreenRe
 
 TEST(TerminalE2e, TooSmallTerminalShowsBothSizesUntilItIsLargeEnough) {
   Session s;
-  StartAtMenu(s);
+  ASSERT_NO_FATAL_FAILURE(e2e::WaitForMainMenu(s));
   s.resize(60, 20);
   ASSERT_TRUE(s.waitForText("The terminal is too small.")) << s.dump();
   EXPECT_TRUE(s.waitForText("60 x 20")) << s.dump();
@@ -176,7 +175,7 @@ TEST(TerminalE2e, LinuxConsoleGetsBoldForBrightTextAndItsScreenClearedAtTheEnd) 
   e2e::Options options;
   options.set["TERM"] = "linux";
   Session s(options);
-  StartAtMenu(s);
+  ASSERT_NO_FATAL_FAILURE(e2e::WaitForMainMenu(s));
   EXPECT_EQ(s.cell(5, 1).bg, 6);
   // After a key wait the status line is dark with white (bright) text: bold here.
   s.send("3");
@@ -204,7 +203,7 @@ TEST(TerminalE2e, StandardInputNotATerminalIsOneLineOnStandardError) {
 
 TEST(TerminalE2e, UnknownSequencesAndFunctionKeysDoNotLeaveTheMenu) {
   Session s;
-  StartAtMenu(s);
+  ASSERT_NO_FATAL_FAILURE(e2e::WaitForMainMenu(s));
   s.sendRaw("\x1b[99~");  // no key
   s.sendRaw("\x1b[<0;5;5M");  // a mouse click
   s.send(e2e::key::kF10);

@@ -11,6 +11,20 @@ namespace {
 // ANSI colour index to PC colour: the red and blue bits swap back.
 int PcColour(int ansi) { return (ansi & 8) | ((ansi & 1) << 2) | (ansi & 2) | ((ansi & 4) >> 2); }
 
+// How many of the bytes end with whole characters: an incomplete UTF-8 character
+// at the end is left out. A byte that can neither start nor continue one is
+// whole as it stands.
+std::size_t WholeCharacters(std::string_view bytes) {
+  const std::size_t end = bytes.size();
+  for (std::size_t back = 1; back <= 4 && back <= end; ++back) {
+    const auto b = static_cast<unsigned char>(bytes[end - back]);
+    if ((b & 0xC0) == 0x80) continue;  // a continuation byte: look further back
+    const std::size_t length = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
+    return (b < 0xF8 && length > back) ? end - back : end;
+  }
+  return end;
+}
+
 void OnOutput(const char* bytes, size_t length, void* user) {
   auto* reply = static_cast<std::function<void(std::string_view)>*>(user);
   if (*reply) (*reply)(std::string_view(bytes, length));
@@ -53,7 +67,13 @@ VirtualTerminal::VirtualTerminal(int columns, int rows)
 VirtualTerminal::~VirtualTerminal() { vterm_free(vt_); }
 
 void VirtualTerminal::feed(std::string_view bytes) {
-  vterm_input_write(vt_, bytes.data(), bytes.size());
+  // libvterm shows a character cut between two writes as U+FFFD when text came
+  // before it in the same write, so the cut-off start waits for the rest.
+  std::string input = std::move(heldBack_);
+  input += bytes;
+  const std::size_t whole = WholeCharacters(input);
+  heldBack_ = input.substr(whole);
+  vterm_input_write(vt_, input.data(), whole);
   vterm_screen_flush_damage(screen_);
 }
 

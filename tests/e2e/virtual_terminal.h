@@ -29,7 +29,8 @@ class VirtualTerminal {
   VirtualTerminal(const VirtualTerminal&) = delete;
   VirtualTerminal& operator=(const VirtualTerminal&) = delete;
 
-  // Bytes the program wrote to its terminal.
+  // Bytes the program wrote to its terminal, as one read brought them: a UTF-8
+  // character cut off at their end is held back until the next read completes it.
   void feed(std::string_view bytes);
   // Where the terminal's answers to queries (device attributes and the like) go.
   void onReply(std::function<void(std::string_view)> reply) { reply_ = std::move(reply); }
@@ -63,6 +64,7 @@ class VirtualTerminal {
   bool cursorVisible_ = true;
   bool altScreen_ = false;
   std::function<void(std::string_view)> reply_;
+  std::string heldBack_;  // the start of a character whose rest has not come yet
 };
 
 }  // namespace e2e

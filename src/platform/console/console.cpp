@@ -3,13 +3,15 @@
 namespace platform::console {
 
 std::uint8_t Console::readKey() {
-  present();
+  if (!keyWaiting()) present();
   return nextKey();
 }
 
 std::string Console::readLine() {
   LineEditor editor(screen_);
   for (;;) {
+    // The rest of a long paste goes at once, not key by key.
+    if (editor.full()) dropWaitingCharacters();
     const std::uint8_t key = readKey();
     if (key == 0) {
       readKey();  // a key without a character has no meaning in a typed line
@@ -35,7 +37,7 @@ bool LineEditor::feed(std::uint8_t key) {
     default:
       break;
   }
-  if (key >= 32 && text_.size() < capacity_) {
+  if (key >= 32 && !full()) {
     text_.push_back(static_cast<char>(key));
     screen_.put(key);
   }

@@ -53,7 +53,9 @@ class Console {
   }
 
   // One key press without echo: one character; a key without a character gives
-  // code 0 on this read and its scan code on the next. The screen is shown first.
+  // code 0 on this read and its scan code on the next. The screen is shown first
+  // unless a key typed ahead is already waiting: the user sees it when the
+  // program waits, and a paste is not drawn once for every character.
   std::uint8_t readKey();
 
   // A typed line with echo at the cursor: printable characters are added while the
@@ -73,6 +75,11 @@ class Console {
  protected:
   // Blocks for the next key character from the keyboard.
   virtual std::uint8_t nextKey() = 0;
+  // A key has arrived that nextKey() delivers without waiting.
+  virtual bool keyWaiting() const { return false; }
+  // Drops the keys waiting that have a character (code 32 and above), up to the
+  // first that has none: a full typed line would ignore each of them anyway.
+  virtual void dropWaitingCharacters() {}
 
  private:
   Screen screen_;
@@ -86,6 +93,8 @@ class LineEditor {
   // Takes one key character; true once Enter has ended the line.
   bool feed(std::uint8_t key);
   const std::string& text() const { return text_; }
+  // No further character enters the line.
+  bool full() const { return text_.size() >= capacity_; }
 
  private:
   void eraseLast();

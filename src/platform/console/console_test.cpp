@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <deque>
+#include <string>
+#include <vector>
+
 #include "support/scripted_console.h"
 
 namespace platform::console {
@@ -61,6 +66,49 @@ TEST(LineEditor, HoldsAtMost126CharactersAndNoControlCharacters) {
   ed.feed(0x82);  // é in code page 437 is a character like any other
   ed.feed(kEnter);
   EXPECT_EQ(ed.text(), std::string(126, 'a'));
+}
+
+// Keys arrive in bursts, as a terminal delivers a paste or keys typed ahead: the
+// keys of one burst are all there at once, and the next burst comes only after
+// the program has waited. Every screen shown is kept.
+class BurstConsole : public Console {
+ public:
+  explicit BurstConsole(std::vector<std::string> bursts) : bursts_(bursts.begin(), bursts.end()) {}
+  void present() override { shown_.push_back(screen().text(1, 1, 10)); }
+  const std::vector<std::string>& shown() const { return shown_; }
+
+ protected:
+  bool keyWaiting() const override { return !arrived_.empty(); }
+  void dropWaitingCharacters() override {
+    const auto character = [](char c) { return static_cast<std::uint8_t>(c) >= 32; };
+    arrived_.erase(arrived_.begin(), std::find_if_not(arrived_.begin(), arrived_.end(), character));
+  }
+  std::uint8_t nextKey() override {
+    if (arrived_.empty()) {
+      arrived_ = bursts_.front();
+      bursts_.pop_front();
+    }
+    const auto key = static_cast<std::uint8_t>(arrived_.front());
+    arrived_.erase(0, 1);
+    return key;
+  }
+
+ private:
+  std::deque<std::string> bursts_;
+  std::string arrived_;
+  std::vector<std::string> shown_;
+};
+
+TEST(Console, ShowsTheScreenOnlyWhenNoTypedKeyIsWaiting) {
+  // A paste of 1000 characters costs one drawing of the screen, not 1000.
+  BurstConsole con({std::string(1000, 'x'), "\r"});
+  EXPECT_EQ(con.readLine(), std::string(Console::kLineCapacity, 'x'));
+  EXPECT_EQ(con.shown(), (std::vector<std::string>{"          ", "xxxxxxxxxx"}));
+}
+
+TEST(Console, AFullLineDropsTheRestOfAPasteButNotTheEditingKeysAfterIt) {
+  BurstConsole con({std::string(200, 'x') + "\b" + "y" + std::string(50, 'z') + "\r"});
+  EXPECT_EQ(con.readLine(), std::string(Console::kLineCapacity - 1, 'x') + "y");
 }
 
 TEST(ScriptedConsole, DeliversExtendedKeysAsZeroThenScanCode) {

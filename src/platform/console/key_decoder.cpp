@@ -75,6 +75,9 @@ std::optional<std::uint8_t> LookUp(Intro intro, int number, char final) {
   return std::nullopt;
 }
 
+// A byte that is the key of its own character on every keyboard.
+bool IsPlainCharacter(unsigned char b) { return b >= 0x20 && b <= 0x7E; }
+
 // The leading number of a parameter text ("15;5" gives 15); 0 when there is none.
 int LeadingNumber(std::string_view params) {
   int n = 0;
@@ -89,6 +92,8 @@ int LeadingNumber(std::string_view params) {
 }  // namespace
 
 void KeyDecoder::feed(std::string_view bytes, Millis now) {
+  keys_.erase(0, keyHead_);
+  keyHead_ = 0;
   idle(now);
   pending_.append(bytes);
   lastInput_ = now;
@@ -102,18 +107,23 @@ void KeyDecoder::idle(Millis now) {
 }
 
 std::uint8_t KeyDecoder::takeKey() {
-  const std::uint8_t key = keys_.front();
-  keys_.pop_front();
+  const auto key = static_cast<std::uint8_t>(keys_[keyHead_++]);
   scanCodeOwed_ = key == 0 && !scanCodeOwed_;
   return key;
 }
 
 void KeyDecoder::dropKeys() {
-  if (scanCodeOwed_ && !keys_.empty()) {
-    keys_.resize(1);
+  if (scanCodeOwed_ && hasKey()) {
+    keys_ = keys_.substr(keyHead_, 1);
   } else {
     keys_.clear();
   }
+  keyHead_ = 0;
+}
+
+void KeyDecoder::dropCharacters() {
+  if (scanCodeOwed_) return;
+  while (hasKey() && static_cast<std::uint8_t>(keys_[keyHead_]) >= 32) ++keyHead_;
 }
 
 std::optional<KeyDecoder::Millis> KeyDecoder::settleIn(Millis now) const {
@@ -122,18 +132,26 @@ std::optional<KeyDecoder::Millis> KeyDecoder::settleIn(Millis now) const {
   return waited >= kEscapeWait ? Millis{0} : kEscapeWait - waited;
 }
 
-void KeyDecoder::pushKey(std::uint8_t key) { keys_.push_back(key); }
+void KeyDecoder::pushKey(std::uint8_t key) { keys_.push_back(static_cast<char>(key)); }
 
 void KeyDecoder::pushExtended(std::uint8_t scanCode) {
   keys_.push_back(0);
-  keys_.push_back(scanCode);
+  keys_.push_back(static_cast<char>(scanCode));
 }
 
 // Decodes pending bytes as far as they go. `silence`: no further byte is coming
 // soon, so what is left unfinished is settled now.
 void KeyDecoder::decode(bool silence) {
-  while (!pending_.empty()) {
-    const auto b = static_cast<unsigned char>(pending_[0]);
+  decodeFromHead(silence);
+  // The decoded bytes leave in one go: a paste of many kilobytes in one read
+  // costs one pass over it, not one shift of the rest for every key.
+  pending_.erase(0, head_);
+  head_ = 0;
+}
+
+void KeyDecoder::decodeFromHead(bool silence) {
+  while (head_ < pending_.size()) {
+    const auto b = static_cast<unsigned char>(pending_[head_]);
     if (skipping_) {
       // The rest of an overlong sequence: dropped up to and with its final byte.
       if (IsParameterByte(b) || IsIntermediateByte(b) || IsFinalByte(b)) {
@@ -143,7 +161,13 @@ void KeyDecoder::decode(bool silence) {
       }
       skipping_ = false;
     }
-    if (b == 0x1b) {
+    if (IsPlainCharacter(b)) {
+      // Typed or pasted text: the whole run of plain characters in one step.
+      std::size_t end = head_ + 1;
+      while (end < pending_.size() && IsPlainCharacter(static_cast<unsigned char>(pending_[end]))) ++end;
+      keys_.append(pending_, head_, end - head_);
+      head_ = end;
+    } else if (b == 0x1b) {
       if (decodeEscape(silence) == Step::kWait) return;
     } else if (b >= 0x80 && utf8_) {
       if (decodeUtf8(silence) == Step::kWait) return;
@@ -168,20 +192,21 @@ void KeyDecoder::decode(bool silence) {
 // An ESC at the start of the pending bytes: a key sequence, a sequence that means
 // no key, or the ESC key itself.
 KeyDecoder::Step KeyDecoder::decodeEscape(bool silence) {
-  if (pending_.size() == 1) {
+  const std::string_view pending = unread();
+  if (pending.size() == 1) {
     if (!silence) return Step::kWait;
     consume(1);
     if (!inPaste_) pushKey(kEsc);
     return Step::kDone;
   }
-  const char kind = pending_[1];
+  const char kind = pending[1];
   if (kind != '[' && kind != 'O') {
     // ESC and then an ordinary key typed quickly: both are keys.
     consume(1);
     if (!inPaste_) pushKey(kEsc);
     return Step::kDone;
   }
-  if (pending_.size() == 2) {
+  if (pending.size() == 2) {
     if (!silence) return Step::kWait;
     // ESC and "[" or "O" with nothing after them: the user typed both.
     consume(2);
@@ -193,23 +218,23 @@ KeyDecoder::Step KeyDecoder::decodeEscape(bool silence) {
   }
 
   // The Linux console's function keys: ESC [ [ and one letter.
-  if (kind == '[' && pending_[2] == '[') {
-    if (pending_.size() < 4) {
+  if (kind == '[' && pending[2] == '[') {
+    if (pending.size() < 4) {
       if (!silence) return Step::kWait;
-      consume(pending_.size());
+      consume(pending.size());
       return Step::kDone;
     }
-    const auto key = LookUp(Intro::kLinux, 0, pending_[3]);
+    const auto key = LookUp(Intro::kLinux, 0, pending[3]);
     consume(4);
     if (key && !inPaste_) pushExtended(*key);
     return Step::kDone;
   }
 
   // A mouse report in the old X10 form: ESC [ M and three raw bytes.
-  if (kind == '[' && pending_[2] == 'M') {
-    if (pending_.size() < 6) {
+  if (kind == '[' && pending[2] == 'M') {
+    if (pending.size() < 6) {
       if (!silence) return Step::kWait;
-      consume(pending_.size());
+      consume(pending.size());
       return Step::kDone;
     }
     consume(6);
@@ -217,27 +242,27 @@ KeyDecoder::Step KeyDecoder::decodeEscape(bool silence) {
   }
 
   // Parameters, intermediates, a final byte.
-  const std::size_t scanEnd = std::min(pending_.size(), kLongestSequence);
+  const std::size_t scanEnd = std::min(pending.size(), kLongestSequence);
   std::size_t i = 2;
-  while (i < scanEnd && IsParameterByte(static_cast<unsigned char>(pending_[i]))) ++i;
-  const std::string params = pending_.substr(2, i - 2);
+  while (i < scanEnd && IsParameterByte(static_cast<unsigned char>(pending[i]))) ++i;
+  const std::string_view params = pending.substr(2, i - 2);
   const bool privateParams = !params.empty() && params[0] >= '<' && params[0] <= '?';
   const std::size_t intermediatesStart = i;
   // rxvt ends shifted keys with "$", which is otherwise an intermediate byte.
-  const auto rxvtShifted = [&](std::size_t at) { return !privateParams && pending_[at] == '$'; };
-  while (i < scanEnd && IsIntermediateByte(static_cast<unsigned char>(pending_[i])) && !rxvtShifted(i)) ++i;
+  const auto rxvtShifted = [&](std::size_t at) { return !privateParams && pending[at] == '$'; };
+  while (i < scanEnd && IsIntermediateByte(static_cast<unsigned char>(pending[i])) && !rxvtShifted(i)) ++i;
   const bool hasIntermediates = i > intermediatesStart;
   if (i == kLongestSequence) {
     consume(i);  // too long for a key
     skipping_ = true;
     return Step::kDone;
   }
-  if (i >= pending_.size()) {
+  if (i >= pending.size()) {
     if (!silence) return Step::kWait;
-    consume(pending_.size());  // never finished: dropped
+    consume(pending.size());  // never finished: dropped
     return Step::kDone;
   }
-  const auto finalByte = static_cast<unsigned char>(pending_[i]);
+  const auto finalByte = static_cast<unsigned char>(pending[i]);
   if (!IsFinalByte(finalByte) && !rxvtShifted(i)) {
     // Broken off by a byte that cannot be part of it: drop what came so far and
     // decode that byte afresh.
@@ -269,7 +294,8 @@ KeyDecoder::Step KeyDecoder::decodeEscape(bool silence) {
 
 // A UTF-8 character: stored as its code-page-437 character where it has one.
 KeyDecoder::Step KeyDecoder::decodeUtf8(bool silence) {
-  const auto lead = static_cast<unsigned char>(pending_[0]);
+  const std::string_view pending = unread();
+  const auto lead = static_cast<unsigned char>(pending[0]);
   std::size_t length = 0;
   char32_t code = 0;
   if (lead >= 0xC2 && lead <= 0xDF) {
@@ -286,12 +312,12 @@ KeyDecoder::Step KeyDecoder::decodeUtf8(bool silence) {
     return Step::kDone;
   }
   for (std::size_t i = 1; i < length; ++i) {
-    if (i >= pending_.size()) {
+    if (i >= pending.size()) {
       if (!silence) return Step::kWait;
-      consume(pending_.size());
+      consume(pending.size());
       return Step::kDone;
     }
-    const auto b = static_cast<unsigned char>(pending_[i]);
+    const auto b = static_cast<unsigned char>(pending[i]);
     if ((b & 0xC0) != 0x80) {
       consume(i);  // broken off: the next byte starts afresh
       return Step::kDone;

@@ -11,7 +11,6 @@
 
 #include <chrono>
 #include <cstdint>
-#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,12 +32,15 @@ class KeyDecoder {
   // passed since the last byte.
   void idle(Millis now);
 
-  bool hasKey() const { return !keys_.empty(); }
+  bool hasKey() const { return keyHead_ < keys_.size(); }
   // The next decoded key character; only when hasKey().
   std::uint8_t takeKey();
   // Drops the decoded keys that were not taken yet, except the scan code still
   // owed to an extended key whose code 0 was already taken.
   void dropKeys();
+  // Drops the waiting keys that are characters (code 32 and above) up to the
+  // first one that is not: a full typed line ignores them.
+  void dropCharacters();
 
   // How long after `now` idle() has to be called to settle what is pending;
   // nothing when no byte is pending.
@@ -49,18 +51,22 @@ class KeyDecoder {
  private:
   enum class Step { kDone, kWait };
   void decode(bool silence);
+  void decodeFromHead(bool silence);
   Step decodeEscape(bool silence);
   Step decodeUtf8(bool silence);
   void pushKey(std::uint8_t key);
   void pushExtended(std::uint8_t scanCode);
-  void consume(std::size_t n) { pending_.erase(0, n); }
+  std::string_view unread() const { return std::string_view(pending_).substr(head_); }
+  void consume(std::size_t n) { head_ += n; }
 
   bool utf8_;
   bool inPaste_ = false;
   bool skipping_ = false;  // inside an overlong sequence, up to its final byte
   std::string pending_;  // bytes not decoded yet: the start of a sequence or character
+  std::size_t head_ = 0;  // bytes of pending_ decoded in the current pass
   Millis lastInput_{0};
-  std::deque<std::uint8_t> keys_;
+  std::string keys_;  // decoded key characters; the first keyHead_ of them are taken
+  std::size_t keyHead_ = 0;
   bool scanCodeOwed_ = false;  // the last key taken was the 0 of an extended key
 };
 

@@ -256,5 +256,20 @@ TEST(KeyDecoder, DroppingKeysKeepsTheScanCodeOwedToATakenZero) {
   EXPECT_FALSE(d.hasKey());
 }
 
+// What a full typed line ignores goes at once; the first key without a
+// character, and everything after it, stays.
+TEST(KeyDecoder, DroppingCharactersStopsAtTheFirstKeyWithoutOne) {
+  KeyDecoder d(true);
+  d.feed("ab\xc3\xa9 c\x7f" "d\x1b[A" "e", KeyDecoder::Millis{0});
+  d.dropCharacters();
+  EXPECT_EQ(Drain(d), (Keys{8, 'd', 0, 72, 'e'}));
+
+  // The scan code owed to a taken 0 is a key, not a character.
+  d.feed("\x1b[B" "z", KeyDecoder::Millis{1});
+  ASSERT_EQ(d.takeKey(), 0);
+  d.dropCharacters();
+  EXPECT_EQ(Drain(d), (Keys{80, 'z'}));
+}
+
 }  // namespace
 }  // namespace platform::console

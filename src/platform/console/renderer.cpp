@@ -187,6 +187,11 @@ int AnsiColour(int pcColour) {
 }
 
 std::string RenderScreen(const Screen& model, const Screen* last, const TerminalCapabilities& caps) {
+  // The common case while typed-ahead keys are read: nothing has changed.
+  if (last && *last == model && last->cursorColumn() == model.cursorColumn() &&
+      last->cursorRow() == model.cursorRow()) {
+    return {};
+  }
   std::optional<std::pair<int, int>> cursor;
   if (last) cursor = std::pair{last->cursorColumn(), last->cursorRow()};
   FrameWriter w(caps, cursor);

@@ -57,6 +57,27 @@ TEST(Renderer, OneChangedCellTakesFewBytes) {
   EXPECT_EQ(out, "\x1b[?2026h\x1b[?25l\x1b[12;40H\x1b[0;37;40mQ\x1b[H\x1b[?25h\x1b[?2026l");
 }
 
+// A cell that keeps its character and changes only a colour is drawn again.
+TEST(Renderer, AChangeOfColourAloneRedrawsTheCell) {
+  struct Case {
+    char ch;
+    int fg, bg;
+    std::string_view drawn;
+  };
+  const Screen before = WithCell(Screen{}, 10, 5, 'a', 7, 0);
+  for (const Case& c : {Case{'a', 14, 0, "\x1b[0;93;40ma"}, {'a', 7, 1, "\x1b[0;37;44ma"}}) {
+    const Screen after = WithCell(before, 10, 5, c.ch, c.fg, c.bg);
+    EXPECT_EQ(RenderScreen(after, &before, k16),
+              "\x1b[?2026h\x1b[?25l\x1b[5;10H" + std::string(c.drawn) + "\x1b[H\x1b[?25h\x1b[?2026l")
+        << "fg " << c.fg << " bg " << c.bg;
+  }
+  // A blank whose background changes is a change too.
+  const Screen blank;
+  const Screen coloured = WithCell(blank, 10, 5, ' ', 7, 3);
+  EXPECT_EQ(RenderScreen(coloured, &blank, k16),
+            "\x1b[?2026h\x1b[?25l\x1b[5;10H\x1b[0;37;46m \x1b[H\x1b[?25h\x1b[?2026l");
+}
+
 TEST(Renderer, CursorMoveAloneIsJustTheMove) {
   Screen before;
   Screen after;

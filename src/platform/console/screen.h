@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -73,7 +74,11 @@ class Screen {
   // Back to the start-up state: blank, light grey on black, whole screen current.
   void reset();
 
-  friend bool operator==(const Screen& a, const Screen& b) { return a.cells_ == b.cells_; }
+  // The cells only; compared as bytes, for a key wait compares whole screens.
+  friend bool operator==(const Screen& a, const Screen& b) {
+    static_assert(sizeof(Cell) == 3, "a cell is its three bytes, without padding");
+    return std::memcmp(a.cells_.data(), b.cells_.data(), sizeof a.cells_) == 0;
+  }
 
  private:
   static int index(int column, int row) { return (row - 1) * kColumns + (column - 1); }

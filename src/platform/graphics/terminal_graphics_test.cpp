@@ -180,8 +180,12 @@ TEST(TerminalGraphics, InsideTmuxImagesGoThroughThePassthrough) {
   DrawSomething(g);
   link.sent.clear();
   g.present();
-  EXPECT_NE(link.sent.find("\x1bPtmux;\x1b\x1bP0;1;0q"), std::string::npos);
-  EXPECT_EQ(link.sent.find("\x1bP0;1;0q"), link.sent.find("\x1bP0;1;0q", 0));
+  const std::size_t wrapped = link.sent.find("\x1bPtmux;\x1b\x1bP0;1;0q");
+  ASSERT_NE(wrapped, std::string::npos);
+  // The image goes once, inside the passthrough: never unwrapped as well.
+  const std::size_t image = wrapped + std::string_view("\x1bPtmux;\x1b").size();
+  EXPECT_EQ(link.sent.find("\x1bP0;1;0q"), image);
+  EXPECT_EQ(link.sent.rfind("\x1bP0;1;0q"), image);
 }
 
 TEST(TerminalGraphics, OtherTerminalsGetCharactersWithLegibleTexts) {

@@ -52,6 +52,10 @@ class TerminalConsole : public console::Console, public graphics::TerminalLink {
 
  protected:
   std::uint8_t nextKey() override;
+  // Not while the terminal is too small: its keys are dropped, and the notice has
+  // to be shown before the wait.
+  bool keyWaiting() const override { return decoder_.hasKey() && !tooSmall(); }
+  void dropWaitingCharacters() override { decoder_.dropCharacters(); }
 
  private:
   bool tooSmall() const;
