@@ -48,12 +48,6 @@ std::vector<char*> Pointers(std::vector<std::string>& strings) {
   return p;
 }
 
-std::string MakeTemporaryDirectory() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "zorvane-e2e-XXXXXX").string();
-  if (::mkdtemp(pattern.data()) == nullptr) return {};
-  return pattern;
-}
-
 int DecodeStatus(int status) {
   if (WIFEXITED(status)) return WEXITSTATUS(status);
   if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
@@ -131,21 +125,13 @@ Session::~Session() {
   }
   if (master_ >= 0) ::close(master_);
   if (slave_ >= 0) ::close(slave_);
-  if (ownDirectory_) {
-    std::error_code ignored;
-    std::filesystem::remove_all(workingDirectory_, ignored);
-  }
 }
 
 void Session::start(const Options& options) {
   workingDirectory_ = options.workingDirectory;
   if (workingDirectory_.empty()) {
-    workingDirectory_ = MakeTemporaryDirectory();
-    ownDirectory_ = true;
-    if (workingDirectory_.empty()) {
-      ADD_FAILURE() << "cannot make a temporary directory: " << std::strerror(errno);
-      return;
-    }
+    ownDirectory_ = std::make_unique<testing_support::TempFolder>(testing_support::TempFolder::Enter::kNo);
+    workingDirectory_ = ownDirectory_->path();
   }
   winsize ws{};
   ws.ws_col = static_cast<unsigned short>(options.columns);

@@ -35,6 +35,7 @@
 #include <chrono>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -44,6 +45,7 @@
 #include <sys/types.h>
 
 #include "e2e/virtual_terminal.h"
+#include "support/temp_folder.h"
 
 namespace e2e {
 
@@ -172,7 +174,7 @@ class Session {
   int exitCode_ = -1;
   termios before_{};
   std::string workingDirectory_;
-  bool ownDirectory_ = false;
+  std::unique_ptr<testing_support::TempFolder> ownDirectory_;  // when none was given
   bool inFrame_ = false;
   std::string frameTail_;
 };
