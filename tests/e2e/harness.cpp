@@ -163,7 +163,7 @@ void Session::start(const Options& options) {
 
   std::vector<std::string> env = ProgramEnvironment(options);
   std::vector<char*> envp = Pointers(env);
-  std::string program = ProgramPath();
+  std::string program = options.program.empty() ? std::string(ProgramPath()) : options.program;
   std::vector<std::string> argvStrings = {program};
   std::vector<char*> argv = Pointers(argvStrings);
   const std::string dir = workingDirectory_;

@@ -89,6 +89,9 @@ struct Options {
   // with ignored (as nohup leaves SIGHUP).
   std::vector<int> blockedSignals;
   std::vector<int> ignoredSignals;
+  // The program to start; empty: the one this build made (ProgramPath()), an
+  // installed copy otherwise.
+  std::string program;
 };
 
 class Session {
