@@ -6,19 +6,19 @@ set -euo pipefail
 
 build_packages=(
   g++ cmake ninja-build pkg-config
+  dpkg-dev file           # the Debian package: its dependencies from the linked libraries
   libpng-dev zlib1g-dev   # kitty graphics: 1-bit PNG images
   libcups2-dev            # printing through the print spooler
-  dpkg-dev file           # the Debian package: its dependencies from the linked libraries
 )
 test_packages=(
   libgtest-dev libgmock-dev   # unit and end-to-end tests
   libbenchmark-dev            # benchmarks
   libvterm-dev                # end-to-end tests: the terminal emulator the binary runs in
+  man-db                      # the install test renders the installed manual page
   libsixel-dev libsixel-bin   # decoding sixel output back into pixels in tests
   cups cups-client cups-bsd   # a real print spooler for the printer test
   clang libclang-rt-14-dev    # fuzzing (libFuzzer) and LeakSanitizer
   xvfb xterm imagemagick fonts-dejavu-core  # screenshots of the graphs in a real terminal
-  man-db                      # the install test renders the installed manual page
 )
 
 wanted=("${build_packages[@]}")
