@@ -6,6 +6,7 @@ set -euo pipefail
 
 build_packages=(
   g++ cmake ninja-build pkg-config
+  dpkg-dev file           # the Debian package: its dependencies from the linked libraries
   libpng-dev zlib1g-dev   # kitty graphics: 1-bit PNG images
   libcups2-dev            # printing through the print spooler
   libcli11-dev            # the command line's argument parsing
@@ -20,7 +21,7 @@ test_packages=(
   clang libclang-rt-14-dev    # fuzzing (libFuzzer) and LeakSanitizer
   xvfb xterm imagemagick fonts-dejavu-core  # screenshots of the graphs in a real terminal
   ngspice                     # the outside simulator the exact stage network is checked against
-  man-db groff-base           # the manual page shown without warnings, and --help checked against it
+  man-db groff-base           # the manual page shown without warnings (also installed), --help checked against it
   gnuplot-nox                 # the command line's benchmark: gnuplot drawing the same table to a PNG
 )
 

@@ -38,7 +38,7 @@ void WritePage(Context& ctx, platform::files::TextReader& file, int skip, int li
 
 }  // namespace
 
-std::vector<std::string> DocumentFolders() { return {std::string(), platform::terminal::ProgramFolder()}; }
+std::vector<std::string> DocumentFolders() { return platform::terminal::DocumentationFolders(); }
 
 std::string FindDocument(Context& ctx, std::string_view name, const std::vector<std::string>& folders) {
   for (const std::string& folder : folders) {

@@ -336,12 +336,14 @@ TEST(FindDocument, LooksInTheCurrentDirectoryFirstThenBesideTheProgram) {
   EXPECT_EQ(FindDocument(tc.ctx, "Zorvane.doc", {shipped.path() + "/"}), shipped.path() + "/Zorvane.doc");
 }
 
-TEST(DocumentFolders, AreTheCurrentDirectoryAndTheProgramsFolder) {
+TEST(DocumentFolders, AreTheCurrentDirectoryAndTheProgramsFolderThenTheInstallation) {
   const std::vector<std::string> folders = DocumentFolders();
-  ASSERT_EQ(folders.size(), 2u);
+  ASSERT_EQ(folders.size(), 4u);
   EXPECT_EQ(folders[0], "");
   std::ifstream self(folders[1] + "/core_tests");
   EXPECT_TRUE(self.good());
+  EXPECT_EQ(folders[2], folders[1] + "/../share/zorvane");
+  EXPECT_EQ(folders[3].front(), '/');
 }
 
 }  // namespace

@@ -149,7 +149,7 @@ void Session::start(const Options& options) {
 
   std::vector<std::string> env = ProgramEnvironment(options);
   std::vector<char*> envp = Pointers(env);
-  std::string program = ProgramPath();
+  std::string program = options.program.empty() ? std::string(ProgramPath()) : options.program;
   std::vector<std::string> argvStrings = {program};
   argvStrings.insert(argvStrings.end(), options.arguments.begin(), options.arguments.end());
   std::vector<char*> argv = Pointers(argvStrings);

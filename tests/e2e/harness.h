@@ -82,6 +82,9 @@ struct Options {
   // The program's working directory; empty: a fresh temporary directory, removed
   // afterwards (see Session::workingDirectory()).
   std::string workingDirectory;
+  // The program to start; empty: the one this build made (ProgramPath()), an
+  // installed copy otherwise.
+  std::string program;
   // The program gets this process's environment with TERM=xterm-256color and
   // LANG=LC_ALL=C.UTF-8, without NO_COLOR, TMUX, COLUMNS and LINES; then `set` is
   // applied and `unset` removed.

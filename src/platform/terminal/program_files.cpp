@@ -6,6 +6,17 @@
 
 namespace platform::terminal {
 
+namespace {
+
+std::string InFolder(std::string_view folder, std::string_view relative) {
+  std::string path(folder);
+  if (path.back() != '/') path += '/';
+  path += relative;
+  return path;
+}
+
+}  // namespace
+
 std::string ProgramFolder() {
   const int saved = errno;
   std::vector<char> path(256);
@@ -24,6 +35,22 @@ std::string ProgramFolder() {
     }
     path.resize(path.size() * 2);
   }
+}
+
+std::string_view InstalledDataFolder() { return ZORVANE_DATA_FOLDER; }
+
+std::vector<std::string> DocumentationFolders(std::string_view programFolder, std::string_view dataFolder) {
+  std::vector<std::string> folders = {std::string()};
+  if (!programFolder.empty()) {
+    folders.emplace_back(programFolder);
+    folders.push_back(InFolder(programFolder, "../share/zorvane"));
+  }
+  if (!dataFolder.empty()) folders.emplace_back(dataFolder);
+  return folders;
+}
+
+std::vector<std::string> DocumentationFolders() {
+  return DocumentationFolders(ProgramFolder(), InstalledDataFolder());
 }
 
 }  // namespace platform::terminal
