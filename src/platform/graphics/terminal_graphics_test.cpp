@@ -208,5 +208,26 @@ TEST(TerminalGraphics, OtherTerminalsGetCharactersWithLegibleTexts) {
   }
 }
 
+// After `stty cols 65535 rows 65535` the character rendering overflowed its cell
+// count and stopped the program; a window of 30000 x 20000 cells took 1.7 GB.
+// The picture keeps to what a real screen holds: 1000 x 500 cells.
+TEST(TerminalGraphics, AHugeWindowGetsACharacterPictureOfAScreenAtMost) {
+  const TerminalLink::Size windows[] = {{65535, 65535, 0, 0}, {30000, 20000, 0, 0}};
+  for (const TerminalLink::Size& window : windows) {
+    FakeLink link("\x1b[?64;1;2;6;22c", window);
+    TerminalGraphics g(link, Throw());
+    RegisterAll(g);
+    g.enterGraphicsMode();
+    DrawSomething(g);
+    link.sent.clear();
+    ASSERT_NO_THROW(g.present()) << window.columns;
+    EXPECT_NE(link.sent.find("FREQUENCY RESPONSE"), std::string::npos) << window.columns;
+    EXPECT_NE(link.sent.find("\x1b[500;1H"), std::string::npos) << window.columns;
+    EXPECT_EQ(link.sent.find("\x1b[501;1H"), std::string::npos) << window.columns;
+    // 500 rows of 1000 cells, each at most a three-byte braille character.
+    EXPECT_LE(link.sent.size(), 500u * (1000u * 3 + 16) + 64) << window.columns;
+  }
+}
+
 }  // namespace
 }  // namespace platform::graphics
