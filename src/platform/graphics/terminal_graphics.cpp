@@ -166,7 +166,7 @@ std::string TerminalGraphics::picture() {
       break;
     }
     case DisplayKind::kKitty: {
-      const std::string_view png = png_.encode(image());
+      const std::string_view png = png_.encode(image(), choice_.zoom);
       for (const std::string& chunk : KittyImageChunks(png)) out += tmux ? WrapForTmux(chunk) : chunk;
       break;
     }
