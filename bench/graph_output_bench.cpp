@@ -298,26 +298,9 @@ BENCHMARK(BM_PngVariant)
     ->ArgNames({"filter", "strategy", "level", "zoom"})
     ->ArgsProduct({{PNG_FILTER_NONE}, {Z_DEFAULT_STRATEGY}, {1, 3, 6, 9}, {1, 2}})
     ->ArgsProduct({{PNG_FILTER_NONE | PNG_FILTER_UP}, {Z_DEFAULT_STRATEGY, Z_RLE}, {1, 3, 6}, {1, 2}})
-    ->ArgsProduct({{PNG_FILTER_NONE, PNG_FILTER_UP}, {Z_RLE}, {6}, {1, 2}});
-
-// The 640 x 480 variants measured before.
-void BM_PngVariant640x480(benchmark::State& state) {
-  const Framebuffer fb = platform::graphics::Rasterise(DrawGraph(19, 479));
-  const PngTrial trial{static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), 8};
-  const int level = static_cast<int>(state.range(2));
-  std::size_t bytes = 0;
-  for (auto _ : state) bytes = PngBytes(fb, trial, level);
-  state.counters["png_bytes"] = static_cast<double>(bytes);
-}
-BENCHMARK(BM_PngVariant640x480)
-    ->ArgNames({"filter", "strategy", "level"})
-    ->Args({PNG_FILTER_NONE, Z_DEFAULT_STRATEGY, 6})
-    ->Args({PNG_FILTER_NONE, Z_DEFAULT_STRATEGY, 9})
-    ->Args({PNG_FILTER_NONE, Z_DEFAULT_STRATEGY, 1})
-    ->Args({PNG_FILTER_NONE, Z_RLE, 9})
-    ->Args({PNG_FILTER_UP, Z_RLE, 9})
-    ->Args({PNG_FILTER_UP, Z_DEFAULT_STRATEGY, 9})
-    ->Args({PNG_FILTER_NONE, Z_FILTERED, 9});
+    ->ArgsProduct({{PNG_FILTER_NONE, PNG_FILTER_UP}, {Z_RLE}, {6, 9}, {1, 2}})
+    ->ArgsProduct({{PNG_FILTER_UP}, {Z_DEFAULT_STRATEGY}, {9}, {1, 2}})
+    ->ArgsProduct({{PNG_FILTER_NONE}, {Z_FILTERED}, {9}, {1, 2}});
 
 // The character rendering at 80 x 25 cells, from the display list of the mode the
 // program draws characters in (640 x 350); bytes as the program writes them, every

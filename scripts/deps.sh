@@ -17,6 +17,7 @@ test_packages=(
   cups cups-client cups-bsd   # a real print spooler for the printer test
   clang libclang-rt-14-dev    # fuzzing (libFuzzer) and LeakSanitizer
   xvfb xterm imagemagick fonts-dejavu-core  # screenshots of the graphs in a real terminal
+  mlterm kitty                # the same in a second sixel terminal and a kitty terminal
 )
 
 wanted=("${build_packages[@]}")

@@ -1,4 +1,6 @@
-// What the terminal can show, found once by asking it: the kitty graphics query,
+// What the terminal can show, found by asking it at the first graph and again after
+// each resize (the cell size and the image limit change with the window and the
+// font): the kitty graphics query,
 // the sixel geometry query, the window and cell size queries, and the primary
 // device attributes last, whose answer every terminal gives and so ends the wait.
 // The parsing and the choice are pure; Probe talks to the terminal.
