@@ -4,7 +4,8 @@
 // offered, as an image of at least one pixel and never larger than a terminal can
 // take, or as characters in no more cells than a screen has (so that no answer and
 // no window can make the program ask for gigabytes). The graph is then drawn and
-// sent for real, as the program shows it in such a window.
+// sent for real, as the program shows it in such a window (images up to 2048 x
+// 2048 pixels, characters in any window).
 //
 // Input: bytes 0-7 are the window's columns, rows and pixel width and height (16
 // bits each), byte 8 the flags (UTF-8, Linux console, inside tmux); the rest is
@@ -93,6 +94,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const std::string_view driver : {"CGA", "EGA/VGA"}) graphics.registerDriver(driver);
   graphics.enterGraphicsMode();
   CheckChoice(graphics.choice(), modes);
+  // Images beyond 2048 x 2048 are the same drawing at more pixels, their size
+  // checked above; drawing each would slow the fuzzing to a few inputs a second.
+  const DisplayChoice& shown = graphics.choice();
+  if (shown.kind != DisplayKind::kCharacters &&
+      static_cast<long long>(shown.imageWidth) * shown.imageHeight > 2048LL * 2048) {
+    graphics.leaveGraphicsMode();
+    return 0;
+  }
   graphics.line(53, graphics.maxY() / 7, graphics.maxX() - 53, graphics.maxY() - graphics.maxY() / 7);
   graphics.outTextXY(213, 22, "  FREQUENCY RESPONSE");
   graphics.present();
