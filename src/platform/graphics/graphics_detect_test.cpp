@@ -26,14 +26,17 @@ constexpr std::string_view kPlainXterm = "\x1b[?2;3S\x1b[?64;1;2;6;9;15;16;17;18
 constexpr std::string_view kKitty =
     "\x1b_Gi=31;OK\x1b\\\x1b[4;500;800t\x1b[6;20;10t\x1b[?62;c";
 constexpr std::string_view kTmuxItself = "\x1b[?1;2c";  // tmux in xterm, passthrough off
-// xterm -ti vt340 with DejaVu Sans Mono 22 (18 x 37 pixel cells), window
-// operations allowed: a text area of 1450 x 1000, 80 x 27 cells. With its graphics
-// limit raised to 2000 x 2000 the sixel geometry follows the window; at its default
-// limit it stays 1000 x 1000.
+// Recorded from xterm 379 -ti vt340 with DejaVu Sans Mono 22 (18 x 37 pixel cells)
+// in a window of 81 x 27 cells: a text area of 1458 x 999 pixels, 1462 x 1003 with
+// its border in the pseudo-terminal's size. With its graphics limit raised to
+// 2000 x 2000 and window operations allowed the sixel geometry follows the window
+// (and one row less gives 1458 x 962); with its defaults the limit stays 1000 x
+// 1000 and the window and cell size go unanswered.
 constexpr std::string_view kXtermLargeWindow =
-    "\x1b[?2;0;1450;1000S\x1b[4;1000;1450t\x1b[6;37;18t\x1b[?63;1;2;4;6;9;15;16;22;28c";
-constexpr std::string_view kXtermLargeWindowDefaultLimit =
-    "\x1b[?2;0;1000;1000S\x1b[4;1000;1450t\x1b[6;37;18t\x1b[?63;1;2;4;6;9;15;16;22;28c";
+    "\x1b[?2;0;1458;999S\x1b[4;999;1458t\x1b[6;37;18t\x1b[?63;1;2;4;6;9;15;16;22;28c";
+constexpr std::string_view kXtermLargeWindowOneRowLess =
+    "\x1b[?2;0;1458;962S\x1b[4;962;1458t\x1b[6;37;18t\x1b[?63;1;2;4;6;9;15;16;22;28c";
+constexpr std::string_view kXtermLargeWindowDefaults = "\x1b[?2;0;1000;999S\x1b[?63;1;2;4;6;9;15;16;22;28c";
 
 TEST(DetectionQueries, KittySixelGeometrySizesAndDeviceAttributesLast) {
   EXPECT_EQ(DetectionQueries(false),
@@ -165,11 +168,11 @@ TEST(ChooseDisplay, ZoomsTheModeByTheLargestWholeFactorThatFits) {
     int zoom, imageWidth, imageHeight;
   };
   const Case cases[] = {
-      // 80 x 26 cells of 18 x 37 above the last row: 1440 x 962 holds 1280 x 960.
-      {"1450 x 1000, limit raised", kXtermLargeWindow, {80, 27, 1454, 1004}, 2, 1280, 960},
-      {"1450 x 1000, default limit", kXtermLargeWindowDefaultLimit, {80, 27, 1454, 1004}, 1, 640, 480},
-      // One row less: 925 pixels high, just too few for 960.
-      {"one row short of 2x", kXtermLargeWindow, {80, 26, 1454, 967}, 1, 640, 480},
+      // 81 x 26 cells of 18 x 37 above the last row: 1458 x 962 holds 1280 x 960.
+      {"1458 x 999, limit raised", kXtermLargeWindow, {81, 27, 1462, 1003}, 2, 1280, 960},
+      {"1458 x 999, default limit", kXtermLargeWindowDefaults, {81, 27, 1462, 1003}, 1, 640, 480},
+      // One row less: 925 pixels above the last row, just too few for 960.
+      {"one row short of 2x", kXtermLargeWindowOneRowLess, {81, 26, 1462, 966}, 1, 640, 480},
       // A sixel limit one pixel short of 1280 wide.
       {"limit one pixel short of 2x", "\x1b[?2;0;1279;1000S\x1b[6;37;18t\x1b[?63;4c",
        {80, 27, 0, 0}, 1, 640, 480},

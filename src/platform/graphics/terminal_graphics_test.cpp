@@ -241,11 +241,12 @@ TEST(TerminalGraphics, AHugeWindowGetsACharacterPictureOfAScreenAtMost) {
 }
 
 // xterm -ti vt340, DejaVu Sans Mono 22 (18 x 37 pixel cells), its graphics limit
-// raised to 2000 x 2000 and window operations allowed, in a text area of 1450 x 1000
-// pixels (80 x 27 cells), and the same xterm in 800 x 500 pixels (DejaVu 12).
+// raised to 2000 x 2000 and window operations allowed, in a window of 81 x 27 cells
+// (a text area of 1458 x 999 pixels), as recorded; and the same xterm in 800 x 500
+// pixels (DejaVu 12).
 constexpr std::string_view kXtermRoomForTwice =
-    "\x1b[?2;0;1450;1000S\x1b[4;1000;1450t\x1b[6;37;18t\x1b[?63;1;2;4;6;9;15;16;22;28c";
-constexpr TerminalLink::Size kRoomForTwice{80, 27, 1454, 1004};
+    "\x1b[?2;0;1458;999S\x1b[4;999;1458t\x1b[6;37;18t\x1b[?63;1;2;4;6;9;15;16;22;28c";
+constexpr TerminalLink::Size kRoomForTwice{81, 27, 1462, 1003};
 constexpr std::string_view kXtermDejaVu12 = "\x1b[?2;0;800;500S\x1b[?63;1;2;4;6;9;15;16;22;28c";
 constexpr std::string_view kKittyRoomForTwice = "\x1b_Gi=31;OK\x1b\\\x1b[4;1000;1600t\x1b[6;40;20t\x1b[?62;c";
 
