@@ -83,6 +83,7 @@ send \r
 wait [RET] to use these values
 send \r
 waitraw MARKER
+RESIZE
 pause 1500
 shot NAME
 send \r
@@ -124,12 +125,17 @@ kitty_run() {
 
 # shoot NAME MARKER TERMINAL GEOMETRY [TERMINAL-OPTIONS...]: runs the session in the
 # terminal, takes the screenshot when the graph is complete. False, with the
-# reason, when the terminal did not start or showed no graph.
+# reason, when the terminal did not start or showed no graph. With RESIZE_TO set
+# (ROWSxCOLUMNS) the window is made that size while the graph is shown, and the
+# screenshot waits for the graph drawn again.
 shoot() {
   name=$1 marker=$2 terminal=$3 geometry=$4
   shift 4
   rm -f "$work/$name.ready" "$work/$name.done" "$work/output.raw"
-  sed -e "s/MARKER/$marker/" -e "s/NAME/$name/" "$work/session" >"$work/$name.session"
+  resize=
+  [ -n "${RESIZE_TO:-}" ] && resize="resize ${RESIZE_TO%x*} ${RESIZE_TO#*x}\\nwaitraw $marker"
+  sed -e "s/^RESIZE\$/$resize/" -e "s/MARKER/$marker/" -e "s/NAME/$name/" "$work/session" |
+    sed -e '/^$/d' >"$work/$name.session"
   case $terminal in
     xterm) set -- "$@" -e ;;
     *) ;;
@@ -203,7 +209,7 @@ check() {
   [ "$differing" = 0 ] || verdict=FAILED
   [ "$size" = "$expected" ] || verdict="FAILED (expected $expected)"
   [ "+$x+$y" = "$origin" ] || verdict="FAILED (expected at $origin)"
-  echo "$name: $verdict, picture $size (zoom $zoom) at +$x+$y, $differing of $pixels pixels differ; $out/$name.png"
+  echo "$name: $verdict, picture $size (zoom $(( ${size%x*} / 640 ))) at +$x+$y, $differing of $pixels pixels differ; $out/$name.png"
   [ "$verdict" = ok ] || failures=$((failures + 1))
 }
 
@@ -226,6 +232,11 @@ shoot_and_check xterm-sixel-1x sixel 1 "$sixel" xterm "$small" $raised
 # shellcheck disable=SC2086
 shoot_and_check xterm-sixel-2x sixel 2 "$sixel" xterm "$large" $raised
 shoot_and_check xterm-sixel-defaults-large-window sixel 1 "$sixel" xterm "$large" -ti vt340
+# The window made larger while the graph is shown: asked again, drawn at 2x.
+RESIZE_TO=52x130
+# shellcheck disable=SC2086
+shoot_and_check xterm-sixel-resized-to-2x sixel 2 "$sixel" xterm "$small" $raised
+RESIZE_TO=
 if command -v mlterm >/dev/null; then
   shoot_and_check mlterm-sixel-1x sixel 1 "$sixel" mlterm "$small"
   shoot_and_check mlterm-sixel-2x sixel 2 "$sixel" mlterm "$large"
