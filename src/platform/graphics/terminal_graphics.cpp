@@ -114,7 +114,7 @@ void TerminalGraphics::redraw() {
   // The graph stays in the mode it was drawn in; only the way it is shown changes.
   const std::vector<GraphicsMode> drawnIn = {{list_.maxX(), list_.maxY()}};
   choice_ = ChooseDisplay(replies_, link_.size(), link_.utf8(), link_.linuxConsole(), drawnIn);
-  present();
+  link_.send(picture(true));
 }
 
 void TerminalGraphics::requireGraphics() const {
@@ -153,12 +153,18 @@ const Framebuffer& TerminalGraphics::image() {
   return frame_;
 }
 
-std::string TerminalGraphics::picture() {
+std::string TerminalGraphics::picture(bool replacing) {
   const bool tmux = link_.insideTmux();
   // One synchronised frame, as the text screen is drawn: a terminal that knows the
   // brackets shows the graph whole, never half drawn.
   std::string out(console::kBeginFrame);
   out += kClearScreen;
+  // A kitty image stays until it is deleted: the one drawn before a resize, at
+  // another zoom, would show around the new one.
+  if (replacing && choice_.kind == DisplayKind::kKitty) {
+    const std::string erase = KittyDeleteImages();
+    out += tmux ? WrapForTmux(erase) : erase;
+  }
   switch (choice_.kind) {
     case DisplayKind::kSixel: {
       const std::string sixel = EncodeSixel(image());
@@ -190,7 +196,7 @@ std::string TerminalGraphics::picture() {
 
 void TerminalGraphics::present() {
   if (!inGraphics_) return;
-  link_.send(picture());
+  link_.send(picture(false));
 }
 
 void TerminalGraphics::leaveGraphicsMode() {

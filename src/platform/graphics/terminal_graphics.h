@@ -49,7 +49,8 @@ class TerminalGraphics : public Graphics {
   void askIfStale();
   void redraw();
   const Framebuffer& image();
-  std::string picture();
+  // The graph as the terminal gets it; `replacing`: over the picture shown before.
+  std::string picture(bool replacing);
 
   TerminalLink& link_;
   FailureHandler onFailure_;

@@ -291,10 +291,11 @@ std::string FromBase64(std::string_view text) {
   return out;
 }
 
-// The kitty image sent, its chunks put together and decoded by libpng.
+// The last kitty image sent, its chunks put together and decoded by libpng.
 Picture DecodedKitty(const std::string& sent) {
   std::string data;
-  for (std::size_t at = 0; (at = sent.find("\x1b_G", at)) != std::string::npos;) {
+  const std::size_t first = sent.rfind("\x1b_Ga=T");
+  for (std::size_t at = first; at != std::string::npos && (at = sent.find("\x1b_G", at)) != std::string::npos;) {
     const std::size_t start = sent.find(';', at) + 1;
     const std::size_t end = sent.find("\x1b\\", start);
     data += sent.substr(start, end - start);
@@ -421,6 +422,28 @@ TEST(TerminalGraphics, AResizeAsksTheTerminalAgainAndRedrawsAtTheNewZoom) {
   EXPECT_EQ(link.probes, 3);
   EXPECT_EQ(g.choice().zoom, 1);
   EXPECT_EQ(DecodedSixel(link.sent).width, 640);
+}
+
+// In kitty the image drawn before the resize is taken away with the new one drawn,
+// in one frame.
+TEST(TerminalGraphics, AResizeInKittyReplacesTheImage) {
+  FakeLink link("\x1b_Gi=31;OK\x1b\\\x1b[6;20;10t\x1b[?62;c", {80, 25, 0, 0});
+  TerminalGraphics g(link, Throw());
+  RegisterAll(g);
+  g.enterGraphicsMode();
+  DrawSomething(g);
+  link.sent.clear();
+  g.present();
+  EXPECT_EQ(link.sent.find(KittyDeleteImages()), std::string::npos) << "nothing to take away yet";
+  link.resize({80, 25, 0, 0}, std::string(kKittyRoomForTwice));
+  link.sent.clear();
+  link.redrawGraph();
+  EXPECT_EQ(g.choice().zoom, 2);
+  const std::size_t erase = link.sent.find(KittyDeleteImages());
+  ASSERT_NE(erase, std::string::npos);
+  EXPECT_LT(link.sent.find(console::kBeginFrame), erase);
+  EXPECT_LT(erase, link.sent.find("\x1b_Ga=T"));
+  EXPECT_EQ(PixelsOtherThanZoomed(DecodedKitty(link.sent), Rasterise(g.list()), 2), 0);
 }
 
 // The character rendering redrawn after a resize takes the window's new cells.
