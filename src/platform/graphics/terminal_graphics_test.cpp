@@ -240,6 +240,14 @@ TEST(TerminalGraphics, AHugeWindowGetsACharacterPictureOfAScreenAtMost) {
   }
 }
 
+// Enters graphics mode, draws and shows a graph: what was sent is then that graph.
+void ShowAGraph(TerminalGraphics& g, FakeLink& link) {
+  g.enterGraphicsMode();
+  DrawSomething(g);
+  link.sent.clear();
+  g.present();
+}
+
 // xterm -ti vt340, DejaVu Sans Mono 22 (18 x 37 pixel cells), its graphics limit
 // raised to 2000 x 2000 and window operations allowed, in a window of 81 x 27 cells
 // (a text area of 1458 x 999 pixels), as recorded; and the same xterm in 800 x 500
@@ -391,9 +399,7 @@ TEST(TerminalGraphics, AResizeAsksTheTerminalAgainAndRedrawsAtTheNewZoom) {
   FakeLink link(std::string(kXtermDejaVu12), {80, 25, 800, 500});
   TerminalGraphics g(link, Throw());
   RegisterAll(g);
-  g.enterGraphicsMode();
-  DrawSomething(g);
-  g.present();
+  ShowAGraph(g, link);
   EXPECT_EQ(g.choice().zoom, 1);
   ASSERT_TRUE(link.redrawGraph);
 
@@ -406,19 +412,14 @@ TEST(TerminalGraphics, AResizeAsksTheTerminalAgainAndRedrawsAtTheNewZoom) {
   g.leaveGraphicsMode();
 
   // The next graph in the same window asks nothing and keeps the zoom.
-  g.enterGraphicsMode();
-  DrawSomething(g);
-  g.present();
+  ShowAGraph(g, link);
   EXPECT_EQ(link.probes, 2);
   EXPECT_EQ(g.choice().zoom, 2);
   g.leaveGraphicsMode();
 
   // Made smaller between graphs: the next graph asks again and fits the window.
   link.resize({80, 25, 800, 500}, std::string(kXtermDejaVu12));
-  g.enterGraphicsMode();
-  DrawSomething(g);
-  link.sent.clear();
-  g.present();
+  ShowAGraph(g, link);
   EXPECT_EQ(link.probes, 3);
   EXPECT_EQ(g.choice().zoom, 1);
   EXPECT_EQ(DecodedSixel(link.sent).width, 640);
@@ -430,10 +431,7 @@ TEST(TerminalGraphics, AResizeInKittyReplacesTheImage) {
   FakeLink link("\x1b_Gi=31;OK\x1b\\\x1b[6;20;10t\x1b[?62;c", {80, 25, 0, 0});
   TerminalGraphics g(link, Throw());
   RegisterAll(g);
-  g.enterGraphicsMode();
-  DrawSomething(g);
-  link.sent.clear();
-  g.present();
+  ShowAGraph(g, link);
   EXPECT_EQ(link.sent.find(KittyDeleteImages()), std::string::npos) << "nothing to take away yet";
   link.resize({80, 25, 0, 0}, std::string(kKittyRoomForTwice));
   link.sent.clear();
@@ -451,9 +449,7 @@ TEST(TerminalGraphics, AResizeRedrawsTheCharactersInTheNewCells) {
   FakeLink link("\x1b[?64;1;2;6;22c", {80, 25, 0, 0});
   TerminalGraphics g(link, Throw());
   RegisterAll(g);
-  g.enterGraphicsMode();
-  DrawSomething(g);
-  g.present();
+  ShowAGraph(g, link);
   link.resize({120, 40, 0, 0}, "\x1b[?64;1;2;6;22c");
   link.sent.clear();
   link.redrawGraph();
