@@ -50,11 +50,19 @@ void BenchTerminal::setGraphicsShown(bool shown) {
 
 std::string DetectionAnswers(TerminalKind kind) {
   constexpr std::string_view kCellSize = "\x1b[6;20;10t";
+  constexpr std::string_view kLargeCellSize = "\x1b[6;40;20t";
+  constexpr std::string_view kKittyAnswer = "\x1b_Gi=31;OK\x1b\\";
+  constexpr std::string_view kKittyAttributes = "\x1b[?62;c";
+  constexpr std::string_view kSixelAttributes = "\x1b[?63;1;2;4;6;9;15;16;22;28c";
   switch (kind) {
     case TerminalKind::kKitty:
-      return "\x1b_Gi=31;OK\x1b\\" + std::string(kCellSize) + "\x1b[?62;c";
+      return std::string(kKittyAnswer) + std::string(kCellSize) + std::string(kKittyAttributes);
+    case TerminalKind::kKittyLarge:
+      return std::string(kKittyAnswer) + std::string(kLargeCellSize) + std::string(kKittyAttributes);
     case TerminalKind::kSixel:
-      return std::string(kCellSize) + "\x1b[?63;1;2;4;6;9;15;16;22;28c";
+      return std::string(kCellSize) + std::string(kSixelAttributes);
+    case TerminalKind::kSixelLarge:
+      return std::string(kLargeCellSize) + std::string(kSixelAttributes);
     case TerminalKind::kCharacters:
       break;
   }

@@ -34,6 +34,10 @@ enum class TerminalKind {
   kCharacters,  // answers only the device attributes, without sixel
   kSixel,       // device attributes with sixel, 10 x 20 pixel cells
   kKitty,       // the kitty graphics answer, 10 x 20 pixel cells
+  // The same with 20 x 40 pixel cells (a large font or a high-resolution screen):
+  // room for the 640 x 480 picture at twice its size.
+  kSixelLarge,
+  kKittyLarge,
 };
 
 // Thrown when the program waits for a key the script does not have.

@@ -139,11 +139,6 @@ struct PngTrial {
 // A one-bit greyscale PNG at a compression level with one filter choice and one
 // zlib strategy, the whole image data in one IDAT chunk. The bytes written.
 std::size_t PngBytes(const Framebuffer& fb, const PngTrial& trial, int level = Z_BEST_COMPRESSION) {
-  const std::size_t stride = static_cast<std::size_t>((fb.width() + 7) / 8);
-  std::vector<png_byte> rows(stride * static_cast<std::size_t>(fb.height()), 0);
-  for (int y = 0; y < fb.height(); ++y)
-    for (int x = 0; x < fb.width(); ++x)
-      if (fb.at(x, y)) rows[y * stride + x / 8] |= static_cast<png_byte>(0x80 >> (x % 8));
   std::size_t bytes = 0;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png_create_info_struct(png);
@@ -161,7 +156,7 @@ std::size_t PngBytes(const Framebuffer& fb, const PngTrial& trial, int level = Z
                1, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
-  for (int y = 0; y < fb.height(); ++y) png_write_row(png, rows.data() + y * stride);
+  for (int y = 0; y < fb.height(); ++y) png_write_row(png, fb.row(y));
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
   return bytes;
@@ -288,24 +283,24 @@ void BM_KittyPng640x480(benchmark::State& state) {
 BENCHMARK(BM_KittyPng640x480)->ArgName("rows")->Arg(19)->Arg(300);
 
 // Other ways of making the same PNG, for what they would cost and give: zlib's
-// strategies at their levels, without filters and with the Up filter.
-void BM_PngVariant640x480(benchmark::State& state) {
-  const Framebuffer fb = platform::graphics::Rasterise(DrawGraph(19, 479));
+// strategies at their levels, without filters and with the Up filter; at 640 x 480
+// and zoomed to 1280 x 960, where every row is there twice.
+void BM_PngVariant(benchmark::State& state) {
+  const int zoom = static_cast<int>(state.range(3));
+  const Framebuffer fb = platform::graphics::Zoom(platform::graphics::Rasterise(DrawGraph(19, 479)), zoom);
   const PngTrial trial{static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), 8};
   const int level = static_cast<int>(state.range(2));
   std::size_t bytes = 0;
   for (auto _ : state) bytes = PngBytes(fb, trial, level);
   state.counters["png_bytes"] = static_cast<double>(bytes);
 }
-BENCHMARK(BM_PngVariant640x480)
-    ->ArgNames({"filter", "strategy", "level"})
-    ->Args({PNG_FILTER_NONE, Z_DEFAULT_STRATEGY, 6})
-    ->Args({PNG_FILTER_NONE, Z_DEFAULT_STRATEGY, 9})
-    ->Args({PNG_FILTER_NONE, Z_DEFAULT_STRATEGY, 1})
-    ->Args({PNG_FILTER_NONE, Z_RLE, 9})
-    ->Args({PNG_FILTER_UP, Z_RLE, 9})
-    ->Args({PNG_FILTER_UP, Z_DEFAULT_STRATEGY, 9})
-    ->Args({PNG_FILTER_NONE, Z_FILTERED, 9});
+BENCHMARK(BM_PngVariant)
+    ->ArgNames({"filter", "strategy", "level", "zoom"})
+    ->ArgsProduct({{PNG_FILTER_NONE}, {Z_DEFAULT_STRATEGY}, {1, 3, 6, 9}, {1, 2}})
+    ->ArgsProduct({{PNG_FILTER_NONE | PNG_FILTER_UP}, {Z_DEFAULT_STRATEGY, Z_RLE}, {1, 3, 6}, {1, 2}})
+    ->ArgsProduct({{PNG_FILTER_NONE, PNG_FILTER_UP}, {Z_RLE}, {6, 9}, {1, 2}})
+    ->ArgsProduct({{PNG_FILTER_UP}, {Z_DEFAULT_STRATEGY}, {9}, {1, 2}})
+    ->ArgsProduct({{PNG_FILTER_NONE}, {Z_FILTERED}, {9}, {1, 2}});
 
 // The character rendering at 80 x 25 cells, from the display list of the mode the
 // program draws characters in (640 x 350); bytes as the program writes them, every
@@ -336,8 +331,9 @@ BENCHMARK(BM_Characters80x25)
 
 // Plot, present and leave, through the graphics screen on a terminal that answers
 // the detection as a sixel, kitty or character terminal (10 x 20 pixel cells, so
-// the images are 640 x 480). Detection happens once, before the timing, as it does
-// once per run in the program. Bytes: what the terminal receives for one graph.
+// the images are 640 x 480; with 20 x 40 pixel cells they are zoomed to 1280 x
+// 960). Detection happens once, before the timing, as it does once per run in the
+// program. Bytes: what the terminal receives for one graph.
 void BM_GraphOnTerminal(benchmark::State& state) {
   const auto kind = static_cast<bench::TerminalKind>(state.range(0));
   const int rows = static_cast<int>(state.range(1));
@@ -352,8 +348,10 @@ void BM_GraphOnTerminal(benchmark::State& state) {
   graphics.leaveGraphicsMode();
   const platform::graphics::DisplayChoice& choice = graphics.choice();
   const bool image = kind != bench::TerminalKind::kCharacters;
-  if (image && (choice.imageWidth != 640 || choice.imageHeight != 480)) {
-    state.SkipWithError("the image is not 640 x 480");
+  const bool large = kind == bench::TerminalKind::kSixelLarge || kind == bench::TerminalKind::kKittyLarge;
+  const int zoom = large ? 2 : 1;
+  if (image && (choice.zoom != zoom || choice.imageWidth != 640 * zoom || choice.imageHeight != 480 * zoom)) {
+    state.SkipWithError("the image is not the 640 x 480 picture at the zoom the cells give");
     return;
   }
   std::size_t bytes = 0;
@@ -378,7 +376,11 @@ BENCHMARK(BM_GraphOnTerminal)
     ->Args({static_cast<int>(bench::TerminalKind::kCharacters), 19, 1})
     ->Args({static_cast<int>(bench::TerminalKind::kSixel), 300, 0})
     ->Args({static_cast<int>(bench::TerminalKind::kKitty), 300, 0})
-    ->Args({static_cast<int>(bench::TerminalKind::kCharacters), 300, 0});
+    ->Args({static_cast<int>(bench::TerminalKind::kCharacters), 300, 0})
+    ->Args({static_cast<int>(bench::TerminalKind::kSixelLarge), 19, 0})
+    ->Args({static_cast<int>(bench::TerminalKind::kKittyLarge), 19, 0})
+    ->Args({static_cast<int>(bench::TerminalKind::kSixelLarge), 300, 0})
+    ->Args({static_cast<int>(bench::TerminalKind::kKittyLarge), 300, 0});
 
 }  // namespace
 

@@ -72,9 +72,11 @@ std::vector<Step> Graph(TerminalKind kind) {
   s.push_back({"f", "[RET] to use these values", {}});
   switch (kind) {
     case TerminalKind::kSixel:
+    case TerminalKind::kSixelLarge:
       s.push_back({"\r", {}, "#1;2;100;100;100"});
       break;
     case TerminalKind::kKitty:
+    case TerminalKind::kKittyLarge:
       s.push_back({"\r", {}, "m=0;"});
       break;
     case TerminalKind::kCharacters:
@@ -238,7 +240,8 @@ void BM_SessionEntryExit(benchmark::State& state) {
 BENCHMARK(BM_SessionEntryExit)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // Direct entry, the table to a file, the graph, exit; on a terminal that shows
-// characters, sixel or kitty images.
+// characters, sixel or kitty images (those also with cells large enough for the
+// graph at twice its size).
 void BM_SessionTableAndGraph(benchmark::State& state) {
   const auto kind = static_cast<TerminalKind>(state.range(0));
   RunSession(state, Concatenated({DirectEntry(), TableToFile(), Graph(kind), Exit()}), kind, "tab.dta");
@@ -248,6 +251,8 @@ BENCHMARK(BM_SessionTableAndGraph)
     ->Arg(static_cast<int>(TerminalKind::kCharacters))
     ->Arg(static_cast<int>(TerminalKind::kSixel))
     ->Arg(static_cast<int>(TerminalKind::kKitty))
+    ->Arg(static_cast<int>(TerminalKind::kSixelLarge))
+    ->Arg(static_cast<int>(TerminalKind::kKittyLarge))
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 

@@ -23,6 +23,7 @@ test_packages=(
   ngspice                     # the outside simulator the exact stage network is checked against
   man-db groff-base           # the manual page shown without warnings (also installed), --help checked against it
   gnuplot-nox                 # the command line's benchmark: gnuplot drawing the same table to a PNG
+  mlterm kitty                # the same in a second sixel terminal and a kitty terminal
 )
 
 wanted=("${build_packages[@]}")

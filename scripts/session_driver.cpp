@@ -10,6 +10,9 @@
 //     send KEYS      types KEYS (\e, \r understood), one write per key
 //     shot NAME      creates NAME.ready in $SHOT_DIR, waits for NAME.done there
 //     pause MS       lets the terminal show what it got
+//     resize R C     asks the terminal to make its window R rows by C columns
+//                    (xterm's window operation; the program sees the new size
+//                    when the terminal has taken it)
 // Exits with 0 after the script and the program's end, 1 on a timeout; the raw
 // output is kept in $SHOT_DIR/output.raw.
 #include <fcntl.h>
@@ -81,8 +84,20 @@ void AddPlain(const std::string& bytes) {
   }
 }
 
+volatile sig_atomic_t resized = 0;
+void OnResize(int) { resized = 1; }
+
+// The terminal's window changed size: the program's terminal takes the same size,
+// which sends the program its SIGWINCH.
+void PassOnSize() {
+  resized = 0;
+  winsize size{};
+  if (::ioctl(STDIN_FILENO, TIOCGWINSZ, &size) == 0) ::ioctl(master, TIOCSWINSZ, &size);
+}
+
 // Moves bytes both ways for up to `ms` milliseconds; false once the program ended.
 bool Pump(int ms) {
+  if (resized) PassOnSize();
   pollfd fds[2] = {{master, POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}};
   if (::poll(fds, 2, ms) <= 0) return true;
   char buf[65536];
@@ -155,6 +170,9 @@ int main(int argc, char** argv) {
   ::cfmakeraw(&rawMode);
   ::tcsetattr(STDIN_FILENO, TCSANOW, &rawMode);
 
+  struct sigaction onResize {};
+  onResize.sa_handler = OnResize;
+  ::sigaction(SIGWINCH, &onResize, nullptr);
   const pid_t child = ::forkpty(&master, nullptr, nullptr, &size);
   if (child == 0) {
     ::execv(argv[2], argv + 2);
@@ -178,6 +196,10 @@ int main(int argc, char** argv) {
     } else if (command == "pause") {
       const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::atoi(arg.c_str()));
       while (std::chrono::steady_clock::now() < until) Pump(20);
+    } else if (command == "resize") {
+      const std::size_t gap = arg.find(' ');
+      const std::string ask = "\x1b[8;" + arg.substr(0, gap) + ";" + arg.substr(gap + 1) + "t";
+      (void)!::write(STDOUT_FILENO, ask.data(), ask.size());
     } else if (command == "shot") {
       std::ofstream(shotDir + "/" + arg + ".ready").put('\n');
       struct stat st {};

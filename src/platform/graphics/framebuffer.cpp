@@ -53,6 +53,35 @@ int Framebuffer::count(int x1, int y1, int x2, int y2) const {
   return n;
 }
 
+void Framebuffer::assignZoomed(const Framebuffer& picture, int zoom) {
+  zoom = std::max(1, zoom);
+  reset(picture.width() * zoom, picture.height() * zoom);
+  for (int y = 0; y < picture.height(); ++y) {
+    const std::uint8_t* from = picture.row(y);
+    std::uint8_t* first = rowAt(y * zoom);
+    bool drawn = false;
+    // Byte by byte: most of a graph is empty, and an empty byte is eight pixels
+    // that the cleared rows already hold.
+    for (std::size_t i = 0; i < picture.stride(); ++i) {
+      if (from[i] == 0) continue;
+      drawn = true;
+      for (int j = 0; j < 8; ++j) {
+        if ((from[i] & (0x80 >> j)) == 0) continue;
+        const int x = (static_cast<int>(i) * 8 + j) * zoom;
+        for (int k = x; k < x + zoom; ++k) first[k / 8] = static_cast<std::uint8_t>(first[k / 8] | Bit(k));
+      }
+    }
+    if (!drawn) continue;
+    for (int k = 1; k < zoom; ++k) std::copy(first, first + stride_, rowAt(y * zoom + k));
+  }
+}
+
+Framebuffer Zoom(const Framebuffer& picture, int zoom) {
+  Framebuffer fb(0, 0);
+  fb.assignZoomed(picture, zoom);
+  return fb;
+}
+
 namespace {
 
 // Scales one coordinate from a range of `from` pixels to one of `to` pixels,

@@ -37,12 +37,16 @@ class Framebuffer {
   void line(int x1, int y1, int x2, int y2);
   // Number of pixels set in the rectangle, both corners included.
   int count(int x1, int y1, int x2, int y2) const;
+  // This framebuffer becomes `picture` zoomed: each of its pixels a zoom x zoom
+  // block, so that a line is zoom pixels wide and a letter 8 zoom pixels high.
+  void assignZoomed(const Framebuffer& picture, int zoom);
 
  private:
   static std::uint8_t Bit(int x) { return static_cast<std::uint8_t>(0x80 >> (x % 8)); }
   bool inside(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
   std::uint8_t byteAt(int x, int y) const { return pixels_[static_cast<std::size_t>(y) * stride_ + x / 8]; }
   std::uint8_t& byteAt(int x, int y) { return pixels_[static_cast<std::size_t>(y) * stride_ + x / 8]; }
+  std::uint8_t* rowAt(int y) { return pixels_.data() + static_cast<std::size_t>(y) * stride_; }
 
   int width_ = 0;
   int height_ = 0;
@@ -61,5 +65,7 @@ Framebuffer RasteriseLines(const DisplayList& list, int width, int height);
 // As Rasterise(list, width, height), into a framebuffer kept between pictures, so
 // that a new graph touches no fresh memory.
 void RasteriseInto(Framebuffer& fb, const DisplayList& list, int width, int height);
+// `picture` zoomed, as Framebuffer::assignZoomed makes it.
+Framebuffer Zoom(const Framebuffer& picture, int zoom);
 
 }  // namespace platform::graphics

@@ -165,5 +165,45 @@ TEST(Rasterise, TextsKeepTheirSizeWhenShrunkAndGrowWhenEnlarged) {
   EXPECT_EQ(big.count(640, 480, 655, 495), 4 * Rasterise(list).count(320, 240, 327, 247));
 }
 
+// Each pixel becomes a block of zoom x zoom, also across the byte edges of a row
+// and at the last pixel of a row whose width is no multiple of 8.
+TEST(Zoom, EachPixelBecomesASquareBlock) {
+  Framebuffer picture(13, 5);
+  for (const auto& [x, y] : {std::pair{0, 0}, std::pair{7, 0}, std::pair{8, 0}, std::pair{12, 4},
+                             std::pair{3, 2}, std::pair{4, 2}, std::pair{5, 3}})
+    picture.set(x, y);
+  for (const int zoom : {1, 2, 3, 5, 8}) {
+    const Framebuffer zoomed = Zoom(picture, zoom);
+    ASSERT_EQ(zoomed.width(), 13 * zoom);
+    ASSERT_EQ(zoomed.height(), 5 * zoom);
+    int differing = 0;
+    for (int y = 0; y < zoomed.height(); ++y)
+      for (int x = 0; x < zoomed.width(); ++x)
+        differing += zoomed.at(x, y) != picture.at(x / zoom, y / zoom) ? 1 : 0;
+    EXPECT_EQ(differing, 0) << "zoom " << zoom;
+    EXPECT_EQ(zoomed.count(0, 0, zoomed.width() - 1, zoomed.height() - 1), 7 * zoom * zoom) << zoom;
+    // The bits past the last pixel stay clear: a PNG row takes them as they are.
+    const std::uint8_t unused = static_cast<std::uint8_t>(0xFF >> (zoomed.width() % 8 == 0 ? 8 : zoomed.width() % 8));
+    for (int y = 0; y < zoomed.height(); ++y)
+      EXPECT_EQ(zoomed.row(y)[zoomed.stride() - 1] & unused, 0) << "zoom " << zoom << " row " << y;
+  }
+}
+
+// A kept framebuffer zoomed again, after a larger and a drawn-over picture, holds
+// only the new picture.
+TEST(Zoom, IntoAKeptFramebufferLeavesNothingOfThePictureBefore) {
+  Framebuffer full(20, 10);
+  full.fill(0, 0, 19, 9);
+  Framebuffer dot(6, 4);
+  dot.set(5, 3);
+  Framebuffer kept(0, 0);
+  kept.assignZoomed(full, 3);
+  kept.assignZoomed(dot, 2);
+  ASSERT_EQ(kept.width(), 12);
+  ASSERT_EQ(kept.height(), 8);
+  EXPECT_EQ(kept.count(0, 0, 11, 7), 4);
+  EXPECT_EQ(kept.count(10, 6, 11, 7), 4);
+}
+
 }  // namespace
 }  // namespace platform::graphics

@@ -154,6 +154,9 @@ DisplayChoice ChooseDisplay(const TerminalReplies& replies, const TerminalLink::
   if (modes.empty()) return choice;
 
   if (choice.kind == DisplayKind::kCharacters) {
+    // A terminal that reports no size is taken to be the screen the program draws.
+    choice.columns = size.columns > 0 ? std::min(size.columns, kLargestPictureColumns) : 80;
+    choice.rows = size.rows > 0 ? std::min(size.rows, kLargestPictureRows) : 25;
     choice.style = !utf8 ? CharacterStyle::kAscii
                    : linuxConsole ? CharacterStyle::kBlocks
                                   : CharacterStyle::kBraille;
@@ -186,16 +189,16 @@ DisplayChoice ChooseDisplay(const TerminalReplies& replies, const TerminalLink::
   const int width = static_cast<int>(std::clamp<long long>(wide, 1, kLargestImageSide));
   const int height = static_cast<int>(std::clamp<long long>(high, 1, kLargestImageSide));
 
-  // The tallest mode that fits as it is, enlarged by a whole factor where the window
-  // has room for it (large fonts, high-resolution screens); else the mode that keeps
-  // most pixels when scaled down to fit.
+  // The tallest mode that fits as it is, zoomed by the largest whole factor the
+  // window has room for (large fonts, high-resolution screens); else the mode that
+  // keeps most pixels when drawn smaller to fit.
   for (const GraphicsMode& mode : modes) {
     if (mode.maxX < width && mode.maxY < height) {
-      const int factor = std::min(width / (mode.maxX + 1), height / (mode.maxY + 1));
+      choice.zoom = std::min(width / (mode.maxX + 1), height / (mode.maxY + 1));
       choice.maxX = mode.maxX;
       choice.maxY = mode.maxY;
-      choice.imageWidth = (mode.maxX + 1) * factor;
-      choice.imageHeight = (mode.maxY + 1) * factor;
+      choice.imageWidth = (mode.maxX + 1) * choice.zoom;
+      choice.imageHeight = (mode.maxY + 1) * choice.zoom;
       return choice;
     }
   }

@@ -1,4 +1,6 @@
-// What the terminal can show, found once by asking it: the kitty graphics query,
+// What the terminal can show, found by asking it at the first graph and again after
+// each resize (the cell size and the image limit change with the window and the
+// font): the kitty graphics query,
 // the sixel geometry query, the window and cell size queries, and the primary
 // device attributes last, whose answer every terminal gives and so ends the wait.
 // The parsing and the choice are pure; Probe talks to the terminal.
@@ -41,19 +43,27 @@ std::string WrapForTmux(std::string_view sequence);
 
 enum class DisplayKind { kKitty, kSixel, kCharacters };
 
-// The widest and highest image sent, in pixels: larger than any screen, small
-// enough that no answer of the terminal can make the picture take gigabytes.
+// The widest and highest image sent, in pixels, and the most cells a character
+// picture takes: larger than any screen, small enough that no answer of the
+// terminal nor any window size can make the picture take gigabytes.
 inline constexpr int kLargestImageSide = 8192;
+inline constexpr int kLargestPictureColumns = 1000;
+inline constexpr int kLargestPictureRows = 500;
 
 struct DisplayChoice {
   DisplayKind kind = DisplayKind::kCharacters;
   CharacterStyle style = CharacterStyle::kBraille;  // for kCharacters
   int maxX = 639;                                   // the mode the graphs are drawn in
   int maxY = 349;
-  int imageWidth = 640;                             // pixels sent, for kKitty and kSixel
+  // Pixels sent, for kKitty and kSixel: the mode's own picture zoomed (each pixel
+  // a zoom x zoom block), or, where the window is too small for the mode, the
+  // picture drawn smaller at zoom 1.
+  int imageWidth = 640;
   int imageHeight = 350;
+  int zoom = 1;
+  int columns = 80;                                 // cells, for kCharacters
+  int rows = 25;
 };
-
 // A graphics mode as a display driver offers it.
 struct GraphicsMode {
   int maxX;
@@ -62,7 +72,9 @@ struct GraphicsMode {
 
 // Chooses how to show graphs and in which of the offered modes (tallest first):
 // an image where the terminal takes one, sized to fit the window below its last
-// row (enlarged by a whole factor where there is room), otherwise characters.
+// row and the terminal's own image limit (zoomed by the largest whole factor that
+// fits), otherwise characters, in as many cells as the window has (at most
+// kLargestPictureColumns x kLargestPictureRows).
 DisplayChoice ChooseDisplay(const TerminalReplies& replies, const TerminalLink::Size& size,
                             bool utf8, bool linuxConsole, const std::vector<GraphicsMode>& modes);
 

@@ -26,6 +26,17 @@ constexpr std::string_view kPlainXterm = "\x1b[?2;3S\x1b[?64;1;2;6;9;15;16;17;18
 constexpr std::string_view kKitty =
     "\x1b_Gi=31;OK\x1b\\\x1b[4;500;800t\x1b[6;20;10t\x1b[?62;c";
 constexpr std::string_view kTmuxItself = "\x1b[?1;2c";  // tmux in xterm, passthrough off
+// Recorded from xterm 379 -ti vt340 with DejaVu Sans Mono 22 (18 x 37 pixel cells)
+// in a window of 81 x 27 cells: a text area of 1458 x 999 pixels, 1462 x 1003 with
+// its border in the pseudo-terminal's size. With its graphics limit raised to
+// 2000 x 2000 and window operations allowed the sixel geometry follows the window
+// (and one row less gives 1458 x 962); with its defaults the limit stays 1000 x
+// 1000 and the window and cell size go unanswered.
+constexpr std::string_view kXtermLargeWindow =
+    "\x1b[?2;0;1458;999S\x1b[4;999;1458t\x1b[6;37;18t\x1b[?63;1;2;4;6;9;15;16;22;28c";
+constexpr std::string_view kXtermLargeWindowOneRowLess =
+    "\x1b[?2;0;1458;962S\x1b[4;962;1458t\x1b[6;37;18t\x1b[?63;1;2;4;6;9;15;16;22;28c";
+constexpr std::string_view kXtermLargeWindowDefaults = "\x1b[?2;0;1000;999S\x1b[?63;1;2;4;6;9;15;16;22;28c";
 
 TEST(DetectionQueries, KittySixelGeometrySizesAndDeviceAttributesLast) {
   EXPECT_EQ(DetectionQueries(false),
@@ -147,6 +158,43 @@ TEST(ChooseDisplay, KindAndModeFromTheAnswersAndTheWindow) {
   }
 }
 
+// The largest whole zoom of the mode's own picture that fits the cells above the
+// last row and the terminal's image limit.
+TEST(ChooseDisplay, ZoomsTheModeByTheLargestWholeFactorThatFits) {
+  struct Case {
+    const char* name;
+    std::string_view answers;
+    TerminalLink::Size size;
+    int zoom, imageWidth, imageHeight;
+  };
+  const Case cases[] = {
+      // 81 x 26 cells of 18 x 37 above the last row: 1458 x 962 holds 1280 x 960.
+      {"1458 x 999, limit raised", kXtermLargeWindow, {81, 27, 1462, 1003}, 2, 1280, 960},
+      {"1458 x 999, default limit", kXtermLargeWindowDefaults, {81, 27, 1462, 1003}, 1, 640, 480},
+      // One row less: 925 pixels above the last row, just too few for 960.
+      {"one row short of 2x", kXtermLargeWindowOneRowLess, {81, 26, 1462, 966}, 1, 640, 480},
+      // A sixel limit one pixel short of 1280 wide.
+      {"limit one pixel short of 2x", "\x1b[?2;0;1279;1000S\x1b[6;37;18t\x1b[?63;4c",
+       {80, 27, 0, 0}, 1, 640, 480},
+      {"kitty with room for 3x", "\x1b_Gi=31;OK\x1b\\\x1b[6;60;25t\x1b[?62;c", {80, 25, 0, 0}, 3, 1920,
+       1440},
+      {"kitty, 24 pixels short of 3x", "\x1b_Gi=31;OK\x1b\\\x1b[6;59;25t\x1b[?62;c", {80, 25, 0, 0}, 2,
+       1280, 960},
+  };
+  for (const Case& c : cases) {
+    const DisplayChoice choice = ChooseDisplay(ParseReplies(c.answers), c.size, true, false, kAllModes);
+    EXPECT_NE(choice.kind, DisplayKind::kCharacters) << c.name;
+    EXPECT_EQ(choice.maxY, 479) << c.name;
+    EXPECT_EQ(choice.zoom, c.zoom) << c.name;
+    EXPECT_EQ(choice.imageWidth, c.imageWidth) << c.name;
+    EXPECT_EQ(choice.imageHeight, c.imageHeight) << c.name;
+  }
+  // A window too small for the mode draws it smaller, unzoomed.
+  const DisplayChoice small = ChooseDisplay(ParseReplies(kXtermVt340), {80, 25, 480, 325}, true, false, kAllModes);
+  EXPECT_EQ(small.zoom, 1);
+  EXPECT_EQ(small.imageWidth, 416);
+}
+
 // Found by fuzzing: answers of absurd sizes overflowed the pixel count, or asked
 // for an image of gigabytes.
 TEST(ChooseDisplay, AbsurdSizesGiveAnImageNoLargerThanAnyScreen) {
@@ -168,7 +216,16 @@ TEST(ChooseDisplay, AbsurdSizesGiveAnImageNoLargerThanAnyScreen) {
     EXPECT_GE(choice.imageHeight, 1) << c.name;
     EXPECT_LE(choice.imageWidth, kLargestImageSide) << c.name;
     EXPECT_LE(choice.imageHeight, kLargestImageSide) << c.name;
+    EXPECT_EQ(choice.imageWidth, 640 * choice.zoom) << c.name;
   }
+  // Characters in a huge window: as many cells as a screen has at most.
+  const DisplayChoice characters =
+      ChooseDisplay(ParseReplies(kPlainXterm), {65535, 65535, 0, 0}, true, false, kAllModes);
+  EXPECT_EQ(characters.columns, kLargestPictureColumns);
+  EXPECT_EQ(characters.rows, kLargestPictureRows);
+  const DisplayChoice ordinary = ChooseDisplay(ParseReplies(kPlainXterm), {132, 43, 0, 0}, true, false, kAllModes);
+  EXPECT_EQ(ordinary.columns, 132);
+  EXPECT_EQ(ordinary.rows, 43);
 }
 
 TEST(ChooseDisplay, CharacterStyleFromTheLocaleAndTheConsole) {

@@ -39,8 +39,9 @@ class KeptMemory {
 // picture to the next.
 class PngEncoder {
  public:
-  // The PNG, valid until the next call.
-  std::string_view encode(const Framebuffer& fb);
+  // The PNG, valid until the next call. `zoom`: the framebuffer is a picture
+  // zoomed so, each row repeated zoom times.
+  std::string_view encode(const Framebuffer& fb, int zoom = 1);
 
  private:
   KeptMemory memory_;
@@ -48,7 +49,7 @@ class PngEncoder {
 };
 
 // A one-bit greyscale PNG of the framebuffer: set pixels white, the rest black.
-std::string EncodePng(const Framebuffer& fb);
+std::string EncodePng(const Framebuffer& fb, int zoom = 1);
 
 std::string Base64(std::string_view bytes);
 

@@ -85,20 +85,36 @@ void TerminalGraphics::enterGraphicsMode() {
     inGraphics_ = false;
     return;
   }
-  if (!detected_) {
-    replies_ = Probe(link_, kDetectionTimeout);
-    detected_ = true;
-  }
+  askIfStale();
   // The window may have changed size since the last graph: the mode is chosen anew.
   choice_ = ChooseDisplay(replies_, link_.size(), link_.utf8(), link_.linuxConsole(), modes);
   list_.reset(choice_.maxX, choice_.maxY);
   inGraphics_ = true;
   link_.setGraphicsShown(true);
-  // A resize or a return from Ctrl-Z while the graph is up draws it again, the
-  // character rendering at the terminal's new size.
-  link_.setGraphicsRedraw([this] { present(); });
+  // A resize or a return from Ctrl-Z while the graph is up draws it again, at the
+  // zoom or in the cells that the terminal's new size gives.
+  link_.setGraphicsRedraw([this] { redraw(); });
   shown_ = true;
   link_.send(kClearScreen);
+}
+
+void TerminalGraphics::askIfStale() {
+  // The cell size and the sixel limit change with the window and the font; between
+  // resizes they stand, so that a graph key waits for no terminal.
+  const int resizes = link_.resizes();
+  if (detected_ && resizes == answersAtResize_) return;
+  replies_ = Probe(link_, kDetectionTimeout);
+  detected_ = true;
+  answersAtResize_ = resizes;
+}
+
+void TerminalGraphics::redraw() {
+  if (!inGraphics_) return;
+  askIfStale();
+  // The graph stays in the mode it was drawn in; only the way it is shown changes.
+  const std::vector<GraphicsMode> drawnIn = {{list_.maxX(), list_.maxY()}};
+  choice_ = ChooseDisplay(replies_, link_.size(), link_.utf8(), link_.linuxConsole(), drawnIn);
+  link_.send(picture(true));
 }
 
 void TerminalGraphics::requireGraphics() const {
@@ -125,34 +141,49 @@ void TerminalGraphics::outTextXY(int x, int y, std::string_view text) {
   list_.addText(x, y, text);
 }
 
-std::string TerminalGraphics::picture() {
+const Framebuffer& TerminalGraphics::image() {
+  if (choice_.zoom <= 1) {
+    RasteriseInto(frame_, list_, choice_.imageWidth, choice_.imageHeight);
+    return frame_;
+  }
+  // Every coordinate as the graph drew it, then each pixel made a block: lines and
+  // letters grow as a whole, as on a screen of larger pixels.
+  RasteriseInto(modeFrame_, list_, list_.maxX() + 1, list_.maxY() + 1);
+  frame_.assignZoomed(modeFrame_, choice_.zoom);
+  return frame_;
+}
+
+std::string TerminalGraphics::picture(bool replacing) {
   const bool tmux = link_.insideTmux();
   // One synchronised frame, as the text screen is drawn: a terminal that knows the
   // brackets shows the graph whole, never half drawn.
   std::string out(console::kBeginFrame);
   out += kClearScreen;
+  // A kitty image stays until it is deleted: the one drawn before a resize, at
+  // another zoom, would show around the new one.
+  if (replacing && choice_.kind == DisplayKind::kKitty) {
+    const std::string erase = KittyDeleteImages();
+    out += tmux ? WrapForTmux(erase) : erase;
+  }
   switch (choice_.kind) {
     case DisplayKind::kSixel: {
-      RasteriseInto(frame_, list_, choice_.imageWidth, choice_.imageHeight);
-      const std::string image = EncodeSixel(frame_);
-      out += tmux ? WrapForTmux(image) : image;
+      const std::string sixel = EncodeSixel(image());
+      out += tmux ? WrapForTmux(sixel) : sixel;
       break;
     }
     case DisplayKind::kKitty: {
-      RasteriseInto(frame_, list_, choice_.imageWidth, choice_.imageHeight);
-      const std::string_view png = png_.encode(frame_);
+      const std::string_view png = png_.encode(image(), choice_.zoom);
       for (const std::string& chunk : KittyImageChunks(png)) out += tmux ? WrapForTmux(chunk) : chunk;
       break;
     }
     case DisplayKind::kCharacters: {
-      const TerminalLink::Size size = link_.size();
       const std::vector<std::string> lines =
-          RenderCharacters(list_, size.columns, size.rows, choice_.style);
+          RenderCharacters(list_, choice_.columns, choice_.rows, choice_.style);
       // Every row written out whole, so that the black background also shows on a
       // terminal that clears in its own default colours.
       for (std::size_t row = 0; row < lines.size(); ++row) {
         const bool last = row + 1 == lines.size();
-        const int width = size.columns - (last ? 1 : 0);
+        const int width = choice_.columns - (last ? 1 : 0);
         out += "\x1b[" + std::to_string(row + 1) + ";1H" + lines[row];
         out.append(static_cast<std::size_t>(std::max(0, width - CellCount(lines[row]))), ' ');
       }
@@ -165,7 +196,7 @@ std::string TerminalGraphics::picture() {
 
 void TerminalGraphics::present() {
   if (!inGraphics_) return;
-  link_.send(picture());
+  link_.send(picture(false));
 }
 
 void TerminalGraphics::leaveGraphicsMode() {

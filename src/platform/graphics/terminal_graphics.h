@@ -1,7 +1,8 @@
 // The graphics screen on the terminal the program runs in. The plots draw into a
 // display list; when the picture is complete it goes to the terminal in the best
-// form the terminal takes, found once per run at the first graph: a kitty image, a
-// sixel image, or characters. Leaving graphics mode gives the text screen back.
+// form the terminal takes, found at the first graph and again after each resize: a
+// kitty image, a sixel image, or characters. Leaving graphics mode gives the text
+// screen back.
 #pragma once
 
 #include <chrono>
@@ -45,12 +46,17 @@ class TerminalGraphics : public Graphics {
  private:
   std::vector<GraphicsMode> offeredModes() const;
   void requireGraphics() const;
-  std::string picture();
+  void askIfStale();
+  void redraw();
+  const Framebuffer& image();
+  // The graph as the terminal gets it; `replacing`: over the picture shown before.
+  std::string picture(bool replacing);
 
   TerminalLink& link_;
   FailureHandler onFailure_;
   std::vector<std::string> drivers_;
   bool detected_ = false;
+  int answersAtResize_ = 0;  // the link's count of resizes when the answers came
   TerminalReplies replies_;
   DisplayChoice choice_;
   bool inGraphics_ = false;
@@ -59,6 +65,7 @@ class TerminalGraphics : public Graphics {
   // The image and the PNG encoder's memory, kept from one graph to the next so
   // that a graph touches no fresh memory.
   Framebuffer frame_{0, 0};
+  Framebuffer modeFrame_{0, 0};  // the picture at the mode's own size, before the zoom
   PngEncoder png_;
 };
 

@@ -46,6 +46,10 @@ class TerminalLink {
   // While an image is shown, `redraw` is called whenever the terminal has to be
   // drawn again: after a resize, or when the program continues after Ctrl-Z.
   virtual void setGraphicsRedraw(std::function<void()> redraw) { (void)redraw; }
+  // How often the window has changed size (a change of font included) or the
+  // program has continued after Ctrl-Z: after each, what the terminal answered
+  // about its pixels may no longer hold.
+  virtual int resizes() const { return 0; }
 };
 
 }  // namespace platform::graphics

@@ -52,7 +52,7 @@ void AppendDots(std::string& out, const Framebuffer& dots, int column, int row,
 class TextLayer {
  public:
   TextLayer(int columns, int rows)
-      : columns_(columns), rows_(rows), cells_(static_cast<std::size_t>(columns * rows), '\0') {}
+      : columns_(columns), rows_(rows), cells_(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows), '\0') {}
 
   // Puts a text near (column, row): there if it is free with a blank cell on each
   // side, otherwise further right, then on the rows below and above.
@@ -79,7 +79,7 @@ class TextLayer {
 
  private:
   std::size_t index(int column, int row) const {
-    return static_cast<std::size_t>(row * columns_ + column);
+    return static_cast<std::size_t>(row) * static_cast<std::size_t>(columns_) + static_cast<std::size_t>(column);
   }
   bool free(std::size_t length, int column, int row) const {
     const int from = std::max(0, column - 1);

@@ -92,6 +92,7 @@ bool TerminalConsole::tooSmall() const {
 
 void TerminalConsole::refreshSize() {
   size_ = terminal_.size();
+  ++resizes_;
   tooSmallShown_ = false;
   flushed_.reset();
   graphicsStale_ = true;
@@ -120,7 +121,12 @@ void TerminalConsole::present() {
     return;
   }
   if (graphicsShown_) {
-    if (graphicsStale_ && redrawGraphics_) redrawGraphics_();
+    // Drawing the graph again asks the terminal about its new size; a resize that
+    // arrives meanwhile makes that picture stale in turn.
+    while (graphicsStale_ && redrawGraphics_) {
+      graphicsStale_ = false;
+      redrawGraphics_();
+    }
     graphicsStale_ = false;
     return;
   }

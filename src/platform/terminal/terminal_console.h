@@ -49,6 +49,7 @@ class TerminalConsole : public console::Console, public graphics::TerminalLink {
   void keepAsKeys(std::string_view bytes) override;
   void setGraphicsShown(bool shown) override;
   void setGraphicsRedraw(std::function<void()> redraw) override;
+  int resizes() const override { return resizes_; }
 
  protected:
   std::uint8_t nextKey() override;
@@ -75,6 +76,7 @@ class TerminalConsole : public console::Console, public graphics::TerminalLink {
   bool graphicsShown_ = false;
   bool graphicsStale_ = false;  // the image has to be sent again
   std::function<void()> redrawGraphics_;
+  int resizes_ = 0;
   bool tooSmallShown_ = false;
   std::chrono::steady_clock::time_point start_;
 };
