@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "platform/console/console.h"
-#include "platform/printer/printer.h"
 #include "platform/console/renderer.h"
 #include "platform/graphics/terminal_link.h"
+#include "platform/printer/printer.h"
 
 namespace bench {
 

@@ -11,13 +11,13 @@
 #include <unistd.h>
 
 #include "bench/bench_terminal.h"
-#include "support/temp_folder.h"
 #include "files/data_file_load.h"
 #include "files/file_layout.h"
-#include "platform/graphics/display_list.h"
 #include "platform/files/text_file.h"
+#include "platform/graphics/display_list.h"
 #include "response/response_model.h"
 #include "response/sweep.h"
+#include "support/temp_folder.h"
 
 namespace {
 

@@ -11,13 +11,13 @@
 #include <vector>
 
 #include "bench/bench_terminal.h"
+#include "core/app_state.h"
 #include "dataset/data_set_screens.h"
-#include "platform/graphics/display_list.h"
 #include "platform/console/key_decoder.h"
 #include "platform/console/renderer.h"
-#include "support/scripted_console.h"
-#include "core/app_state.h"
+#include "platform/graphics/display_list.h"
 #include "shell/main_menu.h"
+#include "support/scripted_console.h"
 
 namespace {
 

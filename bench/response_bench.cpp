@@ -10,12 +10,12 @@
 #include <string>
 
 #include "bench/bench_terminal.h"
+#include "core/app_state.h"
 #include "files/file_layout.h"
 #include "platform/graphics/display_list.h"
 #include "response/response_model.h"
 #include "response/sweep.h"
 #include "response/table_command.h"
-#include "core/app_state.h"
 
 namespace {
 

@@ -15,10 +15,10 @@
 #include <unistd.h>
 
 #include "bench/bench_terminal.h"
-#include "support/temp_folder.h"
-#include "platform/graphics/terminal_graphics.h"
 #include "core/app_state.h"
+#include "platform/graphics/terminal_graphics.h"
 #include "shell/main_menu.h"
+#include "support/temp_folder.h"
 
 namespace {
 

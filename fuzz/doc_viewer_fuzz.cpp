@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "core/doc_viewer.h"
 #include "fuzz_folder.h"
 #include "support/scripted_console.h"
-#include "core/doc_viewer.h"
 #include "support/test_context.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "support/scripted_console.h"
 #include "core/console_routines.h"
+#include "support/scripted_console.h"
 #include "support/test_context.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -12,8 +12,8 @@
 #include <string>
 
 #include "fuzz_folder.h"
-#include "support/scripted_console.h"
 #include "shell/main_menu.h"
+#include "support/scripted_console.h"
 #include "support/test_context.h"
 
 namespace {

@@ -6,10 +6,10 @@
 #include <string>
 
 #include "core/data_set.h"
+#include "core/response_records.h"
 #include "platform/console/console.h"
 #include "platform/graphics/graphics.h"
 #include "platform/printer/printer.h"
-#include "core/response_records.h"
 
 namespace core {
 

@@ -1,9 +1,9 @@
 #include "core/doc_viewer.h"
 
-#include "core/file_name.h"
-#include "platform/terminal/program_files.h"
-#include "platform/files/text_file.h"
 #include "core/console_routines.h"
+#include "core/file_name.h"
+#include "platform/files/text_file.h"
+#include "platform/terminal/program_files.h"
 
 namespace core {
 

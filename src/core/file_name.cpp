@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cctype>
 
+#include "core/console_routines.h"
 #include "platform/files/file_system_name.h"
 #include "platform/files/text_file.h"
-#include "core/console_routines.h"
 
 namespace core {
 

@@ -1,8 +1,8 @@
 #include "files/data_file_load.h"
 
-#include "files/file_layout.h"
-#include "core/file_name.h"
 #include "core/console_routines.h"
+#include "core/file_name.h"
+#include "files/file_layout.h"
 
 namespace files {
 

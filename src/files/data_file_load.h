@@ -1,10 +1,10 @@
 // Loading a data-set file or a table file.
 #pragma once
 
-#include "core/data_set.h"
-#include "platform/files/text_file.h"
-#include "core/response_records.h"
 #include "core/app_state.h"
+#include "core/data_set.h"
+#include "core/response_records.h"
+#include "platform/files/text_file.h"
 
 namespace files {
 

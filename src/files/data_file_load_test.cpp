@@ -7,8 +7,8 @@
 #include <string>
 
 #include "files/file_layout.h"
-#include "support/temp_folder.h"
 #include "support/state_before.h"
+#include "support/temp_folder.h"
 #include "support/test_context.h"
 
 namespace files {

@@ -1,9 +1,9 @@
 #include "files/data_set_save.h"
 
-#include "files/file_layout.h"
-#include "core/file_name.h"
-#include "files/output_file.h"
 #include "core/console_routines.h"
+#include "core/file_name.h"
+#include "files/file_layout.h"
+#include "files/output_file.h"
 
 namespace files {
 

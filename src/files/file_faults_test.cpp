@@ -23,8 +23,8 @@
 #include "files/file_layout.h"
 #include "support/environment_locale.h"
 #include "support/injected_faults.h"
-#include "support/temp_folder.h"
 #include "support/state_before.h"
+#include "support/temp_folder.h"
 #include "support/test_context.h"
 
 namespace files {

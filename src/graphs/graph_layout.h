@@ -9,8 +9,8 @@
 #include <functional>
 #include <string>
 
-#include "platform/graphics/graphics.h"
 #include "core/response_records.h"
+#include "platform/graphics/graphics.h"
 
 namespace graphs {
 

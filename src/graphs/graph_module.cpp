@@ -3,14 +3,14 @@
 #include <cstdint>
 #include <functional>
 
+#include "core/console_routines.h"
+#include "core/doc_viewer.h"
+#include "core/number_text.h"
 #include "dataset/data_set_screens.h"
 #include "files/data_file_load.h"
 #include "graphs/graph_layout.h"
 #include "graphs/plots.h"
 #include "response/table_command.h"
-#include "core/console_routines.h"
-#include "core/doc_viewer.h"
-#include "core/number_text.h"
 
 namespace graphs {
 

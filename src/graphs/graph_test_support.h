@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "core/response_records.h"
 #include "platform/graphics/display_list.h"
 #include "platform/graphics/framebuffer.h"
-#include "core/response_records.h"
 #include "support/test_context.h"
 
 namespace graphs::graph_testing {

@@ -1,7 +1,7 @@
 #include <algorithm>
 
-#include "graphs/plots.h"
 #include "core/number_text.h"
+#include "graphs/plots.h"
 
 namespace graphs {
 

@@ -3,8 +3,8 @@
 // finished graph on the screen, still in graphics mode.
 #pragma once
 
-#include "graphs/graph_layout.h"
 #include "core/app_state.h"
+#include "graphs/graph_layout.h"
 
 namespace graphs {
 

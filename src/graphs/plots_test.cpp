@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "core/number_text.h"
 #include "graphs/graph_test_support.h"
 #include "platform/graphics/text_plot.h"
-#include "core/number_text.h"
 
 namespace graphs {
 namespace {

@@ -1,7 +1,7 @@
 #include "response/sweep_limits.h"
 
-#include "response/sweep.h"
 #include "core/console_routines.h"
+#include "response/sweep.h"
 
 namespace response {
 

@@ -3,14 +3,14 @@
 #include <string>
 #include <string_view>
 
-#include "files/file_layout.h"
+#include "core/console_routines.h"
 #include "core/file_name.h"
+#include "core/number_text.h"
+#include "files/file_layout.h"
 #include "files/output_file.h"
 #include "response/response_model.h"
 #include "response/sweep.h"
 #include "response/sweep_limits.h"
-#include "core/console_routines.h"
-#include "core/number_text.h"
 
 namespace response {
 

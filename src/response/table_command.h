@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "core/response_records.h"
 #include "core/app_state.h"
+#include "core/response_records.h"
 
 namespace response {
 

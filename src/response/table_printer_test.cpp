@@ -7,9 +7,9 @@
 
 #include "files/file_layout.h"
 #include "platform/printer/cups_printer.h"
-#include "support/scripted_console.h"
 #include "response/table_command.h"
 #include "support/private_spooler.h"
+#include "support/scripted_console.h"
 #include "support/temp_folder.h"
 #include "support/test_context.h"
 

@@ -6,9 +6,9 @@
 #include "circuits/emitter_follower.h"
 #include "circuits/fet_amplifier.h"
 #include "circuits/valve_amplifier.h"
-#include "dataset/data_set_screens.h"
 #include "core/console_routines.h"
 #include "core/doc_viewer.h"
+#include "dataset/data_set_screens.h"
 #include "shell/menu_hints.h"
 
 namespace shell {

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "cli/command_line.h"
+#include "core/app_state.h"
+#include "platform/graphics/terminal_graphics.h"
 #include "platform/printer/cups_printer.h"
 #include "platform/terminal/terminal_console.h"
-#include "platform/graphics/terminal_graphics.h"
-#include "core/app_state.h"
 #include "shell/main_menu.h"
 
 namespace {

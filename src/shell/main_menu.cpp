@@ -3,6 +3,8 @@
 #include <array>
 #include <string>
 
+#include "core/console_routines.h"
+#include "core/doc_viewer.h"
 #include "dataset/data_set_screens.h"
 #include "files/data_file_load.h"
 #include "files/data_set_save.h"
@@ -10,8 +12,6 @@
 #include "response/table_command.h"
 #include "shell/circuit_menu.h"
 #include "shell/menu_hints.h"
-#include "core/console_routines.h"
-#include "core/doc_viewer.h"
 
 namespace shell {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "support/scripted_console.h"
 #include "core/app_state.h"
+#include "support/scripted_console.h"
 
 namespace testing_support {
 

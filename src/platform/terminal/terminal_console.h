@@ -15,9 +15,9 @@
 
 #include "platform/console/console.h"
 #include "platform/console/key_decoder.h"
-#include "platform/terminal/posix_terminal.h"
 #include "platform/console/renderer.h"
 #include "platform/graphics/terminal_link.h"
+#include "platform/terminal/posix_terminal.h"
 
 namespace platform::terminal {
 
