@@ -171,6 +171,9 @@ TEST(ChooseDisplay, ZoomsTheModeByTheLargestWholeFactorThatFits) {
       // 81 x 26 cells of 18 x 37 above the last row: 1458 x 962 holds 1280 x 960.
       {"1458 x 999, limit raised", kXtermLargeWindow, {81, 27, 1462, 1003}, 2, 1280, 960},
       {"1458 x 999, default limit", kXtermLargeWindowDefaults, {81, 27, 1462, 1003}, 1, 640, 480},
+      // A text area of 1450 x 1000 in 80 x 25 cells: 24 rows of 40 pixels hold 960.
+      {"1450 x 1000 window", "\x1b[?2;0;2000;2000S\x1b[4;1000;1450t\x1b[?63;4c", {80, 25, 1450, 1000}, 2,
+       1280, 960},
       // One row less: 925 pixels above the last row, just too few for 960.
       {"one row short of 2x", kXtermLargeWindowOneRowLess, {81, 26, 1462, 966}, 1, 640, 480},
       // A sixel limit one pixel short of 1280 wide.
