@@ -1,8 +1,8 @@
 #include "platform/graphics/sixel.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
-#include <vector>
 
 namespace platform::graphics {
 
@@ -23,38 +23,74 @@ void AppendRun(std::string& out, char ch, int count) {
   }
 }
 
-// The drawing's sixels across one band: bit k of a column is the pixel in row
-// top + k.
-void BandColumns(const Framebuffer& fb, int top, int rows, std::vector<char>& columns) {
-  // Whole bytes of the rows at a time: most of a graph is empty, and an empty
-  // byte is eight columns passed over.
-  std::vector<std::uint8_t> bits(fb.stride() * 8, 0);
-  for (int k = 0; k < rows; ++k) {
-    const std::uint8_t* row = fb.row(top + k);
-    for (std::size_t i = 0; i < fb.stride(); ++i) {
-      if (row[i] == 0) continue;
-      for (int j = 0; j < 8; ++j)
-        if ((row[i] & (0x80 >> j)) != 0) bits[i * 8 + static_cast<std::size_t>(j)] |= static_cast<std::uint8_t>(1 << k);
+// The runs of one band's drawing pass, column by column. The empty columns at its
+// end are left out.
+class DrawingRuns {
+ public:
+  explicit DrawingRuns(std::string& out) : out_(out) {}
+
+  void add(char ch, int count) {
+    if (ch == ch_) {
+      count_ += count;
+      return;
+    }
+    flush();
+    ch_ = ch;
+    count_ = count;
+  }
+
+  // True when anything was drawn.
+  bool finish() {
+    if (ch_ != kSixelBase) flush();
+    return drawn_;
+  }
+
+ private:
+  void flush() {
+    if (count_ == 0) return;
+    AppendRun(out_, ch_, count_);
+    drawn_ = drawn_ || ch_ != kSixelBase;
+  }
+
+  std::string& out_;
+  char ch_ = kSixelBase;
+  int count_ = 0;
+  bool drawn_ = false;
+};
+
+// The drawing's pass over the band of `rows` rows from `top` (bit k of a column is
+// the pixel in row top + k) into `drawing`; false when the band holds nothing
+// drawn. `filled` tells whether the drawing covers the whole band. Whole bytes of
+// the rows at a time: most of a graph is empty, and a byte empty in every row is
+// eight columns passed over at once.
+bool AppendBand(const Framebuffer& fb, int top, int rows, std::string& drawing, bool& filled) {
+  std::array<const std::uint8_t*, kBandHeight> row{};
+  for (int k = 0; k < rows; ++k) row[static_cast<std::size_t>(k)] = fb.row(top + k);
+  drawing = "#1";
+  DrawingRuns runs(drawing);
+  filled = true;
+  for (std::size_t i = 0; i < fb.stride(); ++i) {
+    const int columns = std::min(8, fb.width() - static_cast<int>(i) * 8);
+    const auto valid = static_cast<std::uint8_t>(0xFF << (8 - columns));
+    std::uint8_t any = 0;
+    std::uint8_t all = 0xFF;
+    for (int k = 0; k < rows; ++k) {
+      any = static_cast<std::uint8_t>(any | row[static_cast<std::size_t>(k)][i]);
+      all = static_cast<std::uint8_t>(all & row[static_cast<std::size_t>(k)][i]);
+    }
+    if ((all & valid) != valid) filled = false;
+    if ((any & valid) == 0) {
+      runs.add(kSixelBase, columns);
+      continue;
+    }
+    for (int j = 0; j < columns; ++j) {
+      int bits = 0;
+      for (int k = 0; k < rows; ++k)
+        if ((row[static_cast<std::size_t>(k)][i] & (0x80 >> j)) != 0) bits |= 1 << k;
+      runs.add(static_cast<char>(kSixelBase + bits), 1);
     }
   }
-  columns.resize(static_cast<std::size_t>(fb.width()));
-  for (std::size_t x = 0; x < columns.size(); ++x) columns[x] = static_cast<char>(kSixelBase + bits[x]);
-}
-
-// The drawing's pass over a band, without the empty columns at its end. False when
-// the band holds nothing drawn.
-bool AppendDrawing(std::string& out, const std::vector<char>& columns) {
-  std::size_t end = columns.size();
-  while (end > 0 && columns[end - 1] == kSixelBase) --end;
-  if (end == 0) return false;
-  out += "#1";
-  for (std::size_t x = 0; x < end;) {
-    std::size_t run = 1;
-    while (x + run < end && columns[x + run] == columns[x]) ++run;
-    AppendRun(out, columns[x], static_cast<int>(run));
-    x += run;
-  }
-  return true;
+  return runs.finish();
 }
 
 }  // namespace
@@ -63,19 +99,16 @@ std::string EncodeSixel(const Framebuffer& fb) {
   std::string out = "\x1bP0;1;0q";
   out += "\"1;1;" + std::to_string(fb.width()) + ";" + std::to_string(fb.height());
   out += "#0;2;0;0;0#1;2;100;100;100";
-  std::vector<char> columns;
   std::string drawing;
   for (int top = 0; top < fb.height(); top += kBandHeight) {
     if (top > 0) out += '-';
     const int rows = std::min(kBandHeight, fb.height() - top);
     const char full = static_cast<char>(kSixelBase + (1 << rows) - 1);
-    BandColumns(fb, top, rows, columns);
-    drawing.clear();
-    const bool drawn = AppendDrawing(drawing, columns);
+    bool filled = false;
+    const bool drawn = AppendBand(fb, top, rows, drawing, filled);
     // The band's background in one run across the whole width and the drawing over
     // it: far fewer runs than painting the background around every line. A band
     // the drawing fills needs no background.
-    const bool filled = std::all_of(columns.begin(), columns.end(), [full](char c) { return c == full; });
     if (!filled) {
       out += "#0";
       AppendRun(out, full, fb.width());
