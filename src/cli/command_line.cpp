@@ -328,16 +328,12 @@ int RunCommandLine(std::span<const std::string> arguments, std::ostream& out, st
     err << "zorvane: " << e.what() << "\n";
     return kUsageError;
   }
+  std::optional<Failure> failure;
   if (help) {
     out << kUsage;
-    return kSuccess;
-  }
-  if (version) {
+  } else if (version) {
     out << "zorvane " << ZORVANE_VERSION << "\n";
-    return kSuccess;
-  }
-  std::optional<Failure> failure;
-  if (*stageCommand) {
+  } else if (*stageCommand) {
     failure = RunStage(stage, out);
   } else if (*tableCommand) {
     failure = RunTable(table, out);

@@ -21,9 +21,13 @@ const std::vector<std::string> kValve = {"valve",   "Rg=1M",   "Rp=100k", "Rpl=6
                                          "C1=100n", "C2=100n", "Cl=100p", "Rs=600",    "Rl=1M"};
 
 TEST(CommandLine, OutputThatCannotBeWrittenIsAFileFailure) {
+  std::vector<std::vector<std::string>> commandLines = {{"--help"}, {"--version"}};
   for (const std::string command : {"stage", "table"}) {
-    std::vector<std::string> arguments = {command};
-    arguments.insert(arguments.end(), kValve.begin(), kValve.end());
+    commandLines.push_back({command});
+    commandLines.back().insert(commandLines.back().end(), kValve.begin(), kValve.end());
+  }
+  for (const std::vector<std::string>& arguments : commandLines) {
+    const std::string& command = arguments.front();
     FullDisk disk;
     std::ostream out(&disk);
     std::ostringstream err;
