@@ -25,8 +25,8 @@ struct FoldersCase {
 // documentation file wins over the installed one.
 TEST(DocumentationFolders, CurrentDirectoryThenTheProgramThenItsShareFolderThenTheInstalledOne) {
   const FoldersCase cases[] = {
-      {"/home/user/bin", "/usr/local/share/zorvane",
-       {"", "/home/user/bin", "/home/user/bin/../share/zorvane", "/usr/local/share/zorvane"}},
+      {"/usr/local/bin", "/usr/local/share/zorvane",
+       {"", "/usr/local/bin", "/usr/local/bin/../share/zorvane", "/usr/local/share/zorvane"}},
       {"/opt/zorvane/bin", "/usr/share/zorvane",
        {"", "/opt/zorvane/bin", "/opt/zorvane/bin/../share/zorvane", "/usr/share/zorvane"}},
       {"/", "/usr/share/zorvane", {"", "/", "/../share/zorvane", "/usr/share/zorvane"}},
