@@ -20,7 +20,7 @@ namespace cli {
 
 namespace {
 
-constexpr std::string_view kUsage =
+constexpr std::string_view kUsageHead =
     "Usage:\n"
     "  zorvane                                   the interactive program\n"
     "  zorvane -h | --help                       this text\n"
@@ -50,11 +50,9 @@ constexpr std::string_view kUsage =
     "    -o OUT          write a PNG (OUT.png) or an SVG (OUT.svg)\n"
     "    --size WxH      the picture's size in pixels (default 640x480)\n"
     "\n"
-    "Circuits and their inputs (NAME in any case; [optional]):\n"
-    "  fet       RG1 RG2 Rso RS RD RL C1 C2 CL Vdd Vp IDss\n"
-    "  bjt       Vcc Rb1 Rb2 Rs Reb Rem Rc RL Beta Vbe C1 C2 CL\n"
-    "  follower  RB1 RB2 Rem Rser RS [Rc] RL C1 C2 CL Vcc BETA VBE [Re]\n"
-    "  valve     [Vht] Rg [Rk] Rp Rpl u C1 C2 Cl Rs Rl\n"
+    "Circuits and their inputs (NAME in any case; [optional]):\n";
+
+constexpr std::string_view kUsageTail =
     "\n"
     "Values: 4700, 4.7e3, 4.7k, 4k7, 2n2, 1M, 2.2meg, 4R7 (ohms), with an optional\n"
     "unit: ohm or \xCE\xA9, F, V, A (10uF, 12V). Prefixes: p n u \xC2\xB5 m k M G meg.\n"
@@ -201,12 +199,6 @@ struct PlotOptions {
   std::string size;
 };
 
-bool EndsWithNoCase(std::string_view text, std::string_view end) {
-  return text.size() >= end.size() &&
-         std::equal(end.begin(), end.end(), text.end() - static_cast<std::ptrdiff_t>(end.size()),
-                    [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
-}
-
 std::optional<Failure> ReadSize(const std::string& text, int& width, int& height) {
   constexpr int kLargest = 16384;
   const std::size_t x = text.find_first_of("xX");
@@ -273,7 +265,19 @@ std::optional<Failure> RunPlot(const PlotOptions& options) {
 
 }  // namespace
 
-std::string_view UsageText() { return kUsage; }
+std::string UsageText() {
+  std::string text(kUsageHead);
+  for (const Circuit& circuit : Circuits()) {
+    text += "  " + std::string(circuit.name);
+    text.append(10 - circuit.name.size(), ' ');
+    for (const InputInfo& input : circuit.inputs) {
+      if (&input != &circuit.inputs.front()) text += ' ';
+      text += input.optional ? "[" + std::string(input.name) + "]" : std::string(input.name);
+    }
+    text += '\n';
+  }
+  return text += kUsageTail;
+}
 
 int RunCommandLine(std::span<const std::string> arguments, std::ostream& out, std::ostream& err) {
   CLI::App app{"zorvane", "zorvane"};
@@ -330,7 +334,7 @@ int RunCommandLine(std::span<const std::string> arguments, std::ostream& out, st
   }
   std::optional<Failure> failure;
   if (help) {
-    out << kUsage;
+    out << UsageText();
   } else if (version) {
     out << "zorvane " << ZORVANE_VERSION << "\n";
   } else if (*stageCommand) {

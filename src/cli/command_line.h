@@ -15,7 +15,7 @@ inline constexpr int kFileFailure = 1;
 inline constexpr int kUsageError = 2;
 
 // What -h and --help print: the same as the manual page's synopsis and options.
-std::string_view UsageText();
+std::string UsageText();
 
 // Runs the subcommand in `arguments` (without the program's name). `out` and `err`
 // stand for standard output and standard error.

@@ -174,12 +174,6 @@ const std::vector<Circuit>& AllCircuits() {
   return circuits;
 }
 
-bool SameNameNoCase(std::string_view a, std::string_view b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-    return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-  });
-}
-
 std::string Joined(const std::vector<std::string_view>& names) {
   std::string text;
   for (const std::string_view name : names) {
@@ -220,7 +214,7 @@ Assignments ReadAssignments(const Circuit& circuit, std::span<const std::string>
     const std::string_view name = std::string_view(argument).substr(0, equals);
     const std::string_view text = std::string_view(argument).substr(equals + 1);
     const auto found = std::find_if(circuit.inputs.begin(), circuit.inputs.end(),
-                                    [name](const InputInfo& info) { return SameNameNoCase(info.name, name); });
+                                    [name](const InputInfo& info) { return EqualNoCase(info.name, name); });
     if (found == circuit.inputs.end()) {
       result.error = "no input named '" + std::string(name) + "' (inputs: " + InputNames(circuit) + ")";
       return result;

@@ -36,21 +36,6 @@ constexpr std::array<Prefix, 8> kReportPrefixes = {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool EndsWithNoCase(std::string_view text, std::string_view end) {
-  if (text.size() < end.size()) return false;
-  const std::string_view tail = text.substr(text.size() - end.size());
-  for (std::size_t i = 0; i < end.size(); ++i) {
-    if (Lower(tail[i]) != Lower(end[i])) return false;
-  }
-  return true;
-}
-
-bool StartsWithNoCase(std::string_view text, std::string_view start) {
-  return text.size() >= start.size() && EndsWithNoCase(text.substr(0, start.size()), start);
-}
-
 std::array<std::string_view, 3> UnitsOf(Quantity quantity) {
   switch (quantity) {
     case Quantity::kResistance:
@@ -157,6 +142,19 @@ std::optional<double> ParseValue(std::string_view text, Quantity quantity) {
   number += exponent;
   if (multiplier && *multiplier != 0) number += "E" + std::to_string(*multiplier);
   return core::ParseNumber(number);
+}
+
+bool EqualNoCase(std::string_view a, std::string_view b) {
+  const auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [&](char x, char y) { return lower(x) == lower(y); });
+}
+
+bool StartsWithNoCase(std::string_view text, std::string_view start) {
+  return text.size() >= start.size() && EqualNoCase(text.substr(0, start.size()), start);
+}
+
+bool EndsWithNoCase(std::string_view text, std::string_view end) {
+  return text.size() >= end.size() && EqualNoCase(text.substr(text.size() - end.size()), end);
 }
 
 std::string ShortestText(double value) {

@@ -29,4 +29,10 @@ std::string EngineeringText(double value, Quantity quantity);
 // The shortest text that reads back as exactly this number ("4700", "2.2e-09").
 std::string ShortestText(double value);
 
+// Names, prefixes and file endings as the command line reads them: ASCII letters
+// in any case.
+bool EqualNoCase(std::string_view a, std::string_view b);
+bool StartsWithNoCase(std::string_view text, std::string_view start);
+bool EndsWithNoCase(std::string_view text, std::string_view end);
+
 }  // namespace cli
