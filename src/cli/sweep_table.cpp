@@ -11,13 +11,13 @@ namespace cli {
 CheckedSweep CheckSweep(const SweepRequest& request) {
   CheckedSweep checked;
   checked.sweep = {request.from, request.to * response::kUpperLimitMargin, request.scale, request.per};
-  if (!(request.scale > response::kLowestScaleNumber)) {
+  if (!response::ScaleNumberValid(request.scale)) {
     checked.error = "--scale must be greater than 1.0000001";
-  } else if (request.per == 0) {
+  } else if (!response::ValuesPerDecadeValid(request.per)) {
     checked.error = "--per must not be 0";
-  } else if (!(request.from >= response::kLowestFrequency)) {
+  } else if (!response::LowerLimitValid(request.from)) {
     checked.error = "--from must be at least 1e-7 Hz";
-  } else if (!(checked.sweep.upperLimit >= request.from)) {
+  } else if (!response::UpperLimitValid(request.from, checked.sweep.upperLimit)) {
     checked.error = "--to below --from: 1.1 times --to must be at least --from";
   } else if (!response::SweepEndValid(checked.sweep.upperLimit)) {
     checked.error = "--to too high: 1.1 times --to must be at most 1.9e20 Hz";
@@ -31,10 +31,7 @@ SweptRows SweepRows(const core::DataSet& dataSet, const core::SweepSettings& swe
     swept.error = "the data set has no response: its gain or its upper cut-off frequency is 0";
     return swept;
   }
-  const bool nudge = forFile && sweep.upperLimit >= response::kScientificUpperLimit;
-  const response::SweepPlan plan = response::PlanSweep(
-      {sweep.lowerLimit, sweep.upperLimit, response::StepFactor(sweep.scaleMultiplier, sweep.valuesPerDecade),
-       nudge});
+  const response::SweepPlan plan = response::PlanTableSweep(sweep, sweep.lowerLimit, sweep.upperLimit, forFile);
   if (plan.end == response::SweepEnd::TooManyRows) {
     swept.error = "the sweep needs more than 300 rows, the most a table holds";
     return swept;
@@ -44,9 +41,7 @@ SweptRows SweepRows(const core::DataSet& dataSet, const core::SweepSettings& swe
     return swept;
   }
   for (const response::SweepPoint& point : plan.points) {
-    const response::Response r =
-        response::ResponseAt(dataSet.F_low1, dataSet.F_low2, dataSet.F_high, dataSet.Avs, point.evaluateAt);
-    swept.rows.push_back({point.frequency, r.gainDb, r.phaseDeg});
+    swept.rows.push_back(response::RowAt(dataSet.F_low1, dataSet.F_low2, dataSet.F_high, dataSet.Avs, point));
   }
   return swept;
 }

@@ -48,6 +48,11 @@ Response ResponseAt(double F_low1, double F_low2, double F_high, double Avs, dou
   return {20 * Log10(ratio), phase};
 }
 
+core::ResponseRow RowAt(double F_low1, double F_low2, double F_high, double Avs, const SweepPoint& point) {
+  const Response r = ResponseAt(F_low1, F_low2, F_high, Avs, point.evaluateAt);
+  return {point.frequency, r.gainDb, r.phaseDeg};
+}
+
 bool HasResponse(double F_high, double Avs) { return F_high != 0 && Avs != 0; }
 
 }  // namespace response

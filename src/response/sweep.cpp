@@ -14,6 +14,11 @@ double GraphSweepEnd(const core::SweepSettings& sweep) {
 
 bool SweepEndValid(double end) { return end >= kLowestFrequency && end <= kHighestSweepEnd; }
 
+SweepPlan PlanTableSweep(const core::SweepSettings& sweep, double start, double end, bool forFile) {
+  const bool nudge = forFile && sweep.upperLimit >= kScientificUpperLimit;
+  return PlanSweep({start, end, StepFactor(sweep.scaleMultiplier, sweep.valuesPerDecade), nudge});
+}
+
 SweepPlan PlanSweep(const SweepRange& range, int capacity) {
   SweepPlan plan;
   double f = range.start;

@@ -58,4 +58,9 @@ struct SweepPlan {
 // rows is cut there and says so.
 SweepPlan PlanSweep(const SweepRange& range, int capacity = core::ResponseTable::kCapacity);
 
+// The table's sweep from `start` to `end` in the steps of the stored settings.
+// Rows for a file or the printer (`forFile`) are nudged when the stored upper
+// limit calls for the scientific form.
+SweepPlan PlanTableSweep(const core::SweepSettings& sweep, double start, double end, bool forFile);
+
 }  // namespace response

@@ -27,19 +27,19 @@ void EnterSweepLimits(core::Context& ctx, double& lowerLimit, double& scaleMulti
   // the four values are always typed together.
   for (;;) {
     scaleMultiplier = AskNumber(ctx, "   Enter Scale Number (10 for Decade or 2 for Octave) >");
-    if (!(scaleMultiplier > kLowestScaleNumber)) continue;
+    if (!ScaleNumberValid(scaleMultiplier)) continue;
     valuesPerDecade = AskNumber(ctx, "   Enter Number of values per decade/octave    >");
-    if (valuesPerDecade == 0) {
+    if (!ValuesPerDecadeValid(valuesPerDecade)) {
       ShowInvalidEntry(ctx);
       continue;
     }
     lowerLimit = AskNumber(ctx, "   Enter the lower frequency limit  >");
-    if (lowerLimit < kLowestFrequency) {
+    if (!LowerLimitValid(lowerLimit)) {
       ShowInvalidEntry(ctx);
       continue;
     }
     upperLimit = AskNumber(ctx, "   Enter upper the frequency limit  >") * kUpperLimitMargin;
-    if (upperLimit < lowerLimit) {
+    if (!UpperLimitValid(lowerLimit, upperLimit)) {
       ShowInvalidEntry(ctx);
       continue;
     }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/app_state.h"
+#include "response/sweep.h"
 
 namespace response {
 
@@ -9,6 +10,13 @@ namespace response {
 inline constexpr double kLowestScaleNumber = 1.0000001;
 // The upper limit is stored already multiplied by this.
 inline constexpr double kUpperLimitMargin = 1.1;
+
+// The rule each setting must pass, in the order they are asked for; the upper
+// limit is taken already multiplied by 1.1.
+constexpr bool ScaleNumberValid(double scale) { return scale > kLowestScaleNumber; }
+constexpr bool ValuesPerDecadeValid(double perDecade) { return perDecade != 0; }
+constexpr bool LowerLimitValid(double lower) { return !(lower < kLowestFrequency); }
+constexpr bool UpperLimitValid(double lower, double upper) { return !(upper < lower); }
 
 // Asks for the scale number, the values per decade or octave, and the lower and
 // upper limits, and returns only with four valid values; the upper limit comes

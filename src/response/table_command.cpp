@@ -37,10 +37,7 @@ struct TableRun {
 };
 
 SweepPlan PlanFor(const core::AppState& app, const TableRun& run) {
-  const bool nudge =
-      run.destination != Destination::Screen && app.sweep.upperLimit >= kScientificUpperLimit;
-  return PlanSweep({run.start, run.end,
-                    StepFactor(app.sweep.scaleMultiplier, app.sweep.valuesPerDecade), nudge});
+  return PlanTableSweep(app.sweep, run.start, run.end, run.destination != Destination::Screen);
 }
 
 // A data set without a response, or a sweep end out of range, gets the warning
@@ -173,9 +170,7 @@ bool WriteTable(core::Context& ctx, const TableRun& run, const Stage& stage,
 
   const bool scientific = app.sweep.upperLimit >= kScientificUpperLimit;
   for (const SweepPoint& point : run.plan.points) {
-    const Response response =
-        ResponseAt(stage.F_low1, stage.F_low2, stage.F_high, stage.Avs, point.evaluateAt);
-    const core::ResponseRow row{point.frequency, response.gainDb, response.phaseDeg};
+    const core::ResponseRow row = RowAt(stage.F_low1, stage.F_low2, stage.F_high, stage.Avs, point);
     if (out != nullptr) out->write(files::FileRowText(row, scientific));
     con.writeLine(ScreenRowText(row));
     ++app.table.rowCount;
