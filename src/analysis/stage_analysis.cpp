@@ -20,8 +20,6 @@ constexpr double kModelDiffersDb = 1;
 // How far beyond the exact network's -3 dB points the model is compared: a decade.
 constexpr double kComparisonMargin = 10;
 
-constexpr double kRadiansToDegrees = 57.29577951308232;
-
 Warning CutOff() {
   return {"bjt-cut-off",
           "IE is not positive, so the transistor is cut off and passes no signal, "
@@ -52,7 +50,7 @@ void BipolarBias(StageAnalysis& a, double Vcc, double IE, double resistance) {
 
 GainPhase ExactGainPhase(const NetworkSolver& network, double f) {
   const std::complex<double> h = network.at(f);
-  return {20 * std::log10(std::abs(h)), std::arg(h) * kRadiansToDegrees};
+  return {20 * std::log10(std::abs(h)), response::RadToDeg(std::arg(h))};
 }
 
 // The bands of the model and of the exact network, and how far the two are apart
