@@ -73,7 +73,7 @@ void RangeDialog(core::Context& ctx, std::uint8_t menuKey) {
   core::AppState& app = ctx.app;
   platform::console::Console& con = ctx.console;
 
-  // 1. and 2.
+  // 1. and 2. The table's frequency span, and the settings derived from the table.
   SettleGraphSettings(app);
 
   // 3. and 4. The settings in force.
@@ -98,7 +98,7 @@ void RangeDialog(core::Context& ctx, std::uint8_t menuKey) {
   // 6. New values stand for later graphs too. A maximum equal to the minimum would
   // leave the scale without height, and a spacing below 1 would never move along
   // the frequency axis: both are refused and asked again.
-  if (key == 'C' || key == 'c') {
+  if (core::UpperCase(key) == 'C') {
     con.write("   Minimum Gain (dB) ?        >");
     app.graph.minGainDb = core::ReadNumber(ctx);
     con.write("   Maximum Gain (dB) ?        >");

@@ -80,7 +80,7 @@ void RunCircuitMenu(core::Context& ctx) {
     std::uint8_t key = ShowCircuitMenu(ctx, pauseBeforeMenu);
     if (const Calculation calculation = CalculationFor(key)) {
       Calculate(ctx, calculation);
-    } else if (key == '5' || key == 'C' || key == 'c') {
+    } else if (key == '5' || core::UpperCase(key) == 'C') {
       RunCircuitViewer(ctx);
       pauseBeforeMenu = false;
     } else if (key == '0' || key == '8' || key == '9') {
