@@ -3,7 +3,8 @@
 # ordinary build and in a build with AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-jobs=$(nproc)
+# ZORVANE_JOBS caps the parallel compile and test jobs (default: every core).
+jobs=${ZORVANE_JOBS:-$(nproc)}
 "$root/scripts/deps.sh" test
 
 run_suite() {
