@@ -31,6 +31,7 @@ constexpr std::array kLayers{
     Layer{"dataset", 5},          Layer{"circuits", 6},
     Layer{"files", 7},            Layer{"response", 8},
     Layer{"analysis", 9},         Layer{"graphs", 10},
+    Layer{"spread", 10},
     Layer{"cli", 11},             Layer{"shell", 12},
 };
 
