@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cli/graph_picture.h"
+#include "cli/spread_command.h"
 #include "cli/stage.h"
 #include "cli/stage_report.h"
 #include "cli/sweep_table.h"
@@ -318,11 +319,27 @@ int RunCommandLine(std::span<const std::string> arguments, std::ostream& out, st
   plotCommand->add_option("-o", plot.output);
   plotCommand->add_option("--size", plot.size);
 
+  SpreadOptions spread;
+  CLI::App* spreadCommand = app.add_subcommand("spread");
+  spreadCommand->set_help_flag();
+  spreadCommand->add_flag("-h,--help", help);
+  spreadCommand->add_option("operands", spread.operands);
+  spreadCommand->add_option("--tol", spread.tolerances);
+  spreadCommand->add_option("--range", spread.ranges);
+  spreadCommand->add_option("--runs", spread.runs);
+  spreadCommand->add_option("--seed", spread.seed);
+  spreadCommand->add_option("--dist", spread.distribution)->check(CLI::IsMember({"uniform", "normal"}));
+  spreadCommand->add_flag("--worst-case", spread.worstCase);
+  spreadCommand->add_flag("--json", spread.json);
+  spreadCommand->add_option("--samples", spread.samples);
+  spreadCommand->add_option("--histogram", spread.histograms);
+  spreadCommand->add_option("--threads", spread.threads);
+
   app.require_subcommand(0, 1);
 
   if (!arguments.empty() && !arguments[0].starts_with('-') && arguments[0] != "stage" && arguments[0] != "table" &&
-      arguments[0] != "plot") {
-    err << "zorvane: unknown command '" << arguments[0] << "' (commands: stage, table, plot; see zorvane --help)\n";
+      arguments[0] != "plot" && arguments[0] != "spread") {
+    err << "zorvane: unknown command '" << arguments[0] << "' (commands: stage, table, plot, spread; see zorvane --help)\n";
     return kUsageError;
   }
   std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
@@ -343,6 +360,8 @@ int RunCommandLine(std::span<const std::string> arguments, std::ostream& out, st
     failure = RunTable(table, out);
   } else if (*plotCommand) {
     failure = RunPlot(plot);
+  } else if (*spreadCommand) {
+    if (auto f = RunSpread(spread, out, err)) failure = Failure{f->code, f->message};
   } else {
     failure = Failure{kUsageError, "a command is needed: stage, table or plot (see zorvane --help)"};
   }

@@ -1,0 +1,238 @@
+#include "cli/spread_command.h"
+
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <ostream>
+#include <thread>
+
+#include "cli/command_line.h"
+#include "cli/spread_report.h"
+#include "cli/spread_stage.h"
+#include "cli/stage.h"
+#include "cli/value_notation.h"
+#include "platform/files/file_writer.h"
+#include "platform/files/standard_error.h"
+
+namespace cli {
+
+namespace {
+
+using Failure = std::optional<SpreadFailure>;
+
+constexpr std::uint64_t kDefaultRuns = 10000;
+constexpr double kMostRuns = 1e12;
+constexpr unsigned kMostThreads = 1024;
+// A run that ends sooner shows no progress line: it would only flicker.
+constexpr std::chrono::milliseconds kQuietTime{500};
+// The --samples rows go to the file in pieces of about this size.
+constexpr std::size_t kSamplesPiece = 1 << 20;
+
+SpreadFailure Usage(std::string message) { return {kUsageError, std::move(message)}; }
+
+const InputInfo* FindInput(const Circuit& circuit, std::string_view name) {
+  for (const InputInfo& info : circuit.inputs) {
+    if (EqualNoCase(info.name, name)) return &info;
+  }
+  return nullptr;
+}
+
+Failure ReadTolerance(const std::string& text, std::vector<spread::Tolerance>& tolerances) {
+  const std::size_t equals = text.find('=');
+  const SpreadFailure bad = Usage("--tol: '" + text + "' is no tolerance (NAME=PERCENT, such as R=1% or Rc=5%)");
+  if (equals == std::string::npos || equals == 0 || !text.ends_with('%')) return bad;
+  const std::string_view number = std::string_view(text).substr(equals + 1, text.size() - equals - 2);
+  const std::optional<double> percent = ParseValue(number, Quantity::kNumber);
+  if (!percent) return bad;
+  tolerances.push_back({text.substr(0, equals), *percent / 100});
+  return std::nullopt;
+}
+
+Failure ReadRange(const Circuit& circuit, const std::string& text, std::vector<spread::Range>& ranges) {
+  const std::size_t equals = text.find('=');
+  const std::size_t dots = text.find("..", equals == std::string::npos ? 0 : equals);
+  const SpreadFailure bad = Usage("--range: '" + text + "' is no range (NAME=LOW..HIGH, such as Beta=100..300)");
+  if (equals == std::string::npos || equals == 0 || dots == std::string::npos) return bad;
+  const std::string name = text.substr(0, equals);
+  const InputInfo* input = FindInput(circuit, name);
+  if (!input) return Usage("--range: there is no input '" + name + "'");
+  const std::optional<double> low = ParseValue(text.substr(equals + 1, dots - equals - 1), input->quantity);
+  const std::optional<double> high = ParseValue(text.substr(dots + 2), input->quantity);
+  if (!low || !high) return bad;
+  ranges.push_back({std::string(input->name), *low, *high});
+  return std::nullopt;
+}
+
+// A whole number from `least` to `most`, in any notation a value takes (100k).
+Failure ReadCount(const std::string& option, const std::string& text, double least, double most,
+                  std::uint64_t& count) {
+  const std::optional<double> value = ParseValue(text, Quantity::kNumber);
+  if (!value || std::trunc(*value) != *value || *value < least || *value > most) {
+    char range[64];
+    std::snprintf(range, sizeof range, "a whole number from %.0f to %.0f", least, most);
+    return Usage(option + ": '" + text + "' is no " + (option == "--runs" ? "number of runs" : "number of threads") +
+                 " (" + range + ")");
+  }
+  count = static_cast<std::uint64_t>(*value);
+  return std::nullopt;
+}
+
+Failure ReadSeed(const std::string& text, std::uint64_t& seed) {
+  const char* end = text.data() + text.size();
+  const auto [at, error] = std::from_chars(text.data(), end, seed);
+  if (text.empty() || error != std::errc{} || at != end) {
+    return Usage("--seed: '" + text + "' is no seed (a whole number from 0 to 18446744073709551615)");
+  }
+  return std::nullopt;
+}
+
+struct HistogramRequest {
+  std::size_t output = 0;
+  std::string file;
+};
+
+Failure ReadHistogram(const std::vector<std::string>& outputs, const std::string& text,
+                      std::vector<HistogramRequest>& requests) {
+  const std::size_t equals = text.find('=');
+  if (equals == std::string::npos || equals == 0 || !EndsWithNoCase(text, ".svg") || equals + 1 == text.size()) {
+    return Usage("--histogram: '" + text + "' is no histogram (OUTPUT=FILE.svg, such as Avs=avs.svg)");
+  }
+  const std::string name = text.substr(0, equals);
+  for (std::size_t o = 0; o < outputs.size(); ++o) {
+    if (EqualNoCase(outputs[o], name)) {
+      requests.push_back({o, text.substr(equals + 1)});
+      return std::nullopt;
+    }
+  }
+  std::string names;
+  for (const std::string& output : outputs) names += (names.empty() ? "" : ", ") + output;
+  return Usage("--histogram: there is no output '" + name + "' (outputs: " + names + ")");
+}
+
+Failure WriteWhole(const std::string& name, std::string_view text) {
+  platform::files::FileWriter writer;
+  if (writer.open(name) && writer.write(text) && writer.commit()) return std::nullopt;
+  return SpreadFailure{kFileFailure, name + ": " + writer.error().message};
+}
+
+// "zorvane: spread: 32768 of 100000 runs" rewritten in place, and wiped at the end.
+class ProgressLine {
+ public:
+  ProgressLine(std::ostream& err, std::uint64_t runs)
+      : err_(err), runs_(runs), shown_(platform::files::StandardErrorIsTerminal()),
+        start_(std::chrono::steady_clock::now()) {}
+  void update(std::uint64_t done) {
+    if (!shown_ || std::chrono::steady_clock::now() - start_ < kQuietTime) return;
+    err_ << "\rzorvane: spread: " << done << " of " << runs_ << " runs" << std::flush;
+    drawn_ = true;
+  }
+  ~ProgressLine() {
+    if (drawn_) err_ << "\r\x1b[K" << std::flush;
+  }
+
+ private:
+  std::ostream& err_;
+  std::uint64_t runs_;
+  bool shown_;
+  bool drawn_ = false;
+  std::chrono::steady_clock::time_point start_;
+};
+
+}  // namespace
+
+std::optional<SpreadFailure> RunSpread(const SpreadOptions& options, std::ostream& out, std::ostream& err) {
+  const std::vector<std::string>& operands = options.operands;
+  if (operands.empty()) return Usage("spread: a CIRCUIT with its NAME=VALUE inputs is needed");
+  const Circuit* circuit = FindCircuit(operands[0]);
+  if (!circuit) {
+    if (operands.size() == 1) {
+      return Usage("spread: '" + operands[0] +
+                   "' is no circuit; a data-set file holds the four results but not the stage's inputs, so a "
+                   "spread needs CIRCUIT NAME=VALUE...");
+    }
+    std::string names;
+    for (const Circuit& c : Circuits()) names += (names.empty() ? "" : ", ") + std::string(c.name);
+    return Usage("unknown circuit '" + operands[0] + "' (circuits: " + names + ")");
+  }
+  const Assignments assignments = ReadAssignments(*circuit, std::span(operands).subspan(1));
+  if (!assignments.error.empty()) return Usage(std::string(circuit->name) + ": " + assignments.error);
+  const Stage nominal = CalculateStage(*circuit, assignments.inputs);
+  if (!nominal.valid) {
+    return Usage(std::string(circuit->name) +
+                 ": these values cannot be calculated (a divisor is zero, the bias has no solution, or a result is "
+                 "not finite)");
+  }
+
+  spread::MonteCarloPlan plan;
+  plan.runs = kDefaultRuns;
+  plan.threads = std::max(1U, std::thread::hardware_concurrency());
+  std::vector<spread::Tolerance> tolerances;
+  std::vector<spread::Range> ranges;
+  for (const std::string& t : options.tolerances) {
+    if (auto f = ReadTolerance(t, tolerances)) return f;
+  }
+  for (const std::string& r : options.ranges) {
+    if (auto f = ReadRange(*circuit, r, ranges)) return f;
+  }
+  if (!options.runs.empty()) {
+    if (auto f = ReadCount("--runs", options.runs, 1, kMostRuns, plan.runs)) return f;
+  }
+  if (!options.seed.empty()) {
+    if (auto f = ReadSeed(options.seed, plan.seed)) return f;
+  }
+  if (!options.threads.empty()) {
+    std::uint64_t threads = 0;
+    if (auto f = ReadCount("--threads", options.threads, 1, kMostThreads, threads)) return f;
+    plan.threads = static_cast<unsigned>(threads);
+  }
+  plan.distribution = options.distribution == "normal" ? spread::Distribution::kNormal : spread::Distribution::kUniform;
+
+  const SpreadStage stage = SpreadStageOf(*circuit, assignments.inputs, nominal);
+  const spread::BoundsOrError bounds = ResolveBounds(stage.model.inputs, tolerances, ranges);
+  if (!bounds.error.empty()) return Usage(bounds.error);
+  plan.bounds = bounds.bounds;
+  std::vector<HistogramRequest> histograms;
+  for (const std::string& h : options.histograms) {
+    if (auto f = ReadHistogram(stage.model.outputs, h, histograms)) return f;
+  }
+
+  SpreadReport report{circuit->name, circuit->title, {}, stage.inputQuantities, stage.model.outputs,
+                      stage.outputQuantities, stage.model.warnings, plan, {}, {}, {}};
+  for (const spread::Input& input : stage.model.inputs) report.inputs.push_back(input.name);
+
+  // The samples file is opened before the runs, so that one that cannot be
+  // written ends the command before the work.
+  platform::files::FileWriter samples;
+  std::string piece;
+  if (!options.samples.empty()) {
+    if (!samples.open(options.samples)) return SpreadFailure{kFileFailure, options.samples + ": " + samples.error().message};
+    piece = SamplesHeader(report);
+  }
+  spread::RunObserver onRun;
+  if (samples.isOpen()) {
+    piece.reserve(kSamplesPiece + 4096);
+    onRun = [&](std::uint64_t, std::span<const double> in, std::span<const double> outputs, std::uint64_t warnings) {
+      AppendSampleRow(piece, report.warnings, in, outputs, warnings);
+      if (piece.size() >= kSamplesPiece) {
+        samples.write(piece);
+        piece.clear();
+      }
+    };
+  }
+  {
+    ProgressLine progress(err, plan.runs);
+    report.runs = spread::RunMonteCarlo(stage.model, plan, onRun, [&](std::uint64_t done) { progress.update(done); });
+  }
+  if (samples.isOpen() && !(samples.write(piece) && samples.commit())) {
+    return SpreadFailure{kFileFailure, options.samples + ": " + samples.error().message};
+  }
+  report.sensitivities = spread::NominalSensitivities(stage.model, plan.bounds, plan.threads);
+  if (options.worstCase) report.worstCase = spread::WorstCaseCorners(stage.model, plan.bounds, report.sensitivities, plan.threads);
+  for (const HistogramRequest& h : histograms) {
+    if (auto f = WriteWhole(h.file, HistogramSvg(report, h.output))) return f;
+  }
+  out << (options.json ? SpreadReportJson(report) : SpreadReportText(report));
+  return std::nullopt;
+}
+
+}  // namespace cli

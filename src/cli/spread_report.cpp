@@ -1,0 +1,328 @@
+#include "cli/spread_report.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <nlohmann/json.hpp>
+
+namespace cli {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+constexpr std::size_t kNameColumn = 12;
+constexpr std::size_t kValueColumn = 14;
+constexpr double kSensitivityShown = 0.00005;
+
+// The columns a text takes on a terminal: one for each UTF-8 character (Ω, µ).
+std::size_t Columns(std::string_view text) {
+  return static_cast<std::size_t>(
+      std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+std::string Padded(std::string text, std::size_t width) {
+  const std::size_t columns = Columns(text);
+  text.append(std::max(columns + 1, width) - columns, ' ');
+  return text;
+}
+
+// Entries after a heading of `indent` columns, as many on a line as fit in 80.
+std::string Wrapped(std::string line, const std::vector<std::string>& entries, std::string_view separator) {
+  const std::size_t indent = Columns(line);
+  std::string text;
+  bool first = true;
+  for (const std::string& entry : entries) {
+    if (!first && Columns(line) + separator.size() + Columns(entry) > 80) {
+      text += line + (separator == ", " ? "," : "") + "\n";
+      line = std::string(indent, ' ');
+    } else if (!first) {
+      line += separator;
+    }
+    line += entry;
+    first = false;
+  }
+  return text + line + "\n";
+}
+
+// A value that no run has is written as a dash.
+std::string Value(double value, Quantity quantity) {
+  return std::isfinite(value) ? EngineeringText(value, quantity) : "-";
+}
+
+Json Number(double value) {
+  if (!std::isfinite(value)) return Json(nullptr);
+  constexpr double kExactIntegers = 9007199254740992.0;  // 2^53
+  if (std::trunc(value) == value && std::fabs(value) < kExactIntegers) return Json(static_cast<std::int64_t>(value));
+  return Json(value);
+}
+
+std::string Percent(double share) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2f %%", 100 * share);
+  return text;
+}
+
+std::string Signed(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%+.4f", value);
+  return text;
+}
+
+double Share(const SpreadReport& report, std::size_t warning) {
+  return report.plan.runs ? static_cast<double>(report.runs.warningCounts[warning]) /
+                                static_cast<double>(report.plan.runs)
+                          : 0;
+}
+
+std::string DistributionName(spread::Distribution d) {
+  return d == spread::Distribution::kNormal ? "normal" : "uniform";
+}
+
+std::string VariedText(const SpreadReport& report) {
+  std::string text = "Varied inputs\n";
+  bool any = false;
+  for (std::size_t i = 0; i < report.inputs.size(); ++i) {
+    const spread::Bounds& b = report.plan.bounds[i];
+    if (!b.varied()) continue;
+    any = true;
+    const Quantity q = report.inputQuantities[i];
+    text += "  " + Padded(report.inputs[i], kNameColumn - 2) + Padded(EngineeringText(b.nominal, q), kValueColumn) +
+            EngineeringText(b.low, q) + " to " + EngineeringText(b.high, q) + "\n";
+  }
+  return any ? text : text + "  none\n";
+}
+
+std::string SummaryText(const SpreadReport& report) {
+  std::string text = Padded("Summary", kNameColumn);
+  for (const char* column : {"nominal", "mean", "std", "min", "1 %", "50 %", "99 %", "max"}) {
+    text += Padded(column, kValueColumn);
+  }
+  while (text.back() == ' ') text.pop_back();
+  text += "\n";
+  for (std::size_t o = 0; o < report.outputs.size(); ++o) {
+    const spread::OutputSummary& s = report.runs.outputs[o];
+    const Quantity q = report.outputQuantities[o];
+    std::string line = "  " + Padded(report.outputs[o], kNameColumn - 2);
+    for (const double v : {report.sensitivities.nominal[o], s.mean, s.std, s.min, s.p1, s.p50, s.p99, s.max}) {
+      line += Padded(Value(v, q), kValueColumn);
+    }
+    while (line.back() == ' ') line.pop_back();
+    text += line + "\n";
+  }
+  return text;
+}
+
+std::string WarningsText(const SpreadReport& report) {
+  std::string text = "Warnings (share of the runs)\n";
+  bool any = false;
+  for (std::size_t w = 0; w < report.warnings.size(); ++w) {
+    if (report.runs.warningCounts[w] == 0) continue;
+    any = true;
+    text += "  " + Padded(report.warnings[w], 26) + Percent(Share(report, w)) + "\n";
+  }
+  return any ? text : text + "  none\n";
+}
+
+// Each output's inputs by influence, as many on a line as fit in 80 columns.
+std::string SensitivityText(const SpreadReport& report) {
+  std::string text = "Sensitivity (% change per % change, at the nominal values)\n";
+  for (std::size_t o = 0; o < report.outputs.size(); ++o) {
+    const std::vector<double>& row = report.sensitivities.sensitivity[o];
+    std::vector<std::string> entries;
+    for (const std::size_t i : spread::ByInfluence(row)) {
+      // Inputs the output does not depend on (to the digits shown) are left out.
+      if (std::isnan(row[i]) || std::fabs(row[i]) < kSensitivityShown) break;
+      entries.push_back(report.inputs[i] + " " + Signed(row[i]));
+    }
+    if (entries.empty()) entries.push_back("-");
+    text += Wrapped("  " + Padded(report.outputs[o], kNameColumn - 2), entries, "  ");
+  }
+  return text;
+}
+
+std::vector<std::string> CornerEntries(const SpreadReport& report, const spread::Extreme& e) {
+  const spread::WorstCase& w = *report.worstCase;
+  std::vector<std::string> entries;
+  for (std::size_t j = 0; j < e.at.size(); ++j) {
+    const std::size_t i = w.varied[j];
+    entries.push_back(report.inputs[i] + " " + EngineeringText(e.at[j], report.inputQuantities[i]));
+  }
+  if (entries.empty()) entries.push_back("-");
+  return entries;
+}
+
+std::string WorstCaseText(const SpreadReport& report) {
+  const spread::WorstCase& w = *report.worstCase;
+  std::string text = "Worst case over " + std::to_string(w.corners) + " corners of " +
+                     std::to_string(w.varied.size()) + " varied inputs\n";
+  for (std::size_t o = 0; o < report.outputs.size(); ++o) {
+    const spread::OutputExtremes& x = w.outputs[o];
+    const Quantity q = report.outputQuantities[o];
+    text += Wrapped("  " + Padded(report.outputs[o], kNameColumn - 2) + "min " + Padded(Value(x.min.value, q), kValueColumn),
+                    CornerEntries(report, x.min), ", ");
+    text += Wrapped(std::string(kNameColumn, ' ') + "max " + Padded(Value(x.max.value, q), kValueColumn),
+                    CornerEntries(report, x.max), ", ");
+  }
+  return text;
+}
+
+Json CornerJson(const SpreadReport& report, const spread::Extreme& e) {
+  Json at = Json::object();
+  for (std::size_t j = 0; j < e.at.size(); ++j) at[report.inputs[report.worstCase->varied[j]]] = Number(e.at[j]);
+  return at;
+}
+
+std::string Field(double value) { return std::isfinite(value) ? ShortestText(value) : ""; }
+
+}  // namespace
+
+std::string SpreadReportText(const SpreadReport& report) {
+  std::string text = std::string(report.title) + " (" + std::string(report.circuit) + "): " +
+                     std::to_string(report.plan.runs) + " runs, seed " + std::to_string(report.plan.seed) + ", " +
+                     DistributionName(report.plan.distribution) + "\n\n";
+  text += VariedText(report) + "\n" + SummaryText(report) + "\n" + WarningsText(report) + "\n" +
+          SensitivityText(report);
+  if (report.worstCase) text += "\n" + WorstCaseText(report);
+  return text;
+}
+
+std::string SpreadReportJson(const SpreadReport& report) {
+  Json j = Json::object();
+  j["circuit"] = report.circuit;
+  j["runs"] = report.plan.runs;
+  j["seed"] = report.plan.seed;
+  j["distribution"] = DistributionName(report.plan.distribution);
+  Json summary = Json::object();
+  for (std::size_t o = 0; o < report.outputs.size(); ++o) {
+    const spread::OutputSummary& s = report.runs.outputs[o];
+    summary[report.outputs[o]] = Json{{"nominal", Number(report.sensitivities.nominal[o])},
+                                      {"mean", Number(s.mean)},
+                                      {"std", Number(s.std)},
+                                      {"min", Number(s.min)},
+                                      {"p1", Number(s.p1)},
+                                      {"p50", Number(s.p50)},
+                                      {"p99", Number(s.p99)},
+                                      {"max", Number(s.max)}};
+  }
+  j["summary"] = summary;
+  Json warnings = Json::object();
+  for (std::size_t w = 0; w < report.warnings.size(); ++w) {
+    if (report.runs.warningCounts[w]) warnings[report.warnings[w]] = Number(Share(report, w));
+  }
+  j["warnings"] = warnings;
+  Json sensitivity = Json::object();
+  for (std::size_t o = 0; o < report.outputs.size(); ++o) {
+    const std::vector<double>& row = report.sensitivities.sensitivity[o];
+    Json inputs = Json::object();
+    for (const std::size_t i : spread::ByInfluence(row)) inputs[report.inputs[i]] = Number(row[i]);
+    sensitivity[report.outputs[o]] = inputs;
+  }
+  j["sensitivity"] = sensitivity;
+  if (report.worstCase) {
+    Json worst = Json::object();
+    for (std::size_t o = 0; o < report.outputs.size(); ++o) {
+      const spread::OutputExtremes& x = report.worstCase->outputs[o];
+      worst[report.outputs[o]] = Json{{"min", Number(x.min.value)},
+                                      {"max", Number(x.max.value)},
+                                      {"min_at", CornerJson(report, x.min)},
+                                      {"max_at", CornerJson(report, x.max)}};
+    }
+    j["worst_case"] = worst;
+  }
+  return j.dump() + "\n";
+}
+
+std::string SamplesHeader(const SpreadReport& report) {
+  std::string text;
+  for (const std::string& name : report.inputs) text += name + ",";
+  for (const std::string& name : report.outputs) text += name + ",";
+  return text + "warnings\n";
+}
+
+void AppendSampleRow(std::string& text, const std::vector<std::string>& warningIds, std::span<const double> inputs,
+                     std::span<const double> outputs, std::uint64_t warnings) {
+  for (const double x : inputs) text += Field(x) + ",";
+  for (const double x : outputs) text += Field(x) + ",";
+  bool first = true;
+  for (std::size_t w = 0; w < warningIds.size(); ++w) {
+    if (!(warnings >> w & 1)) continue;
+    if (!first) text += ';';
+    text += warningIds[w];
+    first = false;
+  }
+  text += '\n';
+}
+
+std::string HistogramSvg(const SpreadReport& report, std::size_t output) {
+  constexpr int kWidth = 640;
+  constexpr int kHeight = 400;
+  constexpr int kLeft = 60;
+  constexpr int kRight = 20;
+  constexpr int kTop = 40;
+  constexpr int kBottom = 60;
+  constexpr std::size_t kBars = 40;
+  const spread::OutputSummary& s = report.runs.outputs[output];
+  const Quantity q = report.outputQuantities[output];
+  const double low = s.min;
+  const double high = s.max > s.min ? s.max : s.min + 1;
+  const std::vector<std::uint64_t> bars =
+      s.count ? spread::Bars(s.histogram, low, high, kBars) : std::vector<std::uint64_t>(kBars, 0);
+  const std::uint64_t tallest = std::max<std::uint64_t>(1, *std::max_element(bars.begin(), bars.end()));
+  const double plotWidth = kWidth - kLeft - kRight;
+  const double plotHeight = kHeight - kTop - kBottom;
+  const auto x = [&](double value) { return kLeft + (value - low) / (high - low) * plotWidth; };
+  char buffer[256];
+  std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(kWidth) + "\" height=\"" +
+                    std::to_string(kHeight) + "\" viewBox=\"0 0 " + std::to_string(kWidth) + " " +
+                    std::to_string(kHeight) + "\" font-family=\"sans-serif\" font-size=\"12\">\n";
+  svg += "<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n";
+  svg += "<text x=\"" + std::to_string(kWidth / 2) + "\" y=\"24\" text-anchor=\"middle\" font-size=\"14\">" +
+         report.outputs[output] + " over " + std::to_string(report.plan.runs) + " runs (" +
+         std::string(report.circuit) + ")</text>\n";
+  for (std::size_t b = 0; b < kBars; ++b) {
+    const double h = plotHeight * static_cast<double>(bars[b]) / static_cast<double>(tallest);
+    std::snprintf(buffer, sizeof buffer,
+                  "<rect x=\"%.2f\" y=\"%.2f\" width=\"%.2f\" height=\"%.2f\" fill=\"#4a78b0\" stroke=\"white\" "
+                  "stroke-width=\"0.5\"/>\n",
+                  kLeft + plotWidth * static_cast<double>(b) / kBars, kTop + plotHeight - h, plotWidth / kBars, h);
+    svg += buffer;
+  }
+  std::snprintf(buffer, sizeof buffer,
+                "<line x1=\"%d\" y1=\"%.2f\" x2=\"%d\" y2=\"%.2f\" stroke=\"black\"/>\n"
+                "<line x1=\"%d\" y1=\"%d\" x2=\"%d\" y2=\"%.2f\" stroke=\"black\"/>\n",
+                kLeft, kTop + plotHeight, kWidth - kRight, kTop + plotHeight, kLeft, kTop, kLeft, kTop + plotHeight);
+  svg += buffer;
+  svg += "<text x=\"" + std::to_string(kLeft - 6) + "\" y=\"" + std::to_string(kTop + 4) +
+         "\" text-anchor=\"end\">" + std::to_string(tallest) + "</text>\n";
+  svg += "<text x=\"" + std::to_string(kLeft - 6) + "\" y=\"" + std::to_string(kTop + 4 + static_cast<int>(plotHeight)) +
+         "\" text-anchor=\"end\">0</text>\n";
+  // The marks: the nominal value solid, the 1 % and 99 % points dashed.
+  const auto mark = [&](double value, const char* label, const char* dash) {
+    if (!std::isfinite(value) || value < low || value > high) return;
+    std::snprintf(buffer, sizeof buffer,
+                  "<line x1=\"%.2f\" y1=\"%d\" x2=\"%.2f\" y2=\"%.2f\" stroke=\"#c03030\"%s/>\n"
+                  "<text x=\"%.2f\" y=\"%d\" text-anchor=\"middle\" fill=\"#c03030\">%s</text>\n",
+                  x(value), kTop, x(value), kTop + plotHeight, dash, x(value), kTop - 4, label);
+    svg += buffer;
+  };
+  mark(report.sensitivities.nominal[output], "nominal", "");
+  mark(s.p1, "1 %", " stroke-dasharray=\"4 3\"");
+  mark(s.p99, "99 %", " stroke-dasharray=\"4 3\"");
+  const auto axisLabel = [&](double px, const std::string& text, const char* anchor) {
+    std::snprintf(buffer, sizeof buffer, "<text x=\"%.2f\" y=\"%.2f\" text-anchor=\"%s\">", px,
+                  kTop + plotHeight + 18, anchor);
+    svg += buffer + text + "</text>\n";
+  };
+  if (s.count) {
+    axisLabel(kLeft, Value(low, q), "start");
+    axisLabel(kWidth - kRight, Value(high, q), "end");
+  }
+  svg += "<text x=\"" + std::to_string(kLeft + static_cast<int>(plotWidth) / 2) + "\" y=\"" +
+         std::to_string(kHeight - 16) + "\" text-anchor=\"middle\">" + report.outputs[output] +
+         " (runs per bar)</text>\n";
+  return svg + "</svg>\n";
+}
+
+}  // namespace cli
