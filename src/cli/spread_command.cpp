@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "cli/command_line.h"
+#include "cli/progress_line.h"
 #include "cli/spread_report.h"
 #include "cli/spread_stage.h"
 #include "cli/stage.h"
@@ -115,29 +116,6 @@ Failure WriteWhole(const std::string& name, std::string_view text) {
   return SpreadFailure{kFileFailure, name + ": " + writer.error().message};
 }
 
-// "zorvane: spread: 32768 of 100000 runs" rewritten in place, and wiped at the end.
-class ProgressLine {
- public:
-  ProgressLine(std::ostream& err, std::uint64_t runs)
-      : err_(err), runs_(runs), shown_(platform::files::StandardErrorIsTerminal()),
-        start_(std::chrono::steady_clock::now()) {}
-  void update(std::uint64_t done) {
-    if (!shown_ || std::chrono::steady_clock::now() - start_ < kQuietTime) return;
-    err_ << "\rzorvane: spread: " << done << " of " << runs_ << " runs" << std::flush;
-    drawn_ = true;
-  }
-  ~ProgressLine() {
-    if (drawn_) err_ << "\r\x1b[K" << std::flush;
-  }
-
- private:
-  std::ostream& err_;
-  std::uint64_t runs_;
-  bool shown_;
-  bool drawn_ = false;
-  std::chrono::steady_clock::time_point start_;
-};
-
 }  // namespace
 
 std::optional<SpreadFailure> RunSpread(const SpreadOptions& options, std::ostream& out, std::ostream& err) {
@@ -220,7 +198,7 @@ std::optional<SpreadFailure> RunSpread(const SpreadOptions& options, std::ostrea
     };
   }
   {
-    ProgressLine progress(err, plan.runs);
+    ProgressLine progress(err, plan.runs, platform::files::StandardErrorIsTerminal(), kQuietTime);
     report.runs = spread::RunMonteCarlo(stage.model, plan, onRun, [&](std::uint64_t done) { progress.update(done); });
   }
   if (samples.isOpen() && !(samples.write(piece) && samples.commit())) {
