@@ -6,7 +6,6 @@
 // and the menus, the stage report and the command line read nothing else.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -114,11 +113,12 @@ struct Circuit {
   // The formulas on values in the order of `inputs`, with the capacitors of the
   // exact network in place or made ideal.
   std::function<Evaluation(std::span<const double> values, const network::Capacitors& caps)> evaluate;
-  // What the next features add goes here, one member each beside the
-  // circuit's calculation: its limits (headroom, impedances, power), its netlist
-  // writer, its design procedure, the working of its calculation (every formula
-  // with its numbers), and which inputs are resistors, capacitors or device
-  // parameters (for tolerances).
+  // What the next features add goes here, one member each, written in the
+  // circuit's folder beside its calculation (a typed piece beside `network` and
+  // `bias` in Formulas where it needs the circuit's own records): its limits
+  // (headroom, impedances, power), its netlist writer, its design procedure, the
+  // working of its calculation (every formula with its numbers), and which inputs
+  // are resistors, capacitors or device parameters (for tolerances).
 };
 
 // A circuit's typed pieces, from which its description is made.
@@ -152,7 +152,9 @@ Evaluation Evaluate(const Formulas<Inputs, Results>& formulas, std::string_view 
   e.F_low2 = out.F_low2;
   e.F_high = out.F_high;
   e.Avs = out.Avs;
-  for (const Intermediate<Results>& i : formulas.intermediates) e.intermediates.push_back({std::string(i.name), out.*i.stored, i.quantity});
+  for (const Intermediate<Results>& i : formulas.intermediates) {
+    e.intermediates.push_back({std::string(i.name), out.*i.stored, i.quantity});
+  }
   e.bias = formulas.bias(in, out);
   e.network = formulas.network(in, out, caps);
   return e;
@@ -165,15 +167,22 @@ struct Names {
   std::string_view comment;
   std::string_view menuEntry;
   std::string_view viewerEntry;
-  std::uint8_t letter;
-  std::int16_t viewerSection;
+  std::uint8_t letter = 0;
+  std::int16_t viewerSection = 0;
 };
 
 template <class Inputs, class Results>
 Circuit Describe(const Names& names, Screen screen, const Formulas<Inputs, Results>& formulas) {
-  Circuit c{names.name, names.title, names.comment, {}, names.menuEntry, names.viewerEntry,
-            names.letter, names.viewerSection, screen, {}};
+  Circuit c;
+  c.name = names.name;
+  c.title = names.title;
+  c.comment = names.comment;
   for (const Input<Inputs>& input : formulas.inputs) c.inputs.push_back(input.info);
+  c.menuEntry = names.menuEntry;
+  c.viewerEntry = names.viewerEntry;
+  c.letter = names.letter;
+  c.viewerSection = names.viewerSection;
+  c.screen = screen;
   c.evaluate = [formulas, comment = names.comment](std::span<const double> values, const network::Capacitors& caps) {
     return Evaluate(formulas, comment, RecordOf(formulas.inputs, values), caps);
   };

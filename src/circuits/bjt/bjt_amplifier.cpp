@@ -94,8 +94,14 @@ Evaluation EvaluateBjt(const BjtInputs& in, const network::Capacitors& caps) {
 
 const Circuit& BjtCircuit() {
   static const Circuit circuit = Describe(
-      {"bjt", "BJT amplifier", kBjtComment, "Bipolar Junction Transistor Circuit", "BJT", 'B', 25}, BjtAmplifier,
-      kFormulas);
+      {.name = "bjt",
+       .title = "BJT amplifier",
+       .comment = kBjtComment,
+       .menuEntry = "Bipolar Junction Transistor Circuit",
+       .viewerEntry = "BJT",
+       .letter = 'B',
+       .viewerSection = 25},
+      BjtAmplifier, kFormulas);
   return circuit;
 }
 

@@ -137,8 +137,14 @@ Evaluation EvaluateFet(const FetInputs& in, const network::Capacitors& caps) {
 
 const Circuit& FetCircuit() {
   static const Circuit circuit = Describe(
-      {"fet", "FET amplifier", kFetComment, "Field Effect Transistor Circuit", "FET", 'F', 0}, FetAmplifier,
-      kFormulas);
+      {.name = "fet",
+       .title = "FET amplifier",
+       .comment = kFetComment,
+       .menuEntry = "Field Effect Transistor Circuit",
+       .viewerEntry = "FET",
+       .letter = 'F',
+       .viewerSection = 0},
+      FetAmplifier, kFormulas);
   return circuit;
 }
 

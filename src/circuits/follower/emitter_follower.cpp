@@ -127,10 +127,15 @@ Evaluation EvaluateEmitterFollower(const In& in, const network::Capacitors& caps
 }
 
 const Circuit& EmitterFollowerCircuit() {
-  static const Circuit circuit =
-      Describe({"follower", "Emitter follower", kEmitterFollowerComment, "Emitter Follower Circuit",
-                "EMITTER FOLLOWER", 'E', 50},
-               EmitterFollower, kFormulas);
+  static const Circuit circuit = Describe(
+      {.name = "follower",
+       .title = "Emitter follower",
+       .comment = kEmitterFollowerComment,
+       .menuEntry = "Emitter Follower Circuit",
+       .viewerEntry = "EMITTER FOLLOWER",
+       .letter = 'E',
+       .viewerSection = 50},
+      EmitterFollower, kFormulas);
   return circuit;
 }
 

@@ -96,7 +96,14 @@ Evaluation EvaluateValve(const ValveInputs& in, const network::Capacitors& caps)
 
 const Circuit& ValveCircuit() {
   static const Circuit circuit = Describe(
-      {"valve", "Valve amplifier", kValveComment, "Valve Circuit", "VALVE", 'V', 75}, ValveAmplifier, kFormulas);
+      {.name = "valve",
+       .title = "Valve amplifier",
+       .comment = kValveComment,
+       .menuEntry = "Valve Circuit",
+       .viewerEntry = "VALVE",
+       .letter = 'V',
+       .viewerSection = 75},
+      ValveAmplifier, kFormulas);
   return circuit;
 }
 
