@@ -14,8 +14,8 @@
 #include <unistd.h>
 #include <vector>
 
-#include "analysis/exact_network.h"
-#include "circuits/bjt_amplifier.h"
+#include "circuit_list/circuit_list.h"
+#include "network/network.h"
 #include "cli/spread_stage.h"
 #include "cli/stage.h"
 #include "spread/monte_carlo.h"
@@ -51,8 +51,7 @@ struct Prepared {
 Prepared Prepare(const Example& example, std::uint64_t runs, unsigned threads) {
   const cli::Circuit& circuit = *cli::FindCircuit(example.circuit);
   const cli::Assignments assignments = cli::ReadAssignments(circuit, example.inputs);
-  const cli::Stage nominal = cli::CalculateStage(circuit, assignments.inputs);
-  Prepared p{cli::SpreadStageOf(circuit, assignments.inputs, nominal), {}};
+  Prepared p{cli::SpreadStageOf(circuit, assignments.inputs.values), {}};
   const std::vector<spread::Tolerance> tolerances = {{"R", 0.05}, {"C", 0.10}};
   p.plan.bounds = spread::ResolveBounds(p.stage.model.inputs, tolerances, {}).bounds;
   p.plan.runs = runs;
@@ -84,31 +83,29 @@ std::string Number(double value) {
   return text;
 }
 
-// The BJT's network for one run's inputs, in the order the circuit asks for them.
-analysis::Network BjtNetworkOf(std::span<const double> in) {
-  const circuits::BjtInputs b{in[0], in[1], in[2], in[3], in[4], in[5], in[6], in[7], in[8], in[9], in[10], in[11],
-                              in[12]};
-  return analysis::BjtNetwork(b, circuits::CalculateBjt(b));
+// The BJT's network for one run's inputs, as its description builds it.
+network::Network BjtNetworkOf(std::span<const double> in) {
+  return circuit_list::FindCircuit("bjt")->evaluate(in, {}).network;
 }
 
 // One batch job: the first run's network, then for each run its element values
 // altered, an AC sweep of 20 points a decade, and its -3 dB points measured.
-std::string NgspiceDeck(const std::vector<analysis::Network>& networks) {
-  const analysis::Network& first = networks.front();
+std::string NgspiceDeck(const std::vector<network::Network>& networks) {
+  const network::Network& first = networks.front();
   const std::string out = first.nodeNames.at(static_cast<std::size_t>(first.output));
-  std::string deck = "* spread runs\n" + analysis::NetlistElements(first) + ".control\nset noaskquit\n";
-  for (const analysis::Network& network : networks) {
-    for (const analysis::Element& e : network.elements) {
+  std::string deck = "* spread runs\n" + network::NetlistElements(first) + ".control\nset noaskquit\n";
+  for (const network::Network& network : networks) {
+    for (const network::Element& e : network.elements) {
       switch (e.kind) {
-        case analysis::ElementKind::kResistor:
-        case analysis::ElementKind::kCapacitor:
+        case network::ElementKind::kResistor:
+        case network::ElementKind::kCapacitor:
           deck += "alter " + e.name + " = " + Number(e.value) + "\n";
           break;
-        case analysis::ElementKind::kTransconductance:
-        case analysis::ElementKind::kVoltageGain:
+        case network::ElementKind::kTransconductance:
+        case network::ElementKind::kVoltageGain:
           deck += "alter " + e.name + " gain = " + Number(e.value) + "\n";
           break;
-        case analysis::ElementKind::kVoltageSource:
+        case network::ElementKind::kVoltageSource:
           break;
       }
     }
@@ -129,7 +126,7 @@ void BM_NgspiceAgainstSpread(benchmark::State& state) {
     return;
   }
   const Prepared p = Prepare(Examples()[1], kRuns, 1);
-  std::vector<analysis::Network> networks;
+  std::vector<network::Network> networks;
   spread::RunMonteCarlo(p.stage.model, p.plan,
                         [&](std::uint64_t, std::span<const double> in, std::span<const double>, std::uint64_t) {
                           networks.push_back(BjtNetworkOf(in));

@@ -24,6 +24,7 @@ test_packages=(
   man-db groff-base           # the manual page shown without warnings (also installed), --help checked against it
   gnuplot-nox                 # the command line's benchmark: gnuplot drawing the same table to a PNG
   mlterm kitty                # the same in a second sixel terminal and a kitty terminal
+  librsvg2-bin                # the spread's histogram SVG rendered in its test
 )
 
 wanted=("${build_packages[@]}")

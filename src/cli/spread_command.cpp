@@ -19,7 +19,7 @@ namespace cli {
 
 namespace {
 
-using Failure = std::optional<SpreadFailure>;
+using Failed = std::optional<Failure>;
 
 constexpr std::uint64_t kDefaultRuns = 10000;
 constexpr double kMostRuns = 1e12;
@@ -29,18 +29,18 @@ constexpr std::chrono::milliseconds kQuietTime{500};
 // The --samples rows go to the file in pieces of about this size.
 constexpr std::size_t kSamplesPiece = 1 << 20;
 
-SpreadFailure Usage(std::string message) { return {kUsageError, std::move(message)}; }
+Failure Usage(std::string message) { return {kUsageError, std::move(message)}; }
 
-const InputInfo* FindInput(const Circuit& circuit, std::string_view name) {
-  for (const InputInfo& info : circuit.inputs) {
-    if (EqualNoCase(info.name, name)) return &info;
+const circuits::InputInfo* FindInput(const Circuit& circuit, std::string_view name) {
+  for (const circuits::InputInfo& info : circuit.inputs) {
+    if (EqualNoCase(info.symbol, name)) return &info;
   }
   return nullptr;
 }
 
-Failure ReadTolerance(const std::string& text, std::vector<spread::Tolerance>& tolerances) {
+Failed ReadTolerance(const std::string& text, std::vector<spread::Tolerance>& tolerances) {
   const std::size_t equals = text.find('=');
-  const SpreadFailure bad = Usage("--tol: '" + text + "' is no tolerance (NAME=PERCENT, such as R=1% or Rc=5%)");
+  const Failure bad = Usage("--tol: '" + text + "' is no tolerance (NAME=PERCENT, such as R=1% or Rc=5%)");
   if (equals == std::string::npos || equals == 0 || !text.ends_with('%')) return bad;
   const std::string_view number = std::string_view(text).substr(equals + 1, text.size() - equals - 2);
   const std::optional<double> percent = ParseValue(number, Quantity::kNumber);
@@ -49,23 +49,23 @@ Failure ReadTolerance(const std::string& text, std::vector<spread::Tolerance>& t
   return std::nullopt;
 }
 
-Failure ReadRange(const Circuit& circuit, const std::string& text, std::vector<spread::Range>& ranges) {
+Failed ReadRange(const Circuit& circuit, const std::string& text, std::vector<spread::Range>& ranges) {
   const std::size_t equals = text.find('=');
   const std::size_t dots = text.find("..", equals == std::string::npos ? 0 : equals);
-  const SpreadFailure bad = Usage("--range: '" + text + "' is no range (NAME=LOW..HIGH, such as Beta=100..300)");
+  const Failure bad = Usage("--range: '" + text + "' is no range (NAME=LOW..HIGH, such as Beta=100..300)");
   if (equals == std::string::npos || equals == 0 || dots == std::string::npos) return bad;
   const std::string name = text.substr(0, equals);
-  const InputInfo* input = FindInput(circuit, name);
+  const circuits::InputInfo* input = FindInput(circuit, name);
   if (!input) return Usage("--range: there is no input '" + name + "'");
   const std::optional<double> low = ParseValue(text.substr(equals + 1, dots - equals - 1), input->quantity);
   const std::optional<double> high = ParseValue(text.substr(dots + 2), input->quantity);
   if (!low || !high) return bad;
-  ranges.push_back({std::string(input->name), *low, *high});
+  ranges.push_back({std::string(input->symbol), *low, *high});
   return std::nullopt;
 }
 
 // A whole number from `least` to `most`, in any notation a value takes (100k).
-Failure ReadCount(const std::string& option, const std::string& text, double least, double most,
+Failed ReadCount(const std::string& option, const std::string& text, double least, double most,
                   std::uint64_t& count) {
   const std::optional<double> value = ParseValue(text, Quantity::kNumber);
   if (!value || std::trunc(*value) != *value || *value < least || *value > most) {
@@ -78,7 +78,7 @@ Failure ReadCount(const std::string& option, const std::string& text, double lea
   return std::nullopt;
 }
 
-Failure ReadSeed(const std::string& text, std::uint64_t& seed) {
+Failed ReadSeed(const std::string& text, std::uint64_t& seed) {
   const char* end = text.data() + text.size();
   const auto [at, error] = std::from_chars(text.data(), end, seed);
   if (text.empty() || error != std::errc{} || at != end) {
@@ -92,7 +92,7 @@ struct HistogramRequest {
   std::string file;
 };
 
-Failure ReadHistogram(const std::vector<std::string>& outputs, const std::string& text,
+Failed ReadHistogram(const std::vector<std::string>& outputs, const std::string& text,
                       std::vector<HistogramRequest>& requests) {
   const std::size_t equals = text.find('=');
   if (equals == std::string::npos || equals == 0 || !EndsWithNoCase(text, ".svg") || equals + 1 == text.size()) {
@@ -110,15 +110,15 @@ Failure ReadHistogram(const std::vector<std::string>& outputs, const std::string
   return Usage("--histogram: there is no output '" + name + "' (outputs: " + names + ")");
 }
 
-Failure WriteWhole(const std::string& name, std::string_view text) {
+Failed WriteWhole(const std::string& name, std::string_view text) {
   platform::files::FileWriter writer;
   if (writer.open(name) && writer.write(text) && writer.commit()) return std::nullopt;
-  return SpreadFailure{kFileFailure, name + ": " + writer.error().message};
+  return Failure{kFileFailure, name + ": " + writer.error().message};
 }
 
 }  // namespace
 
-std::optional<SpreadFailure> RunSpread(const SpreadOptions& options, std::ostream& out, std::ostream& err) {
+std::optional<Failure> RunSpread(const Parsed& options, std::ostream& out) {
   const std::vector<std::string>& operands = options.operands;
   if (operands.empty()) return Usage("spread: a CIRCUIT with its NAME=VALUE inputs is needed");
   const Circuit* circuit = FindCircuit(operands[0]);
@@ -129,13 +129,12 @@ std::optional<SpreadFailure> RunSpread(const SpreadOptions& options, std::ostrea
                    "spread needs CIRCUIT NAME=VALUE...");
     }
     std::string names;
-    for (const Circuit& c : Circuits()) names += (names.empty() ? "" : ", ") + std::string(c.name);
+    for (const Circuit* c : Circuits()) names += (names.empty() ? "" : ", ") + std::string(c->name);
     return Usage("unknown circuit '" + operands[0] + "' (circuits: " + names + ")");
   }
   const Assignments assignments = ReadAssignments(*circuit, std::span(operands).subspan(1));
   if (!assignments.error.empty()) return Usage(std::string(circuit->name) + ": " + assignments.error);
-  const Stage nominal = CalculateStage(*circuit, assignments.inputs);
-  if (!nominal.valid) {
+  if (!circuit->evaluate(assignments.inputs.values, {}).valid) {
     return Usage(std::string(circuit->name) +
                  ": these values cannot be calculated (a divisor is zero, the bias has no solution, or a result is "
                  "not finite)");
@@ -146,51 +145,58 @@ std::optional<SpreadFailure> RunSpread(const SpreadOptions& options, std::ostrea
   plan.threads = std::max(1U, std::thread::hardware_concurrency());
   std::vector<spread::Tolerance> tolerances;
   std::vector<spread::Range> ranges;
-  for (const std::string& t : options.tolerances) {
+  for (const std::string& t : options.list("--tol")) {
     if (auto f = ReadTolerance(t, tolerances)) return f;
   }
-  for (const std::string& r : options.ranges) {
+  for (const std::string& r : options.list("--range")) {
     if (auto f = ReadRange(*circuit, r, ranges)) return f;
   }
-  if (!options.runs.empty()) {
-    if (auto f = ReadCount("--runs", options.runs, 1, kMostRuns, plan.runs)) return f;
+  if (const std::string& runs = options.value("--runs"); !runs.empty()) {
+    if (auto f = ReadCount("--runs", runs, 1, kMostRuns, plan.runs)) return f;
   }
-  if (!options.seed.empty()) {
-    if (auto f = ReadSeed(options.seed, plan.seed)) return f;
+  if (const std::string& seed = options.value("--seed"); !seed.empty()) {
+    if (auto f = ReadSeed(seed, plan.seed)) return f;
   }
-  if (!options.threads.empty()) {
+  if (const std::string& text = options.value("--threads"); !text.empty()) {
     std::uint64_t threads = 0;
-    if (auto f = ReadCount("--threads", options.threads, 1, kMostThreads, threads)) return f;
+    if (auto f = ReadCount("--threads", text, 1, kMostThreads, threads)) return f;
     plan.threads = static_cast<unsigned>(threads);
   }
-  plan.distribution = options.distribution == "normal" ? spread::Distribution::kNormal : spread::Distribution::kUniform;
+  plan.distribution =
+      options.value("--dist") == "normal" ? spread::Distribution::kNormal : spread::Distribution::kUniform;
 
-  const SpreadStage stage = SpreadStageOf(*circuit, assignments.inputs, nominal);
+  const SpreadStage stage = SpreadStageOf(*circuit, assignments.inputs.values);
   const spread::BoundsOrError bounds = ResolveBounds(stage.model.inputs, tolerances, ranges);
   if (!bounds.error.empty()) return Usage(bounds.error);
   plan.bounds = bounds.bounds;
   std::vector<HistogramRequest> histograms;
-  for (const std::string& h : options.histograms) {
+  for (const std::string& h : options.list("--histogram")) {
     if (auto f = ReadHistogram(stage.model.outputs, h, histograms)) return f;
   }
 
   SpreadReport report{circuit->name, circuit->title, {}, stage.inputQuantities, stage.model.outputs,
-                      stage.outputQuantities, stage.model.warnings, plan, {}, {}, {}};
+                      stage.outputQuantities, {}, plan, {}, {}, {}};
   for (const spread::Input& input : stage.model.inputs) report.inputs.push_back(input.name);
 
   // The samples file is opened before the runs, so that one that cannot be
   // written ends the command before the work.
   platform::files::FileWriter samples;
   std::string piece;
-  if (!options.samples.empty()) {
-    if (!samples.open(options.samples)) return SpreadFailure{kFileFailure, options.samples + ": " + samples.error().message};
+  const std::string& samplesName = options.value("--samples");
+  if (!samplesName.empty()) {
+    if (!samples.open(samplesName)) return Failure{kFileFailure, samplesName + ": " + samples.error().message};
     piece = SamplesHeader(report);
   }
   spread::RunObserver onRun;
+  std::vector<std::string> idsByBit;
   if (samples.isOpen()) {
     piece.reserve(kSamplesPiece + 4096);
     onRun = [&](std::uint64_t, std::span<const double> in, std::span<const double> outputs, std::uint64_t warnings) {
-      AppendSampleRow(piece, report.warnings, in, outputs, warnings);
+      // Between rounds no run is raising a warning: the ids stand still.
+      if (idsByBit.size() < spread::kWarningBits && (warnings >> idsByBit.size()) != 0) {
+        idsByBit = stage.warnings->byBit();
+      }
+      AppendSampleRow(piece, idsByBit, in, outputs, warnings);
       if (piece.size() >= kSamplesPiece) {
         samples.write(piece);
         piece.clear();
@@ -198,18 +204,23 @@ std::optional<SpreadFailure> RunSpread(const SpreadOptions& options, std::ostrea
     };
   }
   {
-    ProgressLine progress(err, plan.runs, platform::files::StandardErrorIsTerminal(), kQuietTime);
+    std::ostream nowhere(nullptr);
+    std::ostream& err = options.err ? *options.err : nowhere;
+    ProgressLine progress(err, plan.runs, options.err && platform::files::StandardErrorIsTerminal(), kQuietTime);
     report.runs = spread::RunMonteCarlo(stage.model, plan, onRun, [&](std::uint64_t done) { progress.update(done); });
   }
   if (samples.isOpen() && !(samples.write(piece) && samples.commit())) {
-    return SpreadFailure{kFileFailure, options.samples + ": " + samples.error().message};
+    return Failure{kFileFailure, samplesName + ": " + samples.error().message};
   }
   report.sensitivities = spread::NominalSensitivities(stage.model, plan.bounds, plan.threads);
-  if (options.worstCase) report.worstCase = spread::WorstCaseCorners(stage.model, plan.bounds, report.sensitivities, plan.threads);
+  if (options.flag("--worst-case")) {
+    report.worstCase = spread::WorstCaseCorners(stage.model, plan.bounds, report.sensitivities, plan.threads);
+  }
+  report.warnings = stage.warnings->byBit();
   for (const HistogramRequest& h : histograms) {
     if (auto f = WriteWhole(h.file, HistogramSvg(report, h.output))) return f;
   }
-  out << (options.json ? SpreadReportJson(report) : SpreadReportText(report));
+  out << (options.flag("--json") ? SpreadReportJson(report) : SpreadReportText(report));
   return std::nullopt;
 }
 

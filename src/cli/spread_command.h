@@ -2,34 +2,55 @@
 // whole stage analysis run many times on every core, and what comes of it.
 #pragma once
 
+#include <array>
 #include <iosfwd>
 #include <optional>
-#include <string>
-#include <vector>
+#include <string_view>
+
+#include "cli/command_line.h"
 
 namespace cli {
 
-struct SpreadOptions {
-  std::vector<std::string> operands;    // CIRCUIT NAME=VALUE...
-  std::vector<std::string> tolerances;  // NAME=5%
-  std::vector<std::string> ranges;      // NAME=LOW..HIGH
-  std::string runs;                     // empty: 10,000
-  std::string seed;                     // empty: 1
-  std::string distribution = "uniform";
-  bool worstCase = false;
-  bool json = false;
-  std::string samples;                  // a CSV file, one row a run
-  std::vector<std::string> histograms;  // OUTPUT=FILE.svg
-  std::string threads;                  // empty: every core
+inline constexpr std::array<std::string_view, 2> kDistributions{"uniform", "normal"};
+
+inline constexpr std::string_view kSpreadSynopsis =
+    "spread CIRCUIT NAME=VALUE... [--tol NAME=P%]...\n"
+    "                [--range NAME=LOW..HIGH]... [--runs N] [--seed S]\n"
+    "                [--dist uniform|normal] [--worst-case] [--json]\n"
+    "                [--samples FILE.csv] [--histogram OUTPUT=FILE.svg]...\n"
+    "                [--threads N]";
+
+inline constexpr std::string_view kSpreadSummary =
+    "the stage over its parts' tolerances: runs of the whole stage analysis\n"
+    "          with the inputs drawn at random, each output's nominal value, mean,\n"
+    "          std, min, 1 %, 50 % and 99 % points and max, the share of runs with\n"
+    "          each warning, and each output's sensitivity to each input";
+
+inline constexpr std::array kSpreadOptions{
+    Option{"--tol", "NAME=P%",
+           "a tolerance for one input, or for every resistor (R) or\n"
+           "                    capacitor (C); repeatable",
+           {}, {}, true},
+    Option{"--range", "NAME=LOW..HIGH", "an input anywhere between two values; repeatable", {}, {}, true},
+    Option{"--runs", "N", "the number of runs (default 10000)"},
+    Option{"--seed", "S", "the seed of the random numbers (default 1)"},
+    Option{"--dist", "D",
+           "uniform (default), or normal with the tolerance at three\n"
+           "                    standard deviations, cut there",
+           kDistributions},
+    Option{"--worst-case", "",
+           "also each output's extremes over the corners of the\n"
+           "                    tolerances, with the corner that reaches them"},
+    Option{"--json", "", "the same as one JSON object"},
+    Option{"--samples", "FILE", "every run's inputs, outputs and warnings as CSV"},
+    Option{"--histogram", "OUTPUT=FILE.svg",
+           "the distribution of one output as an SVG; repeatable",
+           {}, {}, true},
+    Option{"--threads", "N", "the threads to run on (default: one for each core)"},
 };
 
-struct SpreadFailure {
-  int code = 2;
-  std::string message;  // one line, without "zorvane: "
-};
-
-// The report on `out`; a progress line on `err` when standard error is a terminal
-// and the runs take more than half a second.
-std::optional<SpreadFailure> RunSpread(const SpreadOptions& options, std::ostream& out, std::ostream& err);
+// The report on `out`; a progress line on the options' standard error when it is
+// a terminal and the runs take more than half a second.
+std::optional<Failure> RunSpread(const Parsed& options, std::ostream& out);
 
 }  // namespace cli

@@ -256,14 +256,50 @@ TEST(SpreadCommand, SamplesHoldEveryRunAndItsWarnings) {
   EXPECT_DOUBLE_EQ(j["warnings"]["bjt-saturated"].get<double>(), saturated / 500.0);
 }
 
-TEST(SpreadCommand, HistogramIsAnSvgOfTheRuns) {
+// The pixels near one colour in a PNG (lines are smoothed), counted by ImageMagick.
+long PixelsOfColour(const std::string& png, const std::string& colour) {
+  const std::string command = "convert '" + png + "' -fuzz 30% -fill black +opaque '" + colour +
+                              "' -fill white -opaque '" + colour + "' -format '%[fx:mean*w*h]' info:";
+  std::string text;
+  if (FILE* p = ::popen(command.c_str(), "r")) {
+    char buffer[64];
+    while (std::fgets(buffer, sizeof buffer, p)) text += buffer;
+    ::pclose(p);
+  }
+  return text.empty() ? -1 : std::lround(std::stod(text));
+}
+
+TEST(SpreadCommand, HistogramIsAnSvgThatAnSvgRendererDraws) {
   const testing_support::TempFolder folder;
-  const Ran ran = Zorvane(Spread(kBjt, {"--tol", "R=5%", "--runs", "300", "--histogram", "avs_db=gain.svg"}));
+  const Ran ran = Zorvane(Spread(kBjt, {"--tol", "R=5%", "--runs", "300", "--histogram", "avs_db=gain.svg",
+                                        "--histogram", "IE=current.svg"}));
   ASSERT_EQ(ran.code, kSuccess) << ran.err;
   const std::string svg = testing_support::ReadWholeFile(folder / "gain.svg");
-  EXPECT_TRUE(svg.starts_with("<svg xmlns=\"http://www.w3.org/2000/svg\"")) << svg.substr(0, 80);
   EXPECT_NE(svg.find("Avs_dB over 300 runs"), std::string::npos);
-  EXPECT_TRUE(svg.ends_with("</svg>\n"));
+  EXPECT_NE(testing_support::ReadWholeFile(folder / "current.svg").find("IE over 300 runs"), std::string::npos);
+  if (std::system("command -v rsvg-convert >/dev/null && command -v convert >/dev/null") != 0) {
+    GTEST_SKIP() << "rsvg-convert or ImageMagick is not installed: the drawing is not rendered";
+  }
+  ASSERT_EQ(std::system("rsvg-convert gain.svg -o gain.png 2>rsvg.log"), 0) << testing_support::ReadWholeFile(folder / "rsvg.log");
+  // The bars take a good part of the plot area of 560 x 300 pixels, and the marks
+  // are drawn.
+  const long bars = PixelsOfColour(folder / "gain.png", "#4a78b0");
+  EXPECT_GT(bars, 560 * 300 / 10);
+  EXPECT_LT(bars, 560 * 300);
+  EXPECT_GT(PixelsOfColour(folder / "gain.png", "#c03030"), 300);
+}
+
+TEST(SpreadCommand, RepeatedOptionsMayStandAmongTheInputs) {
+  std::vector<std::string> mixed = {"spread", "bjt", "--tol", "R=5%"};
+  mixed.insert(mixed.end(), kBjt.begin() + 1, kBjt.begin() + 5);
+  mixed.insert(mixed.end(), {"--tol", "C=10%", "--range", "Beta=100..300"});
+  mixed.insert(mixed.end(), kBjt.begin() + 5, kBjt.end());
+  mixed.insert(mixed.end(), {"--runs", "200", "--json"});
+  const Ran ran = Zorvane(mixed);
+  ASSERT_EQ(ran.code, kSuccess) << ran.err;
+  EXPECT_EQ(ran.out, Zorvane(Spread(kBjt, {"--tol", "R=5%", "--tol", "C=10%", "--range", "Beta=100..300", "--runs",
+                                           "200", "--json"}))
+                         .out);
 }
 
 // Standard error made a terminal through the file layer's system calls.

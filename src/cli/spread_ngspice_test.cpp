@@ -13,11 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "analysis/exact_network.h"
-#include "circuits/bjt_amplifier.h"
-#include "circuits/emitter_follower.h"
-#include "circuits/fet_amplifier.h"
-#include "circuits/valve_amplifier.h"
+#include "circuit_list/circuit_list.h"
+#include "network/network.h"
 #include "cli/command_line.h"
 #include "support/temp_folder.h"
 
@@ -60,24 +57,10 @@ std::string Number(double value) {
   return text;
 }
 
-// The exact network of a circuit's stage from its inputs in the command line's
-// order, which is the order of each inputs record's fields.
-analysis::Network NetworkOf(const std::string& circuit, const std::vector<double>& v) {
-  if (circuit == "fet") {
-    const circuits::FetInputs in{v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9], v[10], v[11]};
-    return analysis::FetNetwork(in, circuits::CalculateFet(in));
-  }
-  if (circuit == "bjt") {
-    const circuits::BjtInputs in{v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9], v[10], v[11], v[12]};
-    return analysis::BjtNetwork(in, circuits::CalculateBjt(in));
-  }
-  if (circuit == "follower") {
-    const circuits::EmitterFollowerInputs in{v[0], v[1], v[2], v[3], v[4],  v[5],  v[6],
-                                             v[7], v[8], v[9], v[10], v[11], v[12], v[13]};
-    return analysis::EmitterFollowerNetwork(in, circuits::CalculateEmitterFollower(in));
-  }
-  const circuits::ValveInputs in{v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9], v[10]};
-  return analysis::ValveNetwork(in, circuits::CalculateValve(in));
+// The exact network of a circuit's stage from its inputs, as its description
+// builds it.
+network::Network NetworkOf(const std::string& circuit, const std::vector<double>& values) {
+  return circuit_list::FindCircuit(circuit)->evaluate(values, {}).network;
 }
 
 struct Row {
@@ -114,16 +97,16 @@ std::vector<Row> ReadSamples(const std::string& text) {
 
 // One batch job over every row: the first row's network, then for each row its
 // values altered and one AC point at each frequency asked, appended to one file.
-std::string Deck(const std::vector<analysis::Network>& networks, const std::vector<std::vector<double>>& frequencies) {
-  const analysis::Network& first = networks.front();
+std::string Deck(const std::vector<network::Network>& networks, const std::vector<std::vector<double>>& frequencies) {
+  const network::Network& first = networks.front();
   const std::string out = first.nodeNames.at(static_cast<std::size_t>(first.output));
-  std::string deck = "* spread runs\n" + analysis::NetlistElements(first) +
+  std::string deck = "* spread runs\n" + network::NetlistElements(first) +
                      ".control\nset noaskquit\nset numdgt=17\nset appendwrite\n";
   for (std::size_t r = 0; r < networks.size(); ++r) {
-    for (const analysis::Element& e : networks[r].elements) {
-      if (e.kind == analysis::ElementKind::kResistor || e.kind == analysis::ElementKind::kCapacitor) {
+    for (const network::Element& e : networks[r].elements) {
+      if (e.kind == network::ElementKind::kResistor || e.kind == network::ElementKind::kCapacitor) {
         deck += "alter " + e.name + " = " + Number(e.value) + "\n";
-      } else if (e.kind != analysis::ElementKind::kVoltageSource) {
+      } else if (e.kind != network::ElementKind::kVoltageSource) {
         deck += "alter " + e.name + " gain = " + Number(e.value) + "\n";
       }
     }
@@ -152,7 +135,7 @@ TEST(SpreadAgainstNgspice, EveryRunsMinus3DbPointsWithinAMillionth) {
     const std::vector<Row> rows = ReadSamples(testing_support::ReadWholeFile(folder / "runs.csv"));
     ASSERT_EQ(rows.size(), kRuns);
 
-    std::vector<analysis::Network> networks;
+    std::vector<network::Network> networks;
     std::vector<std::vector<double>> frequencies;
     std::size_t points = 0;
     for (const Row& row : rows) {

@@ -114,10 +114,19 @@ std::string SummaryText(const SpreadReport& report) {
   return text;
 }
 
+// The warnings' bits in the order of their ids, so that the order in which the
+// threads first met them does not show.
+std::vector<std::size_t> ByName(const std::vector<std::string>& ids) {
+  std::vector<std::size_t> order(ids.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return ids[a] < ids[b]; });
+  return order;
+}
+
 std::string WarningsText(const SpreadReport& report) {
   std::string text = "Warnings (share of the runs)\n";
   bool any = false;
-  for (std::size_t w = 0; w < report.warnings.size(); ++w) {
+  for (const std::size_t w : ByName(report.warnings)) {
     if (report.runs.warningCounts[w] == 0) continue;
     any = true;
     text += "  " + Padded(report.warnings[w], 26) + Percent(Share(report, w)) + "\n";
@@ -208,7 +217,7 @@ std::string SpreadReportJson(const SpreadReport& report) {
   }
   j["summary"] = summary;
   Json warnings = Json::object();
-  for (std::size_t w = 0; w < report.warnings.size(); ++w) {
+  for (const std::size_t w : ByName(report.warnings)) {
     if (report.runs.warningCounts[w]) warnings[report.warnings[w]] = Number(Share(report, w));
   }
   j["warnings"] = warnings;
@@ -245,12 +254,14 @@ void AppendSampleRow(std::string& text, const std::vector<std::string>& warningI
                      std::span<const double> outputs, std::uint64_t warnings) {
   for (const double x : inputs) text += Field(x) + ",";
   for (const double x : outputs) text += Field(x) + ",";
-  bool first = true;
+  std::vector<std::string_view> raised;
   for (std::size_t w = 0; w < warningIds.size(); ++w) {
-    if (!(warnings >> w & 1)) continue;
-    if (!first) text += ';';
-    text += warningIds[w];
-    first = false;
+    if (warnings >> w & 1) raised.push_back(warningIds[w]);
+  }
+  std::sort(raised.begin(), raised.end());
+  for (std::size_t i = 0; i < raised.size(); ++i) {
+    if (i > 0) text += ';';
+    text += raised[i];
   }
   text += '\n';
 }

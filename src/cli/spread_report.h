@@ -21,7 +21,7 @@ struct SpreadReport {
   std::vector<Quantity> inputQuantities;
   std::vector<std::string> outputs;
   std::vector<Quantity> outputQuantities;
-  std::vector<std::string> warnings;  // the ids, bit i of a run's warnings for warnings[i]
+  std::vector<std::string> warnings;  // the ids by bit: bit i of a run's warnings is warnings[i]
   spread::MonteCarloPlan plan;
   spread::MonteCarloResult runs;
   spread::Sensitivities sensitivities;
@@ -33,7 +33,7 @@ std::string SpreadReportJson(const SpreadReport& report);
 
 // The --samples file: a header row of every input, every output and "warnings";
 // then each run's values in full precision (an output the run lacks left empty)
-// and its warning ids joined by ';'.
+// and its warning ids (by bit in `warningIds`) in their order, joined by ';'.
 std::string SamplesHeader(const SpreadReport& report);
 void AppendSampleRow(std::string& text, const std::vector<std::string>& warningIds, std::span<const double> inputs,
                      std::span<const double> outputs, std::uint64_t warnings);

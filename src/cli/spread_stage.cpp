@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "analysis/stage_analysis.h"
 #include "cli/stage_report.h"
 
 namespace cli {
@@ -12,15 +13,7 @@ namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-// Every warning the stage analysis gives, and the one for a run without a result.
-const std::vector<std::string>& WarningIds() {
-  static const std::vector<std::string> ids = {
-      "bjt-cut-off", "bjt-saturated",   "fet-gate-forward-biased", "fet-ohmic", "fet-negative-gm",
-      "model-differs", std::string(kCannotCalculate),
-  };
-  return ids;
-}
-
+// A tolerance for every resistor or capacitor finds them by what they measure.
 spread::InputKind KindOf(Quantity quantity) {
   switch (quantity) {
     case Quantity::kResistance:
@@ -28,7 +21,7 @@ spread::InputKind KindOf(Quantity quantity) {
     case Quantity::kCapacitance:
       return spread::InputKind::kCapacitor;
     default:
-      return spread::InputKind::kDeviceParameter;
+      return spread::InputKind::kOther;
   }
 }
 
@@ -41,45 +34,60 @@ Quantity QuantityOfUnit(std::string_view unit) {
 // A -3 dB point the response does not have is no value of the run.
 double BandPoint(double hz) { return hz > 0 ? hz : kNaN; }
 
+constexpr std::size_t kFixedOutputs = 4;
+
 }  // namespace
 
-SpreadStage SpreadStageOf(const Circuit& circuit, const InputValues& nominal, const Stage& nominalStage) {
+WarningIds::WarningIds() : ids_{std::string(kCannotCalculate)} {}
+
+std::uint64_t WarningIds::bitOf(std::string_view id) {
+  const std::scoped_lock lock(mutex_);
+  const auto found = std::find(ids_.begin(), ids_.end(), id);
+  const auto bit = static_cast<std::size_t>(found - ids_.begin());
+  if (found == ids_.end()) {
+    if (ids_.size() == spread::kWarningBits) return 0;
+    ids_.emplace_back(id);
+  }
+  return std::uint64_t{1} << bit;
+}
+
+std::vector<std::string> WarningIds::byBit() const {
+  const std::scoped_lock lock(mutex_);
+  return ids_;
+}
+
+SpreadStage SpreadStageOf(const circuits::Circuit& circuit, const std::vector<double>& nominal) {
   SpreadStage s;
   for (std::size_t i = 0; i < circuit.inputs.size(); ++i) {
-    const InputInfo& info = circuit.inputs[i];
-    s.model.inputs.push_back({std::string(info.name), KindOf(info.quantity), nominal.values[i]});
+    const circuits::InputInfo& info = circuit.inputs[i];
+    s.model.inputs.push_back({std::string(info.symbol), KindOf(info.quantity), nominal[i]});
     s.inputQuantities.push_back(info.quantity);
   }
   s.model.outputs = {"Avs", "Avs_dB", "lower_hz", "upper_hz"};
   s.outputQuantities = {Quantity::kNumber, Quantity::kNumber, Quantity::kFrequency, Quantity::kFrequency};
   std::vector<std::string> bias;
-  for (const analysis::BiasQuantity& q : nominalStage.analysis.bias.quantities) {
+  for (const circuits::BiasQuantity& q : circuit.evaluate(nominal, {}).bias.point.quantities) {
     s.model.outputs.push_back(q.name);
     s.outputQuantities.push_back(QuantityOfUnit(q.unit));
     bias.push_back(q.name);
   }
-  s.model.warnings = WarningIds();
-  const std::vector<bool> given = nominal.given;
-  s.model.analyse = [&circuit, given, bias](std::span<const double> in, std::span<double> out) -> std::uint64_t {
-    const Stage stage = circuit.calculate(InputValues{{in.begin(), in.end()}, given});
+  s.warnings = std::make_shared<WarningIds>();
+  s.model.analyse = [&circuit, bias, ids = s.warnings](std::span<const double> in,
+                                                        std::span<double> out) -> std::uint64_t {
     std::fill(out.begin(), out.end(), kNaN);
-    const std::vector<std::string>& ids = WarningIds();
-    if (!stage.valid) {
-      return std::uint64_t{1} << (ids.size() - 1);
-    }
-    out[0] = stage.dataSet.Avs;
-    out[1] = GainDb(stage.dataSet.Avs);
-    out[2] = BandPoint(stage.analysis.exact.lower);
-    out[3] = BandPoint(stage.analysis.exact.upper);
-    for (const analysis::BiasQuantity& q : stage.analysis.bias.quantities) {
+    const circuits::Evaluation evaluation = circuit.evaluate(in, {});
+    if (!evaluation.valid) return ids->bitOf(kCannotCalculate);
+    const analysis::StageAnalysis a = analysis::AnalyseStage(evaluation);
+    out[0] = evaluation.Avs;
+    out[1] = GainDb(evaluation.Avs);
+    out[2] = BandPoint(a.exact.lower);
+    out[3] = BandPoint(a.exact.upper);
+    for (const circuits::BiasQuantity& q : a.bias.quantities) {
       const auto at = std::find(bias.begin(), bias.end(), q.name);
-      if (at != bias.end()) out[4 + static_cast<std::size_t>(at - bias.begin())] = q.value;
+      if (at != bias.end()) out[kFixedOutputs + static_cast<std::size_t>(at - bias.begin())] = q.value;
     }
     std::uint64_t warnings = 0;
-    for (const analysis::Warning& w : stage.analysis.warnings) {
-      const auto at = std::find(ids.begin(), ids.end(), w.id);
-      if (at != ids.end()) warnings |= std::uint64_t{1} << (at - ids.begin());
-    }
+    for (const circuits::Warning& w : a.warnings) warnings |= ids->bitOf(w.id);
     return warnings;
   };
   return s;

@@ -1,13 +1,16 @@
-// A circuit of the command line as the spread engine sees it: its inputs with
-// their kinds, the outputs a spread reports (the gain, the exact network's -3 dB
-// points, the bias quantities) and the warnings, through the whole stage
-// calculation and analysis. Pure.
+// A circuit of the list as the spread engine sees it: its inputs with their kinds,
+// the outputs a spread reports (the gain, the exact network's -3 dB points, the
+// bias quantities) and the warnings, through the circuit's formulas and the whole
+// stage analysis. The same for every circuit. Pure.
 #pragma once
 
+#include <memory>
+#include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "cli/stage.h"
+#include "circuits/circuit.h"
 #include "cli/value_notation.h"
 #include "spread/model.h"
 
@@ -17,15 +20,31 @@ namespace cli {
 // no bias solution): its outputs are left out of the statistics.
 inline constexpr std::string_view kCannotCalculate = "cannot-calculate";
 
+// The warning ids the runs have raised, each given a bit when it is first seen,
+// from any thread. "cannot-calculate" is always bit 0.
+class WarningIds {
+ public:
+  WarningIds();
+  // The bit of `id`; 0 once every bit is taken.
+  std::uint64_t bitOf(std::string_view id);
+  // The ids by bit, as far as they have been seen.
+  std::vector<std::string> byBit() const;
+
+ private:
+  mutable std::mutex mutex_;
+  std::vector<std::string> ids_;
+};
+
 struct SpreadStage {
   spread::Model model;
   std::vector<Quantity> inputQuantities;   // in the model's order of inputs
   std::vector<Quantity> outputQuantities;  // in the model's order of outputs
+  std::shared_ptr<WarningIds> warnings;
 };
 
-// The model around the nominal stage (which must be valid): its bias quantities
-// name the outputs after Avs, Avs_dB, lower_hz and upper_hz. An optional input left
-// out stays out in every run.
-SpreadStage SpreadStageOf(const Circuit& circuit, const InputValues& nominal, const Stage& nominalStage);
+// The model around the nominal values (in the order of the circuit's inputs),
+// which must be valid: their bias quantities name the outputs after Avs, Avs_dB,
+// lower_hz and upper_hz.
+SpreadStage SpreadStageOf(const circuits::Circuit& circuit, const std::vector<double>& nominal);
 
 }  // namespace cli

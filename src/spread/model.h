@@ -12,14 +12,17 @@
 
 namespace spread {
 
+// A run raises any of up to this many warnings, one bit each.
+inline constexpr std::size_t kWarningBits = 64;
+
 // The analysis writes one value for each output (NaN for one the run does not
-// have) and returns its warnings, bit i for warnings[i].
+// have) and returns its warnings as bits; what each bit means is the model's
+// own affair.
 using Analysis = std::function<std::uint64_t(std::span<const double> inputs, std::span<double> outputs)>;
 
 struct Model {
   std::vector<Input> inputs;
   std::vector<std::string> outputs;
-  std::vector<std::string> warnings;  // at most 64
   Analysis analyse;
 };
 

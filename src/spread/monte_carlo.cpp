@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <barrier>
+#include <bit>
 #include <cmath>
 #include <exception>
 #include <mutex>
@@ -80,7 +81,7 @@ MonteCarloResult RunMonteCarlo(const Model& model, const MonteCarloPlan& plan, c
   std::vector<Moments> moments(outputCount);
   MonteCarloResult result;
   result.outputs.resize(outputCount);
-  result.warningCounts.assign(model.warnings.size(), 0);
+  result.warningCounts.assign(kWarningBits, 0);
   result.exactPercentiles = plan.runs <= kRoundRuns;
 
   std::atomic<std::uint64_t> nextInRound = 0;
@@ -96,8 +97,8 @@ MonteCarloResult RunMonteCarlo(const Model& model, const MonteCarloPlan& plan, c
         const std::span<const double> in(inputs.data() + r * inputCount, inputCount);
         const std::span<const double> out(outputs.data() + r * outputCount, outputCount);
         for (std::size_t o = 0; o < outputCount; ++o) moments[o].add(out[o]);
-        for (std::size_t w = 0; w < result.warningCounts.size(); ++w) {
-          if (warnings[r] >> w & 1) ++result.warningCounts[w];
+        for (std::uint64_t bits = warnings[r]; bits != 0; bits &= bits - 1) {
+          ++result.warningCounts[static_cast<std::size_t>(std::countr_zero(bits))];
         }
         if (onRun) onRun(roundStart + r, in, out, warnings[r]);
       }

@@ -36,7 +36,7 @@ struct OutputSummary {
 
 struct MonteCarloResult {
   std::vector<OutputSummary> outputs;           // in the model's order
-  std::vector<std::uint64_t> warningCounts;     // runs with each of the model's warnings
+  std::vector<std::uint64_t> warningCounts;     // runs with each warning bit, kWarningBits of them
   bool exactPercentiles = false;                // from every value, not the histogram
 };
 

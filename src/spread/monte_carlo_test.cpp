@@ -18,7 +18,6 @@ Model LinearModel() {
   Model m;
   m.inputs = {{"a", InputKind::kResistor, 1}, {"b", InputKind::kResistor, 1}};
   m.outputs = {"y", "a_only"};
-  m.warnings = {"a-high"};
   m.analyse = [](std::span<const double> in, std::span<double> out) -> std::uint64_t {
     out[0] = in[0] + 2 * in[1];
     out[1] = in[0];
