@@ -1,10 +1,14 @@
 #include "cli/spread_command.h"
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <ostream>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "cli/command_line.h"
 #include "cli/progress_line.h"

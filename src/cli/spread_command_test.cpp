@@ -191,9 +191,12 @@ TEST(SpreadCommand, TheSameBytesAtOneTwoAndFifteenThreads) {
   std::vector<std::string> reports;
   std::vector<std::string> samples;
   for (const std::string threads : {"1", "2", "15"}) {
-    const Ran ran = Zorvane(Spread(kBjt, {"--tol", "R=5%", "--tol", "C=10%", "--range", "Beta=100..300", "--runs", "600",
-                                      "--worst-case", "--dist", "normal", "--seed", "77", "--json", "--threads",
-                                      threads, "--samples", "runs" + threads + ".csv"}));
+    // Vbe beyond VBB cuts the transistor off, a large Rc saturates it: the threads
+    // meet the two warnings in an order of their own.
+    const Ran ran = Zorvane(Spread(kBjt, {"--tol", "R=5%", "--tol", "C=10%", "--range", "Beta=100..300", "--range",
+                                          "Vbe=0.5..2.5", "--range", "Rc=4k7..12k", "--runs", "600", "--worst-case",
+                                          "--dist", "normal", "--seed", "77", "--json", "--threads", threads,
+                                          "--samples", "runs" + threads + ".csv"}));
     ASSERT_EQ(ran.code, kSuccess) << ran.err;
     reports.push_back(ran.out);
     samples.push_back(testing_support::ReadWholeFile(folder / ("runs" + threads + ".csv")));
@@ -205,6 +208,8 @@ TEST(SpreadCommand, TheSameBytesAtOneTwoAndFifteenThreads) {
   const Json j = Json::parse(reports[0]);
   EXPECT_EQ(j["runs"], 600);
   EXPECT_EQ(j["seed"], 77);
+  EXPECT_GT(j["warnings"]["bjt-cut-off"].get<double>(), 0);
+  EXPECT_GT(j["warnings"]["bjt-saturated"].get<double>(), 0);
   const Ran otherSeed = Zorvane(Spread(kBjt, {"--tol", "R=5%", "--runs", "600", "--seed", "78", "--json"}));
   EXPECT_NE(otherSeed.out, reports[0]);
 }
