@@ -52,7 +52,7 @@ TEST(TableThroughTheSpooler, PrintedBytesAreTheFilesTableBlock) {
   EXPECT_EQ(printed, block);
 }
 
-TEST(TableThroughTheSpooler, ASpoolerWithoutPrintersIsNoPrinter) {
+TEST(TableThroughTheSpooler, ASpoolerWithoutQueuesIsNotReadyAndPrintsNothing) {
   testing_support::PrivateSpooler spooler;
   if (!spooler.started()) GTEST_SKIP() << "no private print spooler: " << spooler.whyNot();
   platform::printer::CupsPrinter printer;

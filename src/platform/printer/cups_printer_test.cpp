@@ -12,7 +12,7 @@
 namespace platform::printer {
 namespace {
 
-TEST(CupsPrinter, NoSpoolerToReachIsNoPrinter) {
+TEST(CupsPrinter, NoSpoolerToReachIsNotReadyAndPrintsNothing) {
   ::setenv("CUPS_SERVER", "/nonexistent-folder/cups.sock", 1);
   cupsSetServer(nullptr);
   CupsPrinter printer;
