@@ -9,7 +9,10 @@ namespace cli {
 
 bool ShowGraphOnTerminal(core::AppState app, GraphKind kind, std::string& error) {
   platform::terminal::TerminalConsole console;
-  if (!console.open(error)) return false;
+  if (!console.open()) {
+    error = console.error().message;
+    return false;
+  }
   platform::graphics::TerminalGraphics graphics(console);
   for (const std::string_view driver : platform::graphics::kDisplayDrivers) graphics.registerDriver(driver);
   try {

@@ -57,9 +57,8 @@ TEST(TableThroughTheSpooler, ASpoolerWithoutQueuesIsNotReadyAndPrintsNothing) {
   if (!spooler.started()) GTEST_SKIP() << "no private print spooler: " << spooler.whyNot();
   platform::printer::CupsPrinter printer;
   EXPECT_FALSE(printer.ready());
-  std::string error;
-  EXPECT_FALSE(printer.print("text", error));
-  EXPECT_EQ(error, "no printer is available");
+  EXPECT_FALSE(printer.print("text"));
+  EXPECT_EQ(printer.error().message, "no printer is available");
 }
 
 }  // namespace

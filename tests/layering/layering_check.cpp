@@ -22,13 +22,11 @@ struct Layer {
   int rank;
 };
 constexpr std::array kLayers{
-    Layer{"platform/console", 0}, Layer{"platform/graphics", 1},
-    Layer{"platform/files", 2},   Layer{"platform/printer", 2},
-    Layer{"platform/terminal", 3}, Layer{"core", 4},
-    Layer{"dataset", 5},          Layer{"circuits", 6},
-    Layer{"files", 7},            Layer{"response", 8},
-    Layer{"analysis", 9},         Layer{"graphs", 10},
-    Layer{"cli", 11},             Layer{"shell", 12},
+    Layer{"platform/error", 0},    Layer{"platform/console", 0},  Layer{"platform/graphics", 1},
+    Layer{"platform/files", 2},    Layer{"platform/printer", 2},  Layer{"platform/terminal", 3},
+    Layer{"core", 4},              Layer{"dataset", 5},           Layer{"circuits", 6},
+    Layer{"files", 7},             Layer{"response", 8},          Layer{"analysis", 9},
+    Layer{"graphs", 10},           Layer{"cli", 11},              Layer{"shell", 12},
 };
 
 // The folders that own a device and so may talk to the operating system.

@@ -15,9 +15,9 @@ void RecordingGraphics::enterGraphicsMode() {
   texts.clear();
 }
 
-bool RecordingPrinter::print(std::string_view text, std::string& error) {
+bool RecordingPrinter::print(std::string_view text) {
   if (!failure.empty()) {
-    error = failure;
+    error_ = {0, failure};
     return false;
   }
   jobs.emplace_back(text);

@@ -48,7 +48,7 @@ class RecordingPrinter : public platform::printer::Printer {
   std::vector<std::string> jobs;
 
   bool ready() override { return online; }
-  bool print(std::string_view text, std::string& error) override;
+  bool print(std::string_view text) override;
 };
 
 struct TestContext {

@@ -17,9 +17,8 @@ TEST(CupsPrinter, NoSpoolerToReachIsNotReadyAndPrintsNothing) {
   cupsSetServer(nullptr);
   CupsPrinter printer;
   EXPECT_FALSE(printer.ready());
-  std::string error;
-  EXPECT_FALSE(printer.print("x\r\n", error));
-  EXPECT_FALSE(error.empty());
+  EXPECT_FALSE(printer.print("x\r\n"));
+  EXPECT_FALSE(printer.error().message.empty());
 }
 
 TEST(CupsPrinter, SendsTheTextUnchangedAsOneJob) {
@@ -30,8 +29,7 @@ TEST(CupsPrinter, SendsTheTextUnchangedAsOneJob) {
   EXPECT_TRUE(printer.ready());
   // Line ends, blanks and the PC's degree sign (character 248) arrive as sent.
   const std::string text = "\r\n   first line\r\n\xF8 second   \r\n\r\n";
-  std::string error;
-  ASSERT_TRUE(printer.print(text, error)) << error;
+  ASSERT_TRUE(printer.print(text)) << printer.error().message;
   EXPECT_EQ(spooler.waitForOutput("paper", text.size(), std::chrono::seconds(30)), text);
 }
 
