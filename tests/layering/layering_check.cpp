@@ -16,7 +16,8 @@ namespace {
 namespace fs = std::filesystem;
 
 // The layers of the program, lowest first: the one list of them. A folder may reach
-// the folders of lower ranks; folders of one rank do not reach each other.
+// the folders of lower ranks; folders of one rank do not reach each other. "x/*"
+// stands for each folder in x, every one a folder of its own at that rank.
 struct Layer {
   std::string_view folder;
   int rank;
@@ -69,9 +70,32 @@ bool IsOneOf(const std::string_view (&words)[N], std::string_view word) {
   return std::find(std::begin(words), std::end(words), word) != std::end(words);
 }
 
+// The folder in `path` that the layer stands for: the layer's own folder, or for
+// "x/*" the folder in x that `path` lies in; empty when the path lies in neither.
+std::string_view MatchedFolder(const Layer& layer, std::string_view path) {
+  if (layer.folder.ends_with("/*")) {
+    const std::string_view parent = layer.folder.substr(0, layer.folder.size() - 1);  // "x/"
+    if (!path.starts_with(parent)) return {};
+    const std::size_t end = path.find('/', parent.size());
+    if (end == std::string_view::npos || end == parent.size()) return {};
+    return path.substr(0, end);
+  }
+  const bool inside = path.size() > layer.folder.size() && path.starts_with(layer.folder) &&
+                      path[layer.folder.size()] == '/';
+  return inside ? path.substr(0, layer.folder.size()) : std::string_view{};
+}
+
 std::optional<int> RankOf(std::string_view folder) {
   for (const Layer& layer : kLayers) {
     if (layer.folder == folder) return layer.rank;
+  }
+  for (const Layer& layer : kLayers) {
+    if (!layer.folder.ends_with("/*")) continue;
+    const std::string_view parent = layer.folder.substr(0, layer.folder.size() - 1);  // "x/"
+    if (folder.size() > parent.size() && folder.starts_with(parent) &&
+        folder.find('/', parent.size()) == std::string_view::npos) {
+      return layer.rank;
+    }
   }
   return std::nullopt;
 }
@@ -314,10 +338,8 @@ void CheckIncludes(const fs::path& project, const std::vector<fs::path>& sources
 std::string LayerFolderOf(std::string_view path) {
   std::string_view best;
   for (const Layer& layer : kLayers) {
-    if (path.size() > layer.folder.size() && path.starts_with(layer.folder) &&
-        path[layer.folder.size()] == '/' && layer.folder.size() > best.size()) {
-      best = layer.folder;
-    }
+    const std::string_view folder = MatchedFolder(layer, path);
+    if (folder.size() > best.size()) best = folder;
   }
   return std::string(best);
 }
@@ -329,7 +351,8 @@ bool IsTestFile(std::string_view path) {
   const std::string_view stem = name.substr(0, dot);
   const std::string_view extension = name.substr(dot);
   if (extension == ".cpp" && stem.ends_with("_test")) return true;
-  return (extension == ".cpp" || extension == ".h") && stem.ends_with("_test_support");
+  return (extension == ".cpp" || extension == ".h") &&
+         (stem.ends_with("_test_support") || stem.ends_with("_test_data"));
 }
 
 bool IsSystemHeader(std::string_view header) {

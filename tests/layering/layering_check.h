@@ -16,8 +16,9 @@ namespace layering {
 // none.
 std::string LayerFolderOf(std::string_view path);
 
-// A file that only the tests build: a test (`*_test.cpp`) or the support the tests
-// of one folder share (`*_test_support.h`, `*_test_support.cpp`).
+// A file that only the tests build: a test (`*_test.cpp`), the support the tests
+// of one folder share (`*_test_support.h`, `*_test_support.cpp`) or their data
+// (`*_test_data.h`).
 bool IsTestFile(std::string_view path);
 
 // An angled header that is neither the C++ (or C) standard library's nor one of the

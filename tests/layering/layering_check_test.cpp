@@ -99,6 +99,8 @@ TEST(LayeringCheck, TestFilesAreTheTestsAndTheirSupportByName) {
       {"core/number_text_test.cpp", true},
       {"analysis/analysis_test_support.h", true},
       {"analysis/analysis_test_support.cpp", true},
+      {"analysis/worked_examples_test_data.h", true},
+      {"analysis/worked_examples.h", false},
       {"core/number_text_test.h", false},
       {"core/latest_tests.cpp", false},
       {"graphs/graph_testing.h", false},
