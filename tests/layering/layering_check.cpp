@@ -25,9 +25,10 @@ struct Layer {
 constexpr std::array kLayers{
     Layer{"platform/error", 0},    Layer{"platform/console", 0},  Layer{"platform/graphics", 1},
     Layer{"platform/files", 2},    Layer{"platform/printer", 2},  Layer{"platform/terminal", 3},
-    Layer{"core", 4},              Layer{"dataset", 5},           Layer{"circuits", 6},
-    Layer{"files", 7},             Layer{"response", 8},          Layer{"analysis", 9},
-    Layer{"graphs", 10},           Layer{"cli", 11},              Layer{"shell", 12},
+    Layer{"core", 4},              Layer{"dataset", 5},           Layer{"network", 5},
+    Layer{"circuits", 6},          Layer{"circuits/*", 7},        Layer{"circuit_list", 8},
+    Layer{"files", 9},             Layer{"response", 10},         Layer{"analysis", 11},
+    Layer{"graphs", 12},           Layer{"cli", 13},              Layer{"shell", 14},
 };
 
 // The folders that own a device and so may talk to the operating system.
@@ -275,6 +276,70 @@ std::vector<std::string> FixtureLibraries(const fs::path& project) {
   return names;
 }
 
+// The values of CMake variables: the lists that set() gives them anywhere under
+// src/ (a variable passed up to the parent keeps its values), and the variables
+// of the foreach loops around a command.
+using Variables = std::map<std::string, std::vector<std::string>, std::less<>>;
+
+// A word with its one ${NAME} replaced by each value of NAME; the word itself when
+// it names no variable known here.
+std::vector<std::string> Expanded(const std::string& word, const Variables& variables) {
+  const std::size_t open = word.find("${");
+  const std::size_t close = open == std::string::npos ? open : word.find('}', open);
+  if (close == std::string::npos) return {word};
+  const auto found = variables.find(std::string_view(word).substr(open + 2, close - open - 2));
+  if (found == variables.end()) return {word};
+  std::vector<std::string> words;
+  for (const std::string& value : found->second) {
+    words.push_back(word.substr(0, open) + value + word.substr(close + 1));
+  }
+  return words;
+}
+
+std::vector<std::string> ExpandedAll(const std::vector<Word>& words, std::size_t from,
+                                     const Variables& variables) {
+  constexpr std::string_view kSetKeywords[]{"PARENT_SCOPE", "CACHE", "INTERNAL", "FORCE"};
+  std::vector<std::string> values;
+  for (std::size_t w = from; w < words.size(); ++w) {
+    if (IsOneOf(kSetKeywords, words[w].text)) continue;
+    for (std::string& value : Expanded(words[w].text, variables)) values.push_back(std::move(value));
+  }
+  return values;
+}
+
+Variables SetVariables(const std::vector<CMakeFile>& files) {
+  Variables variables;
+  for (const CMakeFile& file : files) {
+    for (const Command& command : file.commands) {
+      if (command.name != "set" || command.arguments.empty()) continue;
+      const std::string& name = command.arguments[0].text;
+      std::vector<std::string> values = ExpandedAll(command.arguments, 1, variables);
+      // set(X ${X} PARENT_SCOPE) of a variable not known yet passes nothing on.
+      std::erase(values, "${" + name + "}");
+      if (!values.empty() || !variables.contains(name)) variables[name] = std::move(values);
+    }
+  }
+  return variables;
+}
+
+// foreach(VAR IN LISTS A B), foreach(VAR IN ITEMS x y), foreach(VAR x y): VAR and
+// its values.
+std::pair<std::string, std::vector<std::string>> LoopVariable(const Command& command,
+                                                              const Variables& variables) {
+  const std::vector<Word>& words = command.arguments;
+  if (words.empty()) return {};
+  if (words.size() > 2 && words[1].text == "IN" && words[2].text == "LISTS") {
+    std::vector<std::string> values;
+    for (std::size_t w = 3; w < words.size(); ++w) {
+      const auto found = variables.find(words[w].text);
+      if (found != variables.end()) values.insert(values.end(), found->second.begin(), found->second.end());
+    }
+    return {words[0].text, values};
+  }
+  const std::size_t first = words.size() > 2 && words[1].text == "IN" && words[2].text == "ITEMS" ? 3 : 1;
+  return {words[0].text, ExpandedAll(words, first, variables)};
+}
+
 void CheckLinks(const std::vector<CMakeFile>& files, const std::vector<std::string>& fixtures,
                 Report& report) {
   std::map<std::string, Target, std::less<>> targets;
@@ -286,27 +351,40 @@ void CheckLinks(const std::vector<CMakeFile>& files, const std::vector<std::stri
       }
     }
   }
+  const Variables set = SetVariables(files);
   for (const CMakeFile& file : files) {
+    Variables variables = set;
+    std::vector<std::string> loops;
     for (const Command& command : file.commands) {
+      if (command.name == "foreach") {
+        auto [name, values] = LoopVariable(command, variables);
+        variables[name] = std::move(values);
+        loops.push_back(name);
+      } else if (command.name == "endforeach" && !loops.empty()) {
+        variables.erase(loops.back());
+        loops.pop_back();
+      }
       if (command.name != "target_link_libraries" || command.arguments.empty()) continue;
       const std::string& fromName = command.arguments[0].text;
       const auto known = targets.find(fromName);
       const Target from = known != targets.end() ? known->second : Target{file.folder, false};
       for (std::size_t a = 1; a < command.arguments.size(); ++a) {
-        const Word& linked = command.arguments[a];
-        if (IsOneOf(kLinkKeywords, linked.text)) continue;
-        const auto to = targets.find(linked.text);
-        std::string rule;
-        if (to != targets.end()) {
-          rule = LinkRule(from, fromName, to->second, linked.text);
-        } else if (linked.text.starts_with("zorvane_")) {
-          rule = "no library of that name is made under src/ or in the test fixtures";
-        } else {
-          continue;  // a library from outside the project
-        }
-        ++report.links;
-        if (!rule.empty()) {
-          report.breaches.push_back({file.file, linked.line, fromName + " links " + linked.text, rule});
+        const Word& word = command.arguments[a];
+        if (IsOneOf(kLinkKeywords, word.text)) continue;
+        for (const std::string& linked : Expanded(word.text, variables)) {
+          const auto to = targets.find(linked);
+          std::string rule;
+          if (to != targets.end()) {
+            rule = LinkRule(from, fromName, to->second, linked);
+          } else if (linked.starts_with("zorvane_")) {
+            rule = "no library of that name is made under src/ or in the test fixtures";
+          } else {
+            continue;  // a library from outside the project
+          }
+          ++report.links;
+          if (!rule.empty()) {
+            report.breaches.push_back({file.file, word.line, fromName + " links " + linked, rule});
+          }
         }
       }
     }

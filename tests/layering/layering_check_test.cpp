@@ -23,10 +23,10 @@ TEST(LayeringCheck, CatchesEachBreachOfTheFixtureTreeAndNothingElse) {
   EXPECT_EQ(texts, expected);
   // Eight sources and five CMakeLists.txt files; the libraries from outside the
   // project (PkgConfig::CUPS, GTest::gtest_main, a generator expression) are no
-  // links of the layers.
+  // links of the layers, and a link in a loop over a list is one link per item.
   EXPECT_EQ(report.filesRead, 13);
   EXPECT_EQ(report.includes, 26);
-  EXPECT_EQ(report.links, 8);
+  EXPECT_EQ(report.links, 10);
 }
 
 struct IncludeCase {
@@ -152,8 +152,24 @@ TEST(LayeringCheck, LinksReachOnlyLowerLayersAndOnlyTestsLinkTestSupport) {
   }
 }
 
+TEST(LayeringCheck, EachCircuitsFolderIsAFolderOfTheCircuitsLayer) {
+  ExpectIncludeRules({
+      {"circuits/bjt/bjt_amplifier.cpp", "circuits/circuit.h", false, ""},
+      {"circuits/bjt/bjt_amplifier.cpp", "circuits/bjt/bjt_amplifier.h", false, ""},
+      {"circuit_list/circuit_list.cpp", "circuits/valve/valve_amplifier.h", false, ""},
+      {"circuits/bjt/bjt_amplifier.cpp", "circuits/fet/fet_amplifier.h", false,
+       "circuits/bjt and circuits/fet are one layer and do not include each other"},
+      {"circuits/circuit_math.cpp", "circuits/bjt/bjt_amplifier.h", false,
+       "circuits is below circuits/bjt and does not include it"},
+      {"circuits/bjt/bjt_amplifier.cpp", "circuit_list/circuit_list.h", false,
+       "circuits/bjt is below circuit_list and does not include it"},
+  });
+}
+
 TEST(LayeringCheck, NestedFoldersBelongToTheirLayer) {
   EXPECT_EQ(LayerFolderOf("platform/files/text_file.cpp"), "platform/files");
+  EXPECT_EQ(LayerFolderOf("circuits/bjt/bjt_amplifier.cpp"), "circuits/bjt");
+  EXPECT_EQ(LayerFolderOf("circuits/circuit.h"), "circuits");
   EXPECT_EQ(LayerFolderOf("core/number_text.h"), "core");
   EXPECT_EQ(LayerFolderOf("platform/CMakeLists.txt"), "");
   EXPECT_EQ(LayerFolderOf("corex/number_text.h"), "");
