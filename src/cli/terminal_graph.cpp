@@ -7,12 +7,9 @@
 
 namespace cli {
 
-bool ShowGraphOnTerminal(core::AppState app, GraphKind kind, std::string& error) {
+std::string ShowGraphOnTerminal(core::AppState app, GraphKind kind) {
   platform::terminal::TerminalConsole console;
-  if (!console.open()) {
-    error = console.error().message;
-    return false;
-  }
+  if (!console.open()) return console.error().message;
   platform::graphics::TerminalGraphics graphics(console);
   for (const std::string_view driver : platform::graphics::kDisplayDrivers) graphics.registerDriver(driver);
   try {
@@ -22,7 +19,7 @@ bool ShowGraphOnTerminal(core::AppState app, GraphKind kind, std::string& error)
     // The terminal hung up or was closed while the graph was shown.
   }
   console.close();
-  return true;
+  return {};
 }
 
 }  // namespace cli
