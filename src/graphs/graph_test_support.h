@@ -11,7 +11,7 @@
 #include "platform/graphics/display_list.h"
 #include "platform/graphics/framebuffer.h"
 
-namespace graphs::graph_testing {
+namespace graphs_testing {
 
 struct Mode {
   int maxX;
@@ -78,4 +78,4 @@ inline core::ResponseTable SweepTable(int rows, double first = 10.0) {
   return table;
 }
 
-}  // namespace graphs::graph_testing
+}  // namespace graphs_testing

@@ -9,13 +9,13 @@
 namespace graphs {
 namespace {
 
-using graph_testing::GraphContext;
-using graph_testing::kCga;
-using graph_testing::kEga;
-using graph_testing::kVga;
-using graph_testing::Mode;
-using graph_testing::ShowsText;
-using graph_testing::SweepTable;
+using graphs_testing::GraphContext;
+using graphs_testing::kCga;
+using graphs_testing::kEga;
+using graphs_testing::kVga;
+using graphs_testing::Mode;
+using graphs_testing::ShowsText;
+using graphs_testing::SweepTable;
 
 // The scale labels drawn at the screen's left edge, top to bottom of the list order.
 std::vector<GraphContext::Text> ScaleLabels(const GraphContext& g) {

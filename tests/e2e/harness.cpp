@@ -130,7 +130,7 @@ Session::~Session() {
 void Session::start(const Options& options) {
   workingDirectory_ = options.workingDirectory;
   if (workingDirectory_.empty()) {
-    ownDirectory_ = std::make_unique<testing_support::TempFolder>(testing_support::TempFolder::Enter::kNo);
+    ownDirectory_ = std::make_unique<support_testing::TempFolder>(support_testing::TempFolder::Enter::kNo);
     workingDirectory_ = ownDirectory_->path();
   }
   winsize ws{};

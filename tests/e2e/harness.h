@@ -186,7 +186,7 @@ class Session {
   int exitCode_ = -1;
   termios before_{};
   std::string workingDirectory_;
-  std::unique_ptr<testing_support::TempFolder> ownDirectory_;  // when none was given
+  std::unique_ptr<support_testing::TempFolder> ownDirectory_;  // when none was given
   bool inFrame_ = false;
   std::string frameTail_;
   std::function<void(std::string_view)> onOutput_;

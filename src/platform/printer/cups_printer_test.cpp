@@ -22,7 +22,7 @@ TEST(CupsPrinter, NoSpoolerToReachIsNotReadyAndPrintsNothing) {
 }
 
 TEST(CupsPrinter, SendsTheTextUnchangedAsOneJob) {
-  testing_support::PrivateSpooler spooler;
+  support_testing::PrivateSpooler spooler;
   if (!spooler.started()) GTEST_SKIP() << "no private print spooler: " << spooler.whyNot();
   ASSERT_TRUE(spooler.addFileQueue("paper"));
   CupsPrinter printer;
