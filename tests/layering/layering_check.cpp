@@ -32,8 +32,7 @@ constexpr std::array kLayers{
 };
 
 // The folders that own a device and so may talk to the operating system.
-constexpr std::string_view kDeviceFolders[]{"platform/terminal", "platform/files",
-                                                         "platform/printer"};
+constexpr std::string_view kDeviceFolders[]{"platform/terminal", "platform/files", "platform/printer"};
 
 // The standard library's headers, C++'s and C's. Any other angled header is the
 // operating system's unless it belongs to one of the libraries below; the signal
@@ -100,7 +99,6 @@ std::optional<int> RankOf(std::string_view folder) {
   }
   return std::nullopt;
 }
-
 
 // The folder for a message: the layer's, or the path's first folder when the path
 // lies in no layer.

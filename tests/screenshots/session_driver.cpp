@@ -95,14 +95,17 @@ class Output {
     for (const char c : bytes) addPlain(c);
   }
 
-  // True, and the mark moved past it, once `text` stands after the mark.
-  bool take(std::string_view text, bool inRaw) {
+  // Whether `text` stands after the mark; the session may look more than once
+  // before it takes the screen as settled, so looking moves nothing.
+  bool has(std::string_view text, bool inRaw) const {
+    return (inRaw ? raw_ : plain_).find(text, inRaw ? rawMark_ : plainMark_) != std::string::npos;
+  }
+  // Moves the mark past the first `text` after it.
+  void pass(std::string_view text, bool inRaw) {
     const std::string& stream = inRaw ? raw_ : plain_;
     std::size_t& mark = inRaw ? rawMark_ : plainMark_;
     const std::size_t at = stream.find(text, mark);
-    if (at == std::string::npos) return false;
-    mark = at + text.size();
-    return true;
+    if (at != std::string::npos) mark = at + text.size();
   }
 
  private:
@@ -188,12 +191,15 @@ bool Run(e2e::Session& session, Output& output, const std::string& shotDir, cons
   const std::string command = line.substr(0, space);
   const std::string arg = space == std::string::npos ? "" : Unescape(line.substr(space + 1));
   if (command == "wait" || command == "waitraw") {
-    return session.waitFor(
+    const bool inRaw = command == "waitraw";
+    const bool found = session.waitFor(
         [&] {
           KeepUp(session);
-          return output.take(arg, command == "waitraw");
+          return output.has(arg, inRaw);
         },
         kWaitTimeout);
+    if (found) output.pass(arg, inRaw);
+    return found;
   }
   if (command == "send") {
     for (const std::string& key : Keys(arg)) {
