@@ -51,7 +51,7 @@ Json SpreadJson(const std::vector<std::string>& stage, std::vector<std::string> 
 }
 
 TEST(SpreadCommand, BadInputGetsOneLineAndItsExitCode) {
-  const testing_support::TempFolder folder;
+  const support_testing::TempFolder folder;
   struct Case {
     std::vector<std::string> options;
     int code;
@@ -187,7 +187,7 @@ TEST(SpreadCommand, WorstCaseOfTheGainOverABetaRangeIsTheTextbookRange) {
 }
 
 TEST(SpreadCommand, TheSameBytesAtOneTwoAndFifteenThreads) {
-  const testing_support::TempFolder folder;
+  const support_testing::TempFolder folder;
   std::vector<std::string> reports;
   std::vector<std::string> samples;
   for (const std::string threads : {"1", "2", "15"}) {
@@ -199,7 +199,7 @@ TEST(SpreadCommand, TheSameBytesAtOneTwoAndFifteenThreads) {
                                           "--samples", "runs" + threads + ".csv"}));
     ASSERT_EQ(ran.code, kSuccess) << ran.err;
     reports.push_back(ran.out);
-    samples.push_back(testing_support::ReadWholeFile(folder / ("runs" + threads + ".csv")));
+    samples.push_back(support_testing::ReadWholeFile(folder / ("runs" + threads + ".csv")));
   }
   EXPECT_EQ(reports[1], reports[0]);
   EXPECT_EQ(reports[2], reports[0]);
@@ -230,13 +230,13 @@ std::vector<std::vector<std::string>> Rows(const std::string& text) {
 }
 
 TEST(SpreadCommand, SamplesHoldEveryRunAndItsWarnings) {
-  const testing_support::TempFolder folder;
+  const support_testing::TempFolder folder;
   // Rc up to 12 kOhm saturates the transistor in part of the runs (VCE < 0.2 V
   // from about Rc = 8.4 kOhm).
   std::vector<std::string> stage = kBjt;
   stage[7] = "Rc=8k2";
   const Json j = SpreadJson(stage, {"--range", "Rc=4k7..12k", "--runs", "500", "--samples", "runs.csv"});
-  const std::vector<std::vector<std::string>> rows = Rows(testing_support::ReadWholeFile(folder / "runs.csv"));
+  const std::vector<std::vector<std::string>> rows = Rows(support_testing::ReadWholeFile(folder / "runs.csv"));
   ASSERT_EQ(rows.size(), 501U);
   EXPECT_EQ(rows[0], (std::vector<std::string>{"Vcc", "Rb1", "Rb2", "Rs", "Reb", "Rem", "Rc", "RL", "Beta", "Vbe",
                                                "C1", "C2", "CL", "Avs", "Avs_dB", "lower_hz", "upper_hz", "IE",
@@ -275,17 +275,17 @@ long PixelsOfColour(const std::string& png, const std::string& colour) {
 }
 
 TEST(SpreadCommand, HistogramIsAnSvgThatAnSvgRendererDraws) {
-  const testing_support::TempFolder folder;
+  const support_testing::TempFolder folder;
   const Ran ran = Zorvane(Spread(kBjt, {"--tol", "R=5%", "--runs", "300", "--histogram", "avs_db=gain.svg",
                                         "--histogram", "IE=current.svg"}));
   ASSERT_EQ(ran.code, kSuccess) << ran.err;
-  const std::string svg = testing_support::ReadWholeFile(folder / "gain.svg");
+  const std::string svg = support_testing::ReadWholeFile(folder / "gain.svg");
   EXPECT_NE(svg.find("Avs_dB over 300 runs"), std::string::npos);
-  EXPECT_NE(testing_support::ReadWholeFile(folder / "current.svg").find("IE over 300 runs"), std::string::npos);
+  EXPECT_NE(support_testing::ReadWholeFile(folder / "current.svg").find("IE over 300 runs"), std::string::npos);
   if (std::system("command -v rsvg-convert >/dev/null && command -v convert >/dev/null") != 0) {
     GTEST_SKIP() << "rsvg-convert or ImageMagick is not installed: the drawing is not rendered";
   }
-  ASSERT_EQ(std::system("rsvg-convert gain.svg -o gain.png 2>rsvg.log"), 0) << testing_support::ReadWholeFile(folder / "rsvg.log");
+  ASSERT_EQ(std::system("rsvg-convert gain.svg -o gain.png 2>rsvg.log"), 0) << support_testing::ReadWholeFile(folder / "rsvg.log");
   // The bars take a good part of the plot area of 560 x 300 pixels, and the marks
   // are drawn.
   const long bars = PixelsOfColour(folder / "gain.png", "#4a78b0");

@@ -119,7 +119,7 @@ std::string Deck(const std::vector<network::Network>& networks, const std::vecto
 
 TEST(SpreadAgainstNgspice, EveryRunsMinus3DbPointsWithinAMillionth) {
   if (!NgspiceInstalled()) GTEST_SKIP() << "ngspice is not installed: the spread's runs are not checked against it";
-  const testing_support::TempFolder folder;
+  const support_testing::TempFolder folder;
   for (const SpreadCase& c : Cases()) {
     const std::string& circuit = c.stage[0];
     SCOPED_TRACE(circuit);
@@ -132,7 +132,7 @@ TEST(SpreadAgainstNgspice, EveryRunsMinus3DbPointsWithinAMillionth) {
     std::ostringstream out;
     std::ostringstream err;
     ASSERT_EQ(RunCommandLine(arguments, out, err), kSuccess) << err.str();
-    const std::vector<Row> rows = ReadSamples(testing_support::ReadWholeFile(folder / "runs.csv"));
+    const std::vector<Row> rows = ReadSamples(support_testing::ReadWholeFile(folder / "runs.csv"));
     ASSERT_EQ(rows.size(), kRuns);
 
     std::vector<network::Network> networks;
@@ -156,7 +156,7 @@ TEST(SpreadAgainstNgspice, EveryRunsMinus3DbPointsWithinAMillionth) {
     double f = 0;
     double m = 0;
     while (file >> f >> m) magnitudes.push_back(m);
-    ASSERT_EQ(magnitudes.size(), points) << testing_support::ReadWholeFile(folder / "runs.log").substr(0, 2000);
+    ASSERT_EQ(magnitudes.size(), points) << support_testing::ReadWholeFile(folder / "runs.log").substr(0, 2000);
 
     std::size_t next = 0;
     for (std::size_t r = 0; r < rows.size(); ++r) {
