@@ -4,6 +4,7 @@
 
 #include "circuits/circuit_entry.h"
 #include "circuits/circuit_math.h"
+#include "circuits/working.h"
 
 namespace circuits {
 
@@ -25,25 +26,53 @@ constexpr std::array<Prompt<BjtInputs>, 13> kPrompts{{
     {"   CL (Load Capacitance)  =?        >", &BjtInputs::CL},
 }};
 
+// The calculation, written once for the plain results and for their working.
+template <class Steps>
+BjtResults CalculateBjtWith(const BjtInputs& in, Steps& steps) {
+  using N = typename Steps::Number;
+  const N Vcc = steps.Input("Vcc", in.Vcc);
+  const N Rb1 = steps.Input("Rb1", in.Rb1);
+  const N Rb2 = steps.Input("Rb2", in.Rb2);
+  const N Rs = steps.Input("Rs", in.Rs);
+  const N Reb = steps.Input("Reb", in.Reb);
+  const N Rem = steps.Input("Rem", in.Rem);
+  const N Rc = steps.Input("Rc", in.Rc);
+  const N RL = steps.Input("RL", in.RL);
+  const N Beta = steps.Input("Beta", in.Beta);
+  const N Vbe = steps.Input("Vbe", in.Vbe);
+  const N C1 = steps.Input("C1", in.C1);
+  const N C2 = steps.Input("C2", in.C2);
+  const N CL = steps.Input("CL", in.CL);
+
+  BjtResults r;
+  const N RB = steps.Step("RB", Unit::kOhm, ParallelResistance(Rb1, Rb2), r.RB);
+  const N VBB = steps.Step("VBB", Unit::kVolt, Quotient(Vcc * Rb1, Sum({Rb1, Rb2})), r.VBB);
+  // The base resistance enters divided by Beta, not by Beta + 1.
+  const N IE = steps.Step("IE", Unit::kAmpere, Quotient(Sum({VBB, -Vbe}), Sum({Quotient(RB, Beta), Reb, Rem})), r.IE);
+  const N re = steps.Step("re", Unit::kOhm, DynamicEmitterResistance(IE), r.re);
+  const N collectorLoad = ProductOverSum(Rc, RL);
+  const N Av = steps.Step("Av", Unit::kNone, Quotient(collectorLoad, Sum({re, Rem})), r.Av);
+  const N Rin = steps.Step("Rin", Unit::kOhm, ParallelResistance(RB, Beta * Sum({re, Rem})), r.Rin);
+  steps.Step("Avs", Unit::kNone, -Quotient(Av * Rin, Sum({Rs, Rin})), r.Avs);
+  steps.Step("F_low1", Unit::kHertz, CriticalFrequency(C1, Sum({Rs, Rin})), r.F_low1);
+  steps.Step("F_low2", Unit::kHertz, CriticalFrequency(C2, Sum({Rc, RL})), r.F_low2);
+  steps.Step("F_high", Unit::kHertz, CriticalFrequency(CL, collectorLoad), r.F_high);
+  r.valid = AllFinite({r.RB, r.VBB, r.IE, r.re, ValueOf(collectorLoad), r.Av, r.Rin, r.Avs, r.F_low1, r.F_low2,
+                       r.F_high}) && KeepAsReals(r);
+  return r;
+}
+
 }  // namespace
 
 BjtResults CalculateBjt(const BjtInputs& in) {
-  BjtResults r;
-  r.RB = ParallelResistance(in.Rb1, in.Rb2);
-  r.VBB = Quotient(in.Vcc * in.Rb1, Sum({in.Rb1, in.Rb2}));
-  // The base resistance enters divided by Beta, not by Beta + 1.
-  r.IE = Quotient(Sum({r.VBB, -in.Vbe}), Sum({Quotient(r.RB, in.Beta), in.Reb, in.Rem}));
-  r.re = DynamicEmitterResistance(r.IE);
-  const double collectorLoad = Quotient(in.Rc * in.RL, Sum({in.Rc, in.RL}));
-  r.Av = Quotient(collectorLoad, Sum({r.re, in.Rem}));
-  r.Rin = ParallelResistance(r.RB, (Sum({r.re, in.Rem})) * in.Beta);
-  r.Avs = -Quotient(r.Av * r.Rin, Sum({in.Rs, r.Rin}));
-  r.F_low1 = CriticalFrequency(in.C1, Sum({in.Rs, r.Rin}));
-  r.F_low2 = CriticalFrequency(in.C2, Sum({in.Rc, in.RL}));
-  r.F_high = CriticalFrequency(in.CL, collectorLoad);
-  r.valid = AllFinite({r.RB, r.VBB, r.IE, r.re, collectorLoad, r.Av, r.Rin, r.Avs, r.F_low1, r.F_low2,
-                       r.F_high}) && KeepAsReals(r);
-  return r;
+  PlainSteps steps;
+  return CalculateBjtWith(in, steps);
+}
+
+std::vector<WorkingLine> BjtWorking(const BjtInputs& in) {
+  WorkingSteps steps;
+  CalculateBjtWith(in, steps);
+  return steps.lines();
 }
 
 void BjtAmplifier(core::Context& ctx, double& F_low1, double& F_low2, double& F_high, double& Avs) {

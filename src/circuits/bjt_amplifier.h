@@ -5,7 +5,9 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
+#include "circuits/working.h"
 #include "core/app_state.h"
 
 namespace circuits {
@@ -45,6 +47,8 @@ struct BjtResults {
 inline constexpr std::string_view kBjtComment = "BJT AMPLIFIER";
 
 BjtResults CalculateBjt(const BjtInputs& in);
+// Every step of CalculateBjt with its formula and numbers, in its order.
+std::vector<WorkingLine> BjtWorking(const BjtInputs& in);
 
 // The BJT screen: asks for the thirteen values until an entry can be calculated,
 // then stores the four numbers and the comment.
