@@ -202,11 +202,9 @@ Term Sqrt(const Term& x) { return {Sqrt(x.value_), MakeNode(Op::kSqrt, x.node_)}
 
 std::string Written(const Term& t, Writing writing) { return Write(t.node(), writing).text; }
 
-Term WorkingSteps::Step(std::string_view name, Unit unit, const Term& value, double& field) {
-  field = value.value();
-  lines_.push_back({std::string(name), Written(value, Writing::kFormula), Written(value, Writing::kExact),
-                    Written(value, Writing::kRounded), value.value(), unit});
-  return Term::Symbol(name, value.value());
+WorkingLine LineOf(std::string_view name, core::Quantity quantity, const Term& value) {
+  return {std::string(name), Written(value, Writing::kFormula), Written(value, Writing::kExact),
+          Written(value, Writing::kRounded), value.value(), quantity};
 }
 
 }  // namespace circuits

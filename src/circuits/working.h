@@ -15,11 +15,9 @@
 #include <vector>
 
 #include "circuits/circuit_math.h"
+#include "core/quantity.h"
 
 namespace circuits {
-
-// What a step's value measures.
-enum class Unit { kNone, kOhm, kVolt, kAmpere, kSiemens, kHertz };
 
 // One step of the working, as the calculation takes it.
 struct WorkingLine {
@@ -32,7 +30,7 @@ struct WorkingLine {
   // The same with the numbers rounded to 7 significant digits, for a person.
   std::string rounded;
   double value = 0;
-  Unit unit = Unit::kNone;
+  core::Quantity quantity = core::Quantity::kNumber;
 };
 
 // A number of the calculation that remembers how it was made.
@@ -101,31 +99,7 @@ std::string Written(const Term& t, Writing writing);
 // "0.0034639638629525176"; a negative one in parentheses, "(-4)".
 std::string SubstitutedNumber(double value, Writing writing);
 
-// The steps of a calculation, for a calculation written over its number type:
-// `steps.Input` names an input, `steps.Step` names a step and stores its value
-// in the results record.
-//
-// The plain calculation: doubles, nothing remembered, nothing allocated.
-struct PlainSteps {
-  using Number = double;
-  static double Input(std::string_view, double value) { return value; }
-  static double Step(std::string_view, Unit, double value, double& field) {
-    field = value;
-    return value;
-  }
-};
-
-// The calculation with its working.
-class WorkingSteps {
- public:
-  using Number = Term;
-  static Term Input(std::string_view name, double value) { return Term::Symbol(name, value); }
-  // Records the step and gives it back by its symbol, as the later steps use it.
-  Term Step(std::string_view name, Unit unit, const Term& value, double& field);
-  const std::vector<WorkingLine>& lines() const { return lines_; }
-
- private:
-  std::vector<WorkingLine> lines_;
-};
+// The working's line of a step: its formula and its numbers, written out.
+WorkingLine LineOf(std::string_view name, core::Quantity quantity, const Term& value);
 
 }  // namespace circuits

@@ -4,11 +4,14 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
+#include "circuits/circuit.h"
 #include "circuits/circuit_math.h"
 #include "core/app_state.h"
+#include "network/network.h"
 
-namespace circuits {
+namespace circuits::fet {
 
 struct FetInputs {
   double RG1 = 0;   // upper gate divider resistor (ohms)
@@ -52,9 +55,28 @@ inline constexpr std::string_view kFetComment = "FET AMPLIFIER";
 
 // The bias point, gain and critical frequencies, step by step.
 FetResults CalculateFet(const FetInputs& in);
+// The calculation with its working: every step of CalculateFet with its formula
+// and its numbers, in the order it takes them.
+std::vector<WorkingLine> FetWorking(const FetInputs& in);
 
 // The FET screen: asks for the twelve values until an entry is accepted, then
 // stores the four numbers and the comment.
 void FetAmplifier(core::Context& ctx, double& F_low1, double& F_low2, double& F_high, double& Avs);
 
-}  // namespace circuits
+// The exact small-signal network: the source with Rso, C1, the input resistance
+// Rin, the transconductance gm from the gate to the drain, RD, C2, and RL in
+// parallel with CL.
+network::Network FetNetwork(const FetInputs& in, const FetResults& out, const network::Capacitors& caps = {});
+
+// ID, VGS = VG - ID RS and VDS = Vdd - ID (RD + RS): "saturation", "ohmic" or
+// "gate forward-biased". The warnings: "fet-gate-forward-biased" (VGS > 0),
+// "fet-ohmic" (VDS < VGS - Vp) and "fet-negative-gm".
+BiasVerdict FetBias(const FetInputs& in, const FetResults& out);
+
+// Everything the formulas give for these inputs.
+Evaluation EvaluateFet(const FetInputs& in, const network::Capacitors& caps = {});
+
+// The FET amplifier's description.
+const Circuit& FetCircuit();
+
+}  // namespace circuits::fet

@@ -5,10 +5,13 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
+#include "circuits/circuit.h"
 #include "core/app_state.h"
+#include "network/network.h"
 
-namespace circuits {
+namespace circuits::valve {
 
 struct ValveInputs {
   double Vht = 0;  // supply voltage (volts); takes no part in the calculation
@@ -41,9 +44,26 @@ struct ValveResults {
 inline constexpr std::string_view kValveComment = "VALVE AMPLIFIER";
 
 ValveResults CalculateValve(const ValveInputs& in);
+// The calculation with its working: every step of CalculateValve with its formula
+// and its numbers, in the order it takes them.
+std::vector<WorkingLine> ValveWorking(const ValveInputs& in);
 
 // The valve screen: asks for the eleven values until an entry can be calculated,
 // stores the four numbers and the comment, and marks the data set as present.
 void ValveAmplifier(core::Context& ctx, double& F_low1, double& F_low2, double& F_high, double& Avs);
 
-}  // namespace circuits
+// The exact small-signal network: the grid resistor Rg as the input resistance;
+// the valve as a source of -u times the grid voltage behind Rpl, the plate
+// resistor Rp, C2, and Rl with Cl.
+network::Network ValveNetwork(const ValveInputs& in, const ValveResults& out, const network::Capacitors& caps = {});
+
+// The formulas give no bias point (Vht and Rk take no part): "not assessed".
+BiasVerdict ValveBias(const ValveInputs& in, const ValveResults& out);
+
+// Everything the formulas give for these inputs.
+Evaluation EvaluateValve(const ValveInputs& in, const network::Capacitors& caps = {});
+
+// The valve amplifier's description.
+const Circuit& ValveCircuit();
+
+}  // namespace circuits::valve

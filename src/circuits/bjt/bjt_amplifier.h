@@ -7,10 +7,11 @@
 #include <string_view>
 #include <vector>
 
-#include "circuits/working.h"
+#include "circuits/circuit.h"
 #include "core/app_state.h"
+#include "network/network.h"
 
-namespace circuits {
+namespace circuits::bjt {
 
 struct BjtInputs {
   double Vcc = 0;   // supply voltage (volts)
@@ -47,11 +48,26 @@ struct BjtResults {
 inline constexpr std::string_view kBjtComment = "BJT AMPLIFIER";
 
 BjtResults CalculateBjt(const BjtInputs& in);
-// Every step of CalculateBjt with its formula and numbers, in its order.
+// The calculation with its working: every step of CalculateBjt with its formula
+// and its numbers, in the order it takes them.
 std::vector<WorkingLine> BjtWorking(const BjtInputs& in);
 
 // The BJT screen: asks for the thirteen values until an entry can be calculated,
 // then stores the four numbers and the comment.
 void BjtAmplifier(core::Context& ctx, double& F_low1, double& F_low2, double& F_high, double& Avs);
 
-}  // namespace circuits
+// The exact small-signal network: the source with Rs, C1, the input resistance Rin,
+// a transconductance 1 / (re + Rem) from the base to the collector, Rc, C2, and RL
+// in parallel with CL.
+network::Network BjtNetwork(const BjtInputs& in, const BjtResults& out, const network::Capacitors& caps = {});
+
+// IE and VCE = Vcc - IE (Rc + Reb + Rem): active, saturated or cut off.
+BiasVerdict BjtBias(const BjtInputs& in, const BjtResults& out);
+
+// Everything the formulas give for these inputs.
+Evaluation EvaluateBjt(const BjtInputs& in, const network::Capacitors& caps = {});
+
+// The BJT amplifier's description.
+const Circuit& BjtCircuit();
+
+}  // namespace circuits::bjt
