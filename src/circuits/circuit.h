@@ -122,7 +122,7 @@ struct Circuit {
   // circuit's folder beside its calculation (a typed piece beside `network` and
   // `bias` in Formulas where it needs the circuit's own records): its limits
   // (headroom, impedances, power), its netlist writer, its design procedure, the
-  // and which inputs
+  // working of its calculation (every formula with its numbers), and which inputs
   // are resistors, capacitors or device parameters (for tolerances).
 };
 

@@ -36,6 +36,8 @@ inline double ValueOf(double x) { return x; }
 
 // The circuits' calculations are written once over their number type: double,
 // or Term (circuits/working.h), which also remembers how each number was made.
+// Each shared routine below is one template for both, and a plain overload on
+// doubles that any arithmetic arguments reach (ParallelResistance(1000, 1000)).
 class Term;
 template <class N>
 concept Number = std::same_as<N, double> || std::same_as<N, Term>;

@@ -39,7 +39,8 @@ class Term {
   struct Node;
 
   // A number written into the calculation as it is: 1, 2, 0.03.
-  Term(double literal);  // NOLINT: literals mix with terms as with doubles
+  // Not explicit: literals mix with terms as they do with doubles (2 * a).
+  Term(double literal);
   // A number known by its symbol: an input or an earlier step.
   static Term Symbol(std::string_view name, double value);
   // A constant with a written form of its own: 2 pi.
