@@ -28,7 +28,8 @@ void BM_Plain(benchmark::State& state, const Inputs& in, Results (*calculate)(co
 }
 
 template <class Inputs>
-void BM_Working(benchmark::State& state, const Inputs& in, std::vector<circuits::WorkingLine> (*working)(const Inputs&)) {
+void BM_Working(benchmark::State& state, const Inputs& in,
+                std::vector<circuits::WorkingLine> (*working)(const Inputs&)) {
   Measure(state, [&] { return working(in); });
 }
 

@@ -116,7 +116,8 @@ struct Circuit {
   std::function<Evaluation(std::span<const double> values, const network::Capacitors& caps)> evaluate;
   // The same calculation with its working, on values in the order of `inputs`:
   // every intermediate and stored result in the order the formulas compute them,
-  // each with its formula, its numbers and its value.
+  // each with its formula, its numbers and its value (for values the formulas
+  // refuse, only the steps taken before they stopped).
   std::function<std::vector<WorkingLine>(std::span<const double> values)> working;
   // What the next features add goes here, one member each, written in the
   // circuit's folder beside its calculation (a typed piece beside `network` and

@@ -9,7 +9,9 @@
 namespace circuits {
 
 struct Term::Node {
-  enum class Op { kLiteral, kSymbol, kConstant, kNegate, kAdd, kSubtract, kMultiply, kDivide, kSquare, kSqrt, kParallel };
+  enum class Op {
+    kLiteral, kSymbol, kConstant, kNegate, kAdd, kSubtract, kMultiply, kDivide, kSquare, kSqrt, kParallel
+  };
   Op op = Op::kLiteral;
   double value = 0;         // of a literal or a symbol
   std::string name;         // a symbol's name, a constant's formula

@@ -179,7 +179,8 @@ TEST(StageWorking, RandomStagesWorkOutToTheirReports) {
         const auto range = std::find_if(c.ranges.begin(), c.ranges.end(),
                                         [&](const Range& r) { return r.input == input.symbol; });
         ASSERT_NE(range, c.ranges.end()) << input.symbol;
-        const double exponent = std::uniform_real_distribution<double>(std::log(range->low), std::log(range->high))(random);
+        std::uniform_real_distribution<double> exponents(std::log(range->low), std::log(range->high));
+        const double exponent = exponents(random);
         values.values.push_back((range->negative ? -1 : 1) * std::exp(exponent));
         values.given.push_back(true);
       }
@@ -324,7 +325,8 @@ bool IsSymbolCharacter(char c) { return std::isalnum(static_cast<unsigned char>(
 std::string Unfolded(std::string formula, const std::vector<std::string>& folded,
                      const std::vector<WorkingLine>& working) {
   for (const std::string& name : folded) {
-    const auto step = std::find_if(working.begin(), working.end(), [&](const WorkingLine& l) { return l.name == name; });
+    const auto step =
+        std::find_if(working.begin(), working.end(), [&](const WorkingLine& l) { return l.name == name; });
     if (step == working.end()) return "(no step " + name + ")";
     const std::string replacement = "(" + step->formula + ")";
     for (std::size_t at = formula.find(name); at != std::string::npos; at = formula.find(name, at)) {
@@ -346,8 +348,9 @@ TEST(StageWorking, FormulasAreTheCircuitViewersOwn) {
     SCOPED_TRACE(page.circuit);
     const std::vector<std::string> section = SectionLines(page.section);
     ASSERT_FALSE(section.empty());
-    const CircuitCase& example = *std::find_if(Cases().begin(), Cases().end(),
-                                               [&](const CircuitCase& c) { return std::string(c.circuit) == page.circuit; });
+    const CircuitCase& example = *std::find_if(Cases().begin(), Cases().end(), [&](const CircuitCase& c) {
+      return std::string(c.circuit) == page.circuit;
+    });
     const std::vector<WorkingLine> working = WorkedStage(*FindCircuit(page.circuit), example.example).working;
     ASSERT_EQ(working.size(), page.formulas.size());
     for (std::size_t i = 0; i < working.size(); ++i) {
