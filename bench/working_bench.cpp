@@ -12,7 +12,7 @@
 
 namespace {
 
-using testing_support::allocations;
+using support_testing::allocations;
 
 template <class Calculate>
 void Measure(benchmark::State& state, Calculate calculate) {

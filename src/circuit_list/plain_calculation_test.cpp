@@ -11,7 +11,7 @@
 
 namespace {
 
-using testing_support::allocations;
+using support_testing::allocations;
 
 template <class Calculate>
 long AllocationsOf(Calculate calculate) {

@@ -17,7 +17,7 @@
 namespace circuits {
 namespace {
 
-using testing_support::EvaluateArithmetic;
+using support_testing::EvaluateArithmetic;
 
 TEST(EvaluateArithmetic, ReadsPlainArithmeticByItsOwnRules) {
   const std::pair<const char*, double> cases[] = {

@@ -23,7 +23,7 @@ namespace cli {
 namespace {
 
 using circuits::WorkingLine;
-using testing_support::EvaluateArithmetic;
+using support_testing::EvaluateArithmetic;
 
 // One input's range in the random stages: log-uniform between two magnitudes,
 // negative where the circuit's usual values are.

@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cmath>
 
-namespace testing_support {
+namespace support_testing {
 
 namespace {
 
@@ -107,4 +107,4 @@ class Reader {
 
 std::optional<double> EvaluateArithmetic(std::string_view text) { return Reader(text).whole(); }
 
-}  // namespace testing_support
+}  // namespace support_testing

@@ -6,9 +6,9 @@
 #include <optional>
 #include <string_view>
 
-namespace testing_support {
+namespace support_testing {
 
 // The value of `text`, or nothing when it is not such arithmetic.
 std::optional<double> EvaluateArithmetic(std::string_view text);
 
-}  // namespace testing_support
+}  // namespace support_testing

@@ -3,14 +3,14 @@
 #include <cstdlib>
 #include <new>
 
-namespace testing_support {
+namespace support_testing {
 
 std::atomic<long> allocations{0};
 
-}  // namespace testing_support
+}  // namespace support_testing
 
 void* operator new(std::size_t size) {
-  testing_support::allocations.fetch_add(1, std::memory_order_relaxed);
+  support_testing::allocations.fetch_add(1, std::memory_order_relaxed);
   if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
   throw std::bad_alloc();
 }

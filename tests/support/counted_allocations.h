@@ -4,8 +4,8 @@
 
 #include <atomic>
 
-namespace testing_support {
+namespace support_testing {
 
 extern std::atomic<long> allocations;
 
-}  // namespace testing_support
+}  // namespace support_testing
