@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -93,6 +94,45 @@ TEST(SpreadCommand, BadInputGetsOneLineAndItsExitCode) {
   EXPECT_EQ(dist.code, kUsageError);
   EXPECT_EQ(dist.err.substr(0, 15), "zorvane: --dist");
   EXPECT_EQ(std::count(dist.err.begin(), dist.err.end(), '\n'), 1);
+}
+
+TEST(SpreadCommand, WithNothingVariedEveryRunIsTheStageReport) {
+  const std::vector<std::vector<std::string>> stages = {
+      {"fet", "RG1=1M", "RG2=100k", "Rso=600", "RS=1k", "RD=4k7", "RL=10k", "C1=1u", "C2=1u", "CL=1n", "Vdd=20",
+       "Vp=-4", "IDss=10m"},
+      kBjt,
+      {"follower", "RB1=47k", "RB2=47k", "Rem=1k", "Rser=47", "RS=600", "Rc=1k", "RL=10k", "C1=1u", "C2=1u", "CL=1n",
+       "Vcc=12", "BETA=100", "VBE=0.7"},
+      {"valve", "Rg=1M", "Rp=100k", "Rpl=62.5k", "u=100", "C1=100n", "C2=100n", "Cl=100p", "Rs=600", "Rl=1M"},
+  };
+  for (const std::vector<std::string>& stage : stages) {
+    SCOPED_TRACE(stage[0]);
+    std::vector<std::string> arguments = {"stage"};
+    arguments.insert(arguments.end(), stage.begin(), stage.end());
+    arguments.push_back("--json");
+    const Json report = Json::parse(Zorvane(arguments).out);
+    const Json j = SpreadJson(stage, {"--runs", "20", "--threads", "2"});
+    std::map<std::string, double> expected = {
+        {"Avs", report["results"]["Avs"].get<double>()},
+        {"Avs_dB", report["results"]["Avs_dB"].get<double>()},
+        {"lower_hz", report["bandwidth"]["exact"]["lower_hz"].get<double>()},
+        {"upper_hz", report["bandwidth"]["exact"]["upper_hz"].get<double>()},
+    };
+    for (const auto& [name, value] : report["bias"].items()) {
+      if (value.is_number()) expected[name] = value.get<double>();
+    }
+    ASSERT_EQ(j["summary"].size(), expected.size());
+    for (const auto& [name, value] : expected) {
+      const Json& s = j["summary"][name];
+      for (const char* figure : {"nominal", "mean", "min", "p1", "p50", "p99", "max"}) {
+        EXPECT_EQ(s[figure].get<double>(), value) << name << " " << figure;
+      }
+      EXPECT_EQ(s["std"].get<double>(), 0) << name;
+    }
+    // Each run has the report's warnings.
+    EXPECT_EQ(j["warnings"].size(), report["warnings"].size());
+    for (const Json& w : report["warnings"]) EXPECT_EQ(j["warnings"][w["id"].get<std::string>()], 1) << w["id"];
+  }
 }
 
 // The stage report's own Avs and exact -3 dB points with one input scaled.
