@@ -61,9 +61,10 @@ Complex Reciprocal(Complex a) {
 
 double Size(Complex a) { return std::fabs(a.real()) + std::fabs(a.imag()); }
 
-// Gaussian elimination with partial pivoting of the n x n matrix `a`, row by row;
-// false when the equations are singular.
-bool Solve(std::span<Complex> a, std::span<Complex> b) {
+// Gaussian elimination with partial pivoting of the n x n matrix `a`, row by row,
+// and the unknowns from `first` on solved into `b`; false when the equations are
+// singular.
+bool Solve(std::span<Complex> a, std::span<Complex> b, std::size_t first) {
   const std::size_t n = b.size();
   const auto at = [&](std::size_t r, std::size_t c) -> Complex& { return a[r * n + c]; };
   for (std::size_t k = 0; k < n; ++k) {
@@ -80,11 +81,12 @@ bool Solve(std::span<Complex> a, std::span<Complex> b) {
     for (std::size_t r = k + 1; r < n; ++r) {
       if (at(r, k) == Complex{}) continue;
       const Complex factor = Times(at(r, k), inverse);
-      for (std::size_t c = k; c < n; ++c) at(r, c) -= Times(factor, at(k, c));
+      // Column k below the pivot is not read again: it is left as it is.
+      for (std::size_t c = k + 1; c < n; ++c) at(r, c) -= Times(factor, at(k, c));
       b[r] -= Times(factor, b[k]);
     }
   }
-  for (std::size_t k = n; k-- > 0;) {
+  for (std::size_t k = n; k-- > first;) {
     Complex sum = b[k];
     for (std::size_t c = k + 1; c < n; ++c) sum -= Times(at(k, c), b[c]);
     b[k] = Times(sum, Reciprocal(at(k, k)));
@@ -187,7 +189,8 @@ std::complex<double> NetworkSolver::at(double f) const {
   for (std::size_t i = 0; i < a.size(); ++i) a[i] = {conductance_[i], omega * capacitance_[i]};
   std::copy(sources_.begin(), sources_.end(), b.begin());
   const double nan = std::numeric_limits<double>::quiet_NaN();
-  if (output_ < 0 || !Solve(a, b)) return {nan, nan};
+  // The unknowns before the output's take no part in it: they are left unsolved.
+  if (output_ < 0 || !Solve(a, b, static_cast<std::size_t>(output_))) return {nan, nan};
   return b[static_cast<std::size_t>(output_)];
 }
 
