@@ -183,9 +183,13 @@ NetworkSolver::NetworkSolver(const Network& network) {
 
 std::complex<double> NetworkSolver::at(double f) const {
   const double omega = 2 * std::numbers::pi * f;
-  std::vector<Complex> work(conductance_.size() + sources_.size());
+  // A search for the -3 dB points solves the equations some hundred times: each
+  // thread keeps its room for them from one solution to the next.
+  thread_local std::vector<Complex> work;
+  const std::size_t size = conductance_.size() + sources_.size();
+  if (work.size() < size) work.resize(size);
   const std::span<Complex> a = std::span(work).first(conductance_.size());
-  const std::span<Complex> b = std::span(work).last(sources_.size());
+  const std::span<Complex> b = std::span(work).subspan(conductance_.size(), sources_.size());
   for (std::size_t i = 0; i < a.size(); ++i) a[i] = {conductance_[i], omega * capacitance_[i]};
   std::copy(sources_.begin(), sources_.end(), b.begin());
   const double nan = std::numeric_limits<double>::quiet_NaN();
