@@ -29,7 +29,7 @@ GainPhase ExactGainPhase(const NetworkSolver& network, double f) {
 // The bands of the model and of the exact network, and how far the two are apart
 // over the exact network's band widened by a decade on each side.
 void CompareWithExactNetwork(StageAnalysis& a, double F_low1, double F_low2, double F_high,
-                             double Avs, const network::Network& exactNetwork) {
+                             double Avs, const network::Network& exactNetwork, const AnalysisParts& parts) {
   if (!response::HasResponse(F_high, Avs)) return;
   double lowest = 0;
   double highest = 0;
@@ -46,8 +46,10 @@ void CompareWithExactNetwork(StageAnalysis& a, double F_low1, double F_low2, dou
   };
   const NetworkSolver network(exactNetwork);
   const auto exact = [&](double f) { return ExactGainPhase(network, f); };
-  a.model = network::HalfPowerBand([&](double f) { return std::pow(10.0, model(f).gainDb / 20); }, Avs,
-                          lowest, highest);
+  if (parts.modelBand) {
+    a.model = network::HalfPowerBand([&](double f) { return std::pow(10.0, model(f).gainDb / 20); }, Avs,
+                                     lowest, highest);
+  }
   a.exact = network::HalfPowerBand([&](double f) { return std::abs(network.at(f)); }, Avs, lowest, highest);
   const double from = (a.exact.lower > 0 ? a.exact.lower : lowest) / kComparisonMargin;
   const double to = (a.exact.upper > 0 ? a.exact.upper : highest) * kComparisonMargin;
@@ -70,12 +72,12 @@ StageAnalysis NotAssessed() {
 
 }  // namespace
 
-StageAnalysis AnalyseStage(const circuits::Evaluation& e) {
+StageAnalysis AnalyseStage(const circuits::Evaluation& e, const AnalysisParts& parts) {
   if (!e.valid) return NotAssessed();
   StageAnalysis a;
   a.bias = e.bias.point;
   a.warnings = e.bias.warnings;
-  CompareWithExactNetwork(a, e.F_low1, e.F_low2, e.F_high, e.Avs, e.network);
+  CompareWithExactNetwork(a, e.F_low1, e.F_low2, e.F_high, e.Avs, e.network, parts);
   return a;
 }
 

@@ -30,8 +30,14 @@ struct StageAnalysis {
   std::vector<circuits::Warning> warnings;
 };
 
+// What of the analysis a caller needs: all of it by default. A spread's runs
+// report no band of the model, which costs a fifth of the analysis.
+struct AnalysisParts {
+  bool modelBand = true;
+};
+
 // The analysis of what a circuit's formulas gave; "not assessed" when they
 // refused the values.
-StageAnalysis AnalyseStage(const circuits::Evaluation& evaluation);
+StageAnalysis AnalyseStage(const circuits::Evaluation& evaluation, const AnalysisParts& parts = {});
 
 }  // namespace analysis

@@ -179,6 +179,31 @@ TEST(StageAnalysis, ModelDiffersFollowsTheRegionWarnings) {
             (std::vector<std::string>{"bjt-saturated", "model-differs"}));
 }
 
+TEST(StageAnalysis, WithoutTheModelBandTheRestIsTheSame) {
+  // The follower whose model misses by 6 dB, so that "model-differs" takes part.
+  circuits::follower::EmitterFollowerInputs differs =
+      With(kFollowerExample, &circuits::follower::EmitterFollowerInputs::RL, 50);
+  differs.C1 = 100e-9;
+  differs.C2 = 10e-6;
+  const std::vector<circuits::Evaluation> evaluations = {
+      circuits::fet::EvaluateFet(kFetExample), circuits::bjt::EvaluateBjt(kBjtExample),
+      circuits::follower::EvaluateEmitterFollower(kFollowerExample),
+      circuits::follower::EvaluateEmitterFollower(differs), circuits::valve::EvaluateValve(kValveExample)};
+  for (const circuits::Evaluation& e : evaluations) {
+    const StageAnalysis all = AnalyseStage(e);
+    const StageAnalysis lean = AnalyseStage(e, {.modelBand = false});
+    EXPECT_GT(all.model.lower, 0);
+    EXPECT_EQ(lean.model.lower, 0);
+    EXPECT_EQ(lean.model.upper, 0);
+    EXPECT_EQ(lean.exact.lower, all.exact.lower);
+    EXPECT_EQ(lean.exact.upper, all.exact.upper);
+    EXPECT_EQ(lean.maxGainDifferenceDb, all.maxGainDifferenceDb);
+    EXPECT_EQ(lean.maxPhaseDifferenceDeg, all.maxPhaseDifferenceDeg);
+    EXPECT_EQ(Ids(lean.warnings), Ids(all.warnings));
+    EXPECT_EQ(lean.bias.region, all.bias.region);
+  }
+}
+
 TEST(StageAnalysis, WorkedExamplesKeepTheModelWithin1Db) {
   for (const analysis_testing::CircuitCases& circuit : analysis_testing::AllCircuits()) {
     const StageAnalysis a = circuit.cases.front().analyse();
