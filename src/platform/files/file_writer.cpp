@@ -1,16 +1,21 @@
 #include "platform/files/file_writer.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <climits>
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <random>
+#include <string_view>
 
 #include "platform/files/system_calls.h"
 
@@ -74,14 +79,53 @@ std::string BaseOf(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// Six letters or digits, different for every new file.
-std::string RandomSuffix() {
-  static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+constexpr std::string_view kLetters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+constexpr std::string_view kHiddenMark = ".new-";
+constexpr std::size_t kRandomLetters = 5;
+
+// The last letter of a hidden name follows from the rest of it, so that a later
+// save tells the files this program left from a stranger's of a similar name.
+char CheckLetter(std::string_view nameBeforeIt) {
+  std::uint32_t hash = 2166136261u;
+  for (const char c : nameBeforeIt) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+  return kLetters[hash % kLetters.size()];
+}
+
+// Five letters or digits, different for every new file.
+std::string RandomLetters() {
   static std::mt19937_64 generator{std::random_device{}()};
-  std::uniform_int_distribution<std::size_t> pick(0, sizeof kLetters - 2);
-  std::string suffix(6, ' ');
-  for (char& c : suffix) c = kLetters[pick(generator)];
-  return suffix;
+  std::uniform_int_distribution<std::size_t> pick(0, kLetters.size() - 1);
+  std::string letters(kRandomLetters, ' ');
+  for (char& c : letters) c = kLetters[pick(generator)];
+  return letters;
+}
+
+// The longest name the folder's file system allows.
+std::size_t LongestName(const std::string& folder) {
+  const long longest = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+  return longest > 0 ? static_cast<std::size_t>(longest) : NAME_MAX;
+}
+
+// The target's name, cut where the hidden name would be longer than the file
+// system allows (never inside a UTF-8 character): every name that can be saved
+// has a hidden name of its own.
+std::string HiddenStem(std::string_view base, std::size_t longest) {
+  const std::size_t added = 1 + kHiddenMark.size() + kRandomLetters + 1;
+  if (longest <= added) return {};
+  std::size_t keep = std::min(base.size(), longest - added);
+  while (keep > 0 && keep < base.size() && (static_cast<unsigned char>(base[keep]) & 0xC0) == 0x80) --keep;
+  return std::string(base.substr(0, keep));
+}
+
+// ".NAME.new-" and six letters or digits, the last the check letter.
+bool IsHiddenNameOfASave(std::string_view name) {
+  const std::size_t tail = kHiddenMark.size() + kRandomLetters + 1;
+  if (name.size() < 1 + tail || name[0] != '.') return false;
+  if (name.substr(name.size() - tail, kHiddenMark.size()) != kHiddenMark) return false;
+  for (const char c : name.substr(name.size() - kRandomLetters - 1)) {
+    if (kLetters.find(c) == std::string_view::npos) return false;
+  }
+  return name.back() == CheckLetter(name.substr(0, name.size() - 1));
 }
 
 std::string FdPath(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
@@ -119,6 +163,38 @@ void FlushFolder(const std::string& folder) {
   if (fd < 0) return;
   Fsync(fd);
   System().close(fd);
+}
+
+// Every writer holds a lock on its new file from before it has a name until the
+// rename, and the system lets go of it only when the writer's process ends.
+bool Lock(int fd) { return ::flock(fd, LOCK_EX | LOCK_NB) == 0; }
+
+bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// The hidden files that saves into this folder left when they were killed
+// (SIGKILL, a power cut): a file whose lock can be taken has no writer any more.
+// A save still running holds its lock, and its file stays.
+void RemoveOrphans(const std::string& folder) {
+  DIR* dir = ::opendir(folder.c_str());
+  if (dir == nullptr) return;
+  const int folderFd = ::dirfd(dir);
+  while (const dirent* entry = ::readdir(dir)) {
+    if (!IsHiddenNameOfASave(entry->d_name)) continue;
+    constexpr int kFlags = O_CLOEXEC | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK;
+    int fd = ::openat(folderFd, entry->d_name, O_RDONLY | kFlags);
+    if (fd < 0) fd = ::openat(folderFd, entry->d_name, O_WRONLY | kFlags);
+    if (fd < 0) continue;
+    struct stat held {};
+    struct stat named {};
+    // The name must still be the locked file: the one looked at may have been
+    // renamed over its target and the name drawn again since.
+    if (Lock(fd) && ::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && held.st_uid == ::geteuid() &&
+        ::fstatat(folderFd, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(held, named)) {
+      ::unlinkat(folderFd, entry->d_name, 0);
+    }
+    ::close(fd);
+  }
+  ::closedir(dir);
 }
 
 }  // namespace
@@ -159,9 +235,13 @@ bool FileWriter::open(const std::string& name) {
   struct stat st {};
   if (System().stat(name.c_str(), &st) != 0) {
     if (errno != ENOENT) return fail("cannot create", errno);
-    return openBeside(name, NewFileMode(), false, 0, 0);
+    return openBeside(name, NewFileMode(), false, 0, 0, false);
   }
   if (!S_ISREG(st.st_mode)) return openInPlace(name);
+  // The program's own standard output named as the file (/dev/stdout with the
+  // output sent to a file): what was written to it before stays.
+  struct stat out {};
+  if (System().fstat(STDOUT_FILENO, &out) == 0 && SameFile(st, out)) return openStandardOutput(name);
   // A write-protected file stays protected, although the folder would let a new
   // file take its place.
   if (System().access(name.c_str(), W_OK) != 0) return fail("cannot write", errno);
@@ -174,7 +254,7 @@ bool FileWriter::open(const std::string& name) {
     if (::realpath(name.c_str(), resolved) == nullptr) return fail("cannot create", errno);
     target = resolved;
   }
-  return openBeside(target, st.st_mode & 07777, true, st.st_uid, st.st_gid);
+  return openBeside(target, st.st_mode & 07777, true, st.st_uid, st.st_gid, true);
 }
 
 bool FileWriter::openInPlace(const std::string& name) {
@@ -190,11 +270,29 @@ bool FileWriter::openInPlace(const std::string& name) {
   return true;
 }
 
-void FileWriter::nameAnew() { temp_ = FolderOf(target_) + "/." + BaseOf(target_) + ".new-" + RandomSuffix(); }
+// Written on through the program's own descriptor, at its place in the file:
+// opened anew, the file would be emptied or written from its start.
+bool FileWriter::openStandardOutput(const std::string& name) {
+  const int fd = ::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0);
+  if (fd < 0) return fail("cannot open", errno);
+  fd_ = fd;
+  inPlace_ = true;
+  target_ = name;
+  return true;
+}
 
-bool FileWriter::openBeside(const std::string& target, mode_t mode, bool keepOwner, uid_t uid,
-                            gid_t gid) {
+void FileWriter::nameAnew() {
+  const std::string folder = FolderOf(target_);
+  const std::string name = "." + HiddenStem(BaseOf(target_), LongestName(folder)) + std::string(kHiddenMark) +
+                           RandomLetters();
+  temp_ = folder + "/" + name + CheckLetter(name);
+}
+
+bool FileWriter::openBeside(const std::string& target, mode_t mode, bool keepOwner, uid_t uid, gid_t gid,
+                            bool targetExists) {
   target_ = target;
+  targetExists_ = targetExists;
+  RemoveOrphans(FolderOf(target));
   slot_ = TakeSlot();
   nameAnew();  // prepared now, so that a signal handler never has to make it
   if (!openUnnamed(FolderOf(target), mode) && (error_.code != 0 || !openNamed(mode))) {
@@ -222,7 +320,7 @@ bool FileWriter::openUnnamed(const std::string& folder, mode_t mode) {
     return fail("cannot create", errno);
   }
   struct stat st {};
-  if (System().stat(FdPath(fd).c_str(), &st) != 0) {
+  if (System().stat(FdPath(fd).c_str(), &st) != 0 || !Lock(fd)) {
     System().close(fd);
     return false;
   }
@@ -231,20 +329,33 @@ bool FileWriter::openUnnamed(const std::string& folder, mode_t mode) {
   return true;
 }
 
+// The file is locked only just after it was made; a later save that took the
+// lock in that moment removes it, and the name is drawn anew.
 bool FileWriter::openNamed(mode_t mode) {
   return makeHiddenName([&] {
     const int fd = Open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-    if (fd >= 0) fd_ = fd;
-    return fd >= 0;
+    if (fd < 0) return false;
+    struct stat held {};
+    struct stat named {};
+    if (!Lock(fd) || System().fstat(fd, &held) != 0 || System().lstat(temp_.c_str(), &named) != 0 ||
+        !SameFile(held, named)) {
+      System().close(fd);
+      errno = EEXIST;
+      return false;
+    }
+    fd_ = fd;
+    return true;
   });
+}
+
+bool FileWriter::linkTo(const std::string& name) {
+  return System().linkat(AT_FDCWD, FdPath(fd_).c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0;
 }
 
 // The unnamed file gets its hidden name only now, just before the rename: a
 // program killed any earlier leaves nothing behind.
 bool FileWriter::giveName() {
-  const bool named = makeHiddenName([&] {
-    return System().linkat(AT_FDCWD, FdPath(fd_).c_str(), AT_FDCWD, temp_.c_str(), AT_SYMLINK_FOLLOW) == 0;
-  });
+  const bool named = makeHiddenName([&] { return linkTo(temp_); });
   if (named) unnamed_ = false;
   return named;
 }
@@ -282,6 +393,17 @@ bool FileWriter::write(std::string_view text) {
   return true;
 }
 
+bool FileWriter::closeFile() {
+  const int fd = fd_;
+  fd_ = -1;
+  if (System().close(fd) != 0 && errno != EINTR) return fail("cannot write", errno);
+  return true;
+}
+
+// Once the text is on the disk, the new file takes its place: under the target's
+// own name at once where there was no file, else under its hidden name and at
+// once renamed over the old one, so that a kill finds the hidden name on the disk
+// for no longer than two system calls. The file is closed only then.
 bool FileWriter::commit() {
   if (error_.code != 0 || fd_ < 0) {
     if (fd_ < 0) fail("cannot write", EBADF);
@@ -294,28 +416,42 @@ bool FileWriter::commit() {
     abandon();
     return fail("cannot write", code);
   }
-  if (unnamed_ && !giveName()) {
+  if (inPlace_) {
+    const bool closed = closeFile();
     abandon();
-    return false;
+    return closed;
   }
-  const int fd = fd_;
-  fd_ = -1;
-  if (System().close(fd) != 0 && errno != EINTR) {
-    const int code = errno;
-    abandon();
-    return fail("cannot write", code);
+  bool placed = false;
+  if (unnamed_ && !targetExists_) {
+    placed = linkTo(target_);
+    // Made by someone else meanwhile: replaced as an old file is.
+    if (!placed && errno != EEXIST) {
+      const int code = errno;
+      abandon();
+      return fail("cannot create", code);
+    }
+    if (placed) unnamed_ = false;
   }
-  if (inPlace_) return true;
-  if (System().rename(temp_.c_str(), target_.c_str()) != 0) {
-    const int code = errno;
-    abandon();
-    return fail("cannot replace the old file", code);
+  if (!placed) {
+    if (unnamed_ && !giveName()) {
+      abandon();
+      return false;
+    }
+    if (System().rename(temp_.c_str(), target_.c_str()) != 0) {
+      const int code = errno;
+      abandon();
+      return fail("cannot replace the old file", code);
+    }
+    tempOnDisk_ = false;
   }
-  tempOnDisk_ = false;
   ReleaseSlot(slot_);
   slot_ = -1;
+  // The new file is complete on the disk under its name; a failing close is
+  // still told, as the system may know more than the flush did.
+  const bool closed = closeFile();
   FlushFolder(FolderOf(target_));
-  return true;
+  abandon();
+  return closed;
 }
 
 void FileWriter::abandon() {
