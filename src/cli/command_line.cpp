@@ -14,6 +14,7 @@
 #include "files/data_file_load.h"
 #include "files/file_layout.h"
 #include "platform/files/file_writer.h"
+#include "platform/files/save_signals.h"
 #include "platform/files/text_file.h"
 
 namespace cli {
@@ -156,6 +157,8 @@ std::optional<Failure> RunStage(const StageOptions& options, std::ostream& out) 
   Stage stage;
   if (auto failure = ReadStage(options.operands, *circuit, stage)) return failure;
   out << (options.json ? StageReportJson(stage) : StageReportText(stage, circuit->title));
+  // The report reaches standard output before the file, which may be the same.
+  out.flush();
   if (!options.save.empty()) return WriteFile(options.save, files::DataSetFileText(stage.dataSet));
   return std::nullopt;
 }
@@ -280,6 +283,7 @@ std::string UsageText() {
 }
 
 int RunCommandLine(std::span<const std::string> arguments, std::ostream& out, std::ostream& err) {
+  const platform::files::SaveSignals signals;
   CLI::App app{"zorvane", "zorvane"};
   app.set_help_flag();
   bool help = false;

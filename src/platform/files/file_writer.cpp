@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -170,6 +171,13 @@ void FlushFolder(const std::string& folder) {
 bool Lock(int fd) { return ::flock(fd, LOCK_EX | LOCK_NB) == 0; }
 
 bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// True when `name` is the open file `fd`.
+bool NamesTheFile(const std::string& name, int fd) {
+  struct stat named {};
+  struct stat held {};
+  return System().lstat(name.c_str(), &named) == 0 && System().fstat(fd, &held) == 0 && SameFile(named, held);
+}
 
 // The hidden files that saves into this folder left when they were killed
 // (SIGKILL, a power cut): a file whose lock can be taken has no writer any more.
@@ -348,16 +356,111 @@ bool FileWriter::openNamed(mode_t mode) {
   });
 }
 
+// By the descriptor itself where the system allows it (it takes a privilege),
+// else through its name in /proc: the shorter the call, the shorter the moment
+// in which a kill finds the new file named and not yet renamed.
 bool FileWriter::linkTo(const std::string& name) {
+  if (System().linkat(fd_, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0) return true;
+  if (errno != ENOENT && errno != EPERM && errno != EACCES) return false;
   return System().linkat(AT_FDCWD, FdPath(fd_).c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0;
 }
 
-// The unnamed file gets its hidden name only now, just before the rename: a
-// program killed any earlier leaves nothing behind.
-bool FileWriter::giveName() {
-  const bool named = makeHiddenName([&] { return linkTo(temp_); });
-  if (named) unnamed_ = false;
-  return named;
+// What the naming and the rename gave: the first call that failed and its errno.
+struct Replacement {
+  enum Step : int { kDone, kNaming, kRename, kUnknown } step = kDone;
+  int code = 0;
+};
+
+// The unnamed file gets its hidden name only now, and is at once renamed over
+// the old file: a program killed any earlier leaves nothing behind. A hidden name
+// that a file has already is drawn anew; the signal handler learns each name
+// before the file has it.
+Replacement FileWriter::nameAndRename() {
+  if (unnamed_) {
+    for (;;) {
+      Arm(slot_, temp_);
+      if (linkTo(temp_)) break;
+      const int code = errno;
+      Disarm(slot_);
+      if (code != EEXIST) return {Replacement::kNaming, code};
+      nameAnew();
+    }
+  }
+  if (System().rename(temp_.c_str(), target_.c_str()) != 0) return {Replacement::kRename, errno};
+  return {};
+}
+
+// The two calls take some tens of microseconds on a journalling file system, and
+// a kill of the program there (SIGKILL, which no handler sees) would leave the
+// new file under its hidden name. A child process of their own makes them: not
+// killed with the program, it completes them, and it tells how it went and the
+// hidden name it drew last. Where no child can be made, the program makes them
+// itself.
+Replacement FileWriter::nameAndRenameApart() {
+  int pipe[2];
+  if (::pipe2(pipe, O_CLOEXEC) != 0) return nameAndRename();
+  Arm(slot_, temp_);
+  // The child takes no signal at all (a hang-up or Ctrl-C reaches the whole
+  // group): the program's handler removes the hidden name where the program
+  // ends, and the child's rename then finds nothing to rename.
+  sigset_t all;
+  sigset_t before;
+  sigfillset(&all);
+  ::sigprocmask(SIG_SETMASK, &all, &before);
+  const pid_t child = ::fork();
+  if (child != 0) ::sigprocmask(SIG_SETMASK, &before, nullptr);
+  if (child < 0) {
+    ::close(pipe[0]);
+    ::close(pipe[1]);
+    return nameAndRename();
+  }
+  if (child == 0) {
+    const Replacement done = nameAndRename();
+    char message[2 * sizeof(int) + PATH_MAX];
+    const int words[2] = {done.step, done.code};
+    std::memcpy(message, words, sizeof words);
+    const std::size_t length = std::min(temp_.size(), std::size_t{PATH_MAX});
+    std::memcpy(message + sizeof words, temp_.data(), length);
+    [[maybe_unused]] const ssize_t n = ::write(pipe[1], message, sizeof words + length);
+    ::_exit(0);
+  }
+  ::close(pipe[1]);
+  std::string message;
+  char buffer[512];
+  for (ssize_t n; (n = ::read(pipe[0], buffer, sizeof buffer)) != 0;) {
+    if (n < 0 && errno != EINTR) break;
+    if (n > 0) message.append(buffer, static_cast<std::size_t>(n));
+  }
+  ::close(pipe[0]);
+  while (::waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+  }
+  int words[2];
+  if (message.size() <= sizeof words) return {Replacement::kUnknown, EINTR};
+  std::memcpy(words, message.data(), sizeof words);
+  temp_ = message.substr(sizeof words);
+  Arm(slot_, temp_);
+  return {static_cast<Replacement::Step>(words[0]), words[1]};
+}
+
+// Named and renamed over the old file.
+bool FileWriter::replaceOldFile() {
+  const Replacement done = nameAndRenameApart();
+  switch (done.step) {
+    case Replacement::kDone:
+      unnamed_ = false;
+      return true;
+    case Replacement::kNaming:
+      Disarm(slot_);
+      return fail("cannot create", done.code);
+    case Replacement::kRename:
+      tempOnDisk_ = true;
+      return fail("cannot replace the old file", done.code);
+    case Replacement::kUnknown:
+      // The child was ended before it said how far it came.
+      tempOnDisk_ = NamesTheFile(temp_, fd_);
+      return fail("cannot replace the old file", done.code);
+  }
+  return false;
 }
 
 // The signal handler learns the name before the file has it, so that no moment
@@ -432,18 +535,11 @@ bool FileWriter::commit() {
     }
     if (placed) unnamed_ = false;
   }
-  if (!placed) {
-    if (unnamed_ && !giveName()) {
-      abandon();
-      return false;
-    }
-    if (System().rename(temp_.c_str(), target_.c_str()) != 0) {
-      const int code = errno;
-      abandon();
-      return fail("cannot replace the old file", code);
-    }
-    tempOnDisk_ = false;
+  if (!placed && !replaceOldFile()) {
+    abandon();
+    return false;
   }
+  tempOnDisk_ = false;
   ReleaseSlot(slot_);
   slot_ = -1;
   // The new file is complete on the disk under its name; a failing close is

@@ -18,6 +18,8 @@
 
 namespace platform::files {
 
+struct Replacement;
+
 class FileWriter {
  public:
   FileWriter() = default;
@@ -52,7 +54,9 @@ class FileWriter {
   bool openUnnamed(const std::string& folder, mode_t mode);
   bool openNamed(mode_t mode);
   bool linkTo(const std::string& name);
-  bool giveName();
+  Replacement nameAndRename();
+  Replacement nameAndRenameApart();
+  bool replaceOldFile();
   bool closeFile();
   bool makeHiddenName(const std::function<bool()>& make);
   void nameAnew();

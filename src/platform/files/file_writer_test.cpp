@@ -3,12 +3,14 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pty.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <csignal>
 #include <filesystem>
 #include <functional>
@@ -320,39 +322,29 @@ TEST(FileWriter, SystemCallFaultsKeepTheOldFileOrCompleteTheNewOne) {
 }
 
 // A name no file has yet: the unnamed file is linked to it straight away, with no
-// hidden name at all; a file put there meanwhile by someone else is replaced as
-// an old file is.
+// hidden name and no rename at all (a rename fails here); a file put there
+// meanwhile by someone else is replaced as an old file is.
 TEST(FileWriter, ANewNameIsGivenStraightToTheUnnamedFile) {
   struct Case {
     const char* name;
     std::function<void(InjectedFaults&)> inject;
     std::string message;  // empty: the new file is complete
-    int renames;
   };
   const Case cases[] = {
-      {"straight", [](InjectedFaults&) {}, "", 0},
-      {"made meanwhile", [](InjectedFaults& f) { f.failOnce(Call::kLinkat, 1, EEXIST); }, "", 1},
+      {"straight", [](InjectedFaults& f) { f.failOnce(Call::kRename, 1, EIO); }, ""},
+      {"made meanwhile", [](InjectedFaults& f) { f.failOnce(Call::kLinkat, 1, EEXIST); }, ""},
       {"cannot be linked", [](InjectedFaults& f) { f.failOnce(Call::kLinkat, 1, EIO); },
-       "cannot create: Input/output error", 0},
+       "cannot create: Input/output error"},
   };
   for (const Case& c : cases) {
     testing_support::TempFolder folder;
     InjectedFaults faults;
     c.inject(faults);
-    SystemCalls calls = System();
-    static int renames;
-    renames = 0;
-    calls.rename = [](const char* from, const char* to) {
-      ++renames;
-      return ::rename(from, to);
-    };
-    const ReplacedSystemCalls counted(calls);
     FileWriter w;
     ASSERT_TRUE(w.open("n.dta")) << c.name;
     w.write("new");
     EXPECT_EQ(w.commit(), c.message.empty()) << c.name;
     EXPECT_EQ(w.error().message, c.message) << c.name;
-    EXPECT_EQ(renames, c.renames) << c.name;
     EXPECT_EQ(OnlyName("."), c.message.empty() ? "n.dta" : "") << c.name;
   }
 }
@@ -368,11 +360,15 @@ TEST(FileWriter, TheLongestNameCanBeSaved) {
       ASSERT_TRUE(WriteWholeFile(name, "old"));
       InjectedFaults faults;
       if (!unnamedFiles) faults.failOnce(Call::kOpen, 1, EOPNOTSUPP);
-      static std::string hidden;
-      hidden.clear();
+      // The rename may be made in a child process: it tells the name through a
+      // file outside the folder.
+      testing_support::TempFolder names(testing_support::TempFolder::Enter::kNo);
+      static int record;
+      record = ::open((names / "hidden").c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+      ASSERT_GE(record, 0);
       SystemCalls calls = System();
       calls.rename = [](const char* from, const char* to) {
-        hidden = from;
+        [[maybe_unused]] const ssize_t n = ::write(record, from, std::strlen(from));
         return ::rename(from, to);
       };
       const ReplacedSystemCalls seen(calls);
@@ -382,6 +378,8 @@ TEST(FileWriter, TheLongestNameCanBeSaved) {
       ASSERT_TRUE(w.commit()) << name.size() << " " << w.error().message;
       EXPECT_EQ(ReadWholeFile(name), "new");
       EXPECT_EQ(OnlyName("."), name);
+      ::close(record);
+      const std::string hidden = ReadWholeFile(names / "hidden");
       const std::string base = hidden.substr(hidden.rfind('/') + 1);
       EXPECT_LE(base.size(), 255u);
       EXPECT_EQ(base.substr(0, 1), ".");
@@ -420,9 +418,24 @@ TEST(FileWriter, TheProgramsOwnStandardOutputIsWrittenOnInPlace) {
   }
 }
 
+// True once no process holds a lock on the file any more (a killed writer's
+// child may still be ending).
+bool Unlocked(const std::string& path) {
+  for (int i = 0; i < 1000; ++i) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool free = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    ::close(fd);
+    if (free) return true;
+    ::usleep(1000);
+  }
+  return false;
+}
+
 // A save killed where no handler runs (SIGKILL), with and without unnamed files,
-// left its new file under its hidden name; the next save into the same folder
-// removes it, but never the file of a save that is still running.
+// left its new file under its hidden name (here the whole program with the child
+// that names and renames); the next save into the same folder removes it, but
+// never the file of a save that is still running.
 TEST(FileWriter, ASaveRemovesTheHiddenFilesOfKilledSavesOnly) {
   for (const bool unnamedFiles : {true, false}) {
     testing_support::TempFolder folder;
@@ -433,16 +446,27 @@ TEST(FileWriter, ASaveRemovesTheHiddenFilesOfKilledSavesOnly) {
       InjectedFaults faults;
       if (!unnamedFiles) faults.failOnce(Call::kOpen, 1, EOPNOTSUPP);
       SystemCalls calls = System();
-      calls.rename = [](const char*, const char*) { return ::raise(SIGKILL); };
+      calls.rename = [](const char*, const char*) {
+        ::kill(::getppid(), SIGKILL);
+        return ::raise(SIGKILL);
+      };
       const ReplacedSystemCalls killedBeforeRename(calls);
       FileWriter w;
-      if (w.open("d.dta") && w.write("new")) w.commit();
+      if (w.open("d.dta") && w.write("new")) {
+        if (!unnamedFiles) ::raise(SIGKILL);
+        w.commit();
+      }
       ::_exit(1);
     }
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
     ASSERT_EQ(EntriesIn("."), 2) << "the killed save's hidden file";
+    std::string orphan;
+    for (const auto& entry : std::filesystem::directory_iterator(".")) {
+      if (entry.path().filename() != "d.dta") orphan = entry.path().filename();
+    }
+    ASSERT_TRUE(Unlocked(orphan)) << orphan;
 
     InjectedFaults named;
     named.failOnce(Call::kOpen, 1, EOPNOTSUPP);
