@@ -146,7 +146,8 @@ std::optional<Failure> RunTable(const Parsed& options, std::ostream& out) {
   const TableFormat format = formatName == "file"  ? TableFormat::kFile
                              : formatName == "tsv" ? TableFormat::kTsv
                                                    : TableFormat::kCsv;
-  const SweptRows swept = SweepRows(source.dataSet, checked.sweep, format == TableFormat::kFile);
+  const SweptRows swept =
+      SweepRows(source.dataSet, checked.sweep, format == TableFormat::kFile ? RowsFor::kFile : RowsFor::kScript);
   if (!swept.error.empty()) return Failure{kUsageError, swept.error};
   const std::string text = TableText(source.dataSet, checked.sweep, swept.rows, format);
   const std::string& output = options.value("-o");
@@ -191,7 +192,7 @@ std::optional<Failure> GraphStateOf(const Source& source, core::AppState& app) {
     return std::nullopt;
   }
   app.sweep = CheckSweep(SweepRequest{}).sweep;
-  const SweptRows swept = SweepRows(app.dataSet, app.sweep, false);
+  const SweptRows swept = SweepRows(app.dataSet, app.sweep, RowsFor::kScreen);
   if (!swept.error.empty()) return Failure{kUsageError, swept.error};
   for (const core::ResponseRow& row : swept.rows) app.table.row(++app.table.rowCount) = row;
   return std::nullopt;
