@@ -108,9 +108,9 @@ std::optional<Failure> WriteFile(const std::string& name, std::string_view text)
 std::optional<Failure> ReadOptionValue(const std::string& option, const std::string& text, Quantity quantity,
                                        double& value) {
   if (text.empty()) return std::nullopt;
-  const std::optional<double> read = ParseValue(text, quantity);
-  if (!read) return Failure{kUsageError, option + ": '" + text + "' is no value"};
-  value = *read;
+  const ValueReading read = ReadValue(text, quantity);
+  if (!read.value) return Failure{kUsageError, option + ": " + ValueProblem(option, text, quantity, read)};
+  value = *read.value;
   return std::nullopt;
 }
 

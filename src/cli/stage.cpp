@@ -47,13 +47,16 @@ Assignments ReadAssignments(const Circuit& circuit, std::span<const std::string>
       result.error = std::string(found->symbol) + " is given twice";
       return result;
     }
-    const std::optional<double> value = ParseValue(text, found->quantity);
-    if (!value) {
-      result.error = std::string(found->symbol) + ": '" + std::string(text) +
-                     "' is no value (a number with an optional SI prefix and unit, such as 4k7, 10uF, 2.2e-9)";
+    const ValueReading value = ReadValue(text, found->quantity);
+    if (!value.value) {
+      result.error = std::string(found->symbol) + ": ";
+      result.error += value.kind == ValueReading::kNoValue
+                          ? "'" + std::string(text) +
+                                "' is no value (a number with an optional SI prefix and unit, such as 4k7, 10uF, 2.2e-9)"
+                          : ValueProblem(found->symbol, text, found->quantity, value);
       return result;
     }
-    result.inputs.values[index] = *value;
+    result.inputs.values[index] = *value.value;
     result.inputs.given[index] = true;
   }
   std::vector<std::string_view> missing;
