@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cli/graph_picture.h"
+#include "cli/shown_text.h"
 #include "cli/stage.h"
 #include "cli/stage_report.h"
 #include "cli/sweep_table.h"
@@ -65,7 +66,27 @@ std::string CircuitNames() {
 }
 
 Failure UnknownCircuit(std::string_view name) {
-  return {kUsageError, "unknown circuit '" + std::string(name) + "' (circuits: " + CircuitNames() + ")"};
+  return {kUsageError, "unknown circuit '" + Echoed(name) + "' (circuits: " + CircuitNames() + ")"};
+}
+
+// The lines by which a file is judged, as the loader reads them.
+std::vector<std::string> FirstLines(platform::files::TextReader& reader) {
+  std::vector<std::string> lines;
+  for (int i = 0; i < 6 && !reader.eof(); ++i) lines.push_back(reader.readLine(files::kReadCapacity));
+  return lines;
+}
+
+// Both kinds of file hold the data set's four value lines, each after its fixed
+// label, on lines 3 to 6; any other text (the program's own CSV among them) would
+// read as a data set of zeros.
+bool HasDataFileLayout(const std::vector<std::string>& lines) {
+  constexpr std::string_view kLabels[] = {files::label::kLowerCutoff1, files::label::kLowerCutoff2,
+                                          files::label::kHigherCutoff, files::label::kGain};
+  if (lines.size() < 6) return false;
+  for (std::size_t i = 0; i < std::size(kLabels); ++i) {
+    if (!lines[i + 2].starts_with(kLabels[i])) return false;
+  }
+  return true;
 }
 
 Source ReadSource(std::span<const std::string> operands) {
@@ -84,14 +105,29 @@ Source ReadSource(std::span<const std::string> operands) {
     source.failure = UnknownCircuit(operands[0]);
     return source;
   }
+  // "-" is standard input, read as a file is (redirected from one).
+  const bool standardInput = operands[0] == "-";
+  const std::string name = standardInput ? "/dev/stdin" : operands[0];
+  const std::string shownName = standardInput ? "standard input" : Echoed(operands[0]);
   platform::files::TextReader reader;
-  if (!reader.open(operands[0])) {
-    source.failure = Failure{kFileFailure, operands[0] + ": " + reader.error().message};
+  if (!reader.open(name)) {
+    source.failure = Failure{kFileFailure, shownName + ": " + reader.error().message};
+    return source;
+  }
+  const std::vector<std::string> head = FirstLines(reader);
+  if (reader.error().code == 0 && !HasDataFileLayout(head)) {
+    source.failure = Failure{kFileFailure, shownName + ": neither a data-set file nor a table file (lines 3 to 6 "
+                                                       "are not the cut-off frequencies and the gain)"};
+    return source;
+  }
+  reader.close();
+  if (reader.error().code == 0 && !reader.open(name)) {
+    source.failure = Failure{kFileFailure, shownName + ": " + reader.error().message};
     return source;
   }
   files::LoadedFile loaded = files::ReadDataFile(reader);
   if (reader.error().code != 0) {
-    source.failure = Failure{kFileFailure, operands[0] + ": " + reader.error().message};
+    source.failure = Failure{kFileFailure, shownName + ": " + reader.error().message};
     return source;
   }
   source.dataSet = loaded.dataSet;
@@ -99,10 +135,15 @@ Source ReadSource(std::span<const std::string> operands) {
   return source;
 }
 
-std::optional<Failure> WriteFile(const std::string& name, std::string_view text) {
+// "-" names standard output, as for any command of the system.
+std::optional<Failure> WriteFile(const std::string& name, std::string_view text, std::ostream& out) {
+  if (name == "-") {
+    out << text;
+    return std::nullopt;
+  }
   platform::files::FileWriter writer;
   if (writer.open(name) && writer.write(text) && writer.commit()) return std::nullopt;
-  return Failure{kFileFailure, name + ": " + writer.error().message};
+  return Failure{kFileFailure, Echoed(name) + ": " + writer.error().message};
 }
 
 std::optional<Failure> ReadOptionValue(const std::string& option, const std::string& text, Quantity quantity,
@@ -126,7 +167,7 @@ std::optional<Failure> RunStage(const Parsed& options, std::ostream& out) {
   // The report reaches standard output before the file, which may be the same.
   out.flush();
   const std::string& save = options.value("--save");
-  if (!save.empty()) return WriteFile(save, files::DataSetFileText(stage.dataSet));
+  if (!save.empty()) return WriteFile(save, files::DataSetFileText(stage.dataSet), out);
   return std::nullopt;
 }
 
@@ -151,7 +192,7 @@ std::optional<Failure> RunTable(const Parsed& options, std::ostream& out) {
   if (!swept.error.empty()) return Failure{kUsageError, swept.error};
   const std::string text = TableText(source.dataSet, checked.sweep, swept.rows, format);
   const std::string& output = options.value("-o");
-  if (!output.empty()) return WriteFile(output, text);
+  if (!output.empty()) return WriteFile(output, text, out);
   out << text;
   return std::nullopt;
 }
@@ -173,7 +214,7 @@ std::optional<Failure> ReadSize(const std::string& text, int& width, int& height
   const std::optional<int> w = x == std::string::npos ? std::nullopt : number(std::string_view(text).substr(0, x));
   const std::optional<int> h = x == std::string::npos ? std::nullopt : number(std::string_view(text).substr(x + 1));
   if (!w || !h || *w < 1 || *h < 1 || *w > kLargest || *h > kLargest) {
-    return Failure{kUsageError, "--size: '" + text + "' is no size (WxH, such as 1280x960, each 1 to 16384)"};
+    return Failure{kUsageError, "--size: '" + Echoed(text) + "' is no size (WxH, such as 1280x960, each 1 to 16384)"};
   }
   width = *w;
   height = *h;
@@ -198,7 +239,7 @@ std::optional<Failure> GraphStateOf(const Source& source, core::AppState& app) {
   return std::nullopt;
 }
 
-std::optional<Failure> RunPlot(const Parsed& options, std::ostream&) {
+std::optional<Failure> RunPlot(const Parsed& options, std::ostream& out) {
   int width = kGraphWidth;
   int height = kGraphHeight;
   const std::string& size = options.value("--size");
@@ -206,9 +247,10 @@ std::optional<Failure> RunPlot(const Parsed& options, std::ostream&) {
     if (auto f = ReadSize(size, width, height)) return f;
   }
   const std::string& output = options.value("-o");
+  // Standard output gets a PNG, as a graph piped into an image viewer expects.
   const bool svg = EndsWithNoCase(output, ".svg");
-  if (!output.empty() && !svg && !EndsWithNoCase(output, ".png")) {
-    return Failure{kUsageError, "-o: '" + output + "' ends neither in .png nor in .svg"};
+  if (!output.empty() && output != "-" && !svg && !EndsWithNoCase(output, ".png")) {
+    return Failure{kUsageError, "-o: '" + Echoed(output) + "' ends neither in .png nor in .svg"};
   }
   const Source source = ReadSource(options.operands);
   if (source.failure) return source.failure;
@@ -221,7 +263,7 @@ std::optional<Failure> RunPlot(const Parsed& options, std::ostream&) {
     return std::nullopt;
   }
   const platform::graphics::DisplayList list = GraphDisplayList(app, kind);
-  return WriteFile(output, svg ? GraphSvg(list, width, height) : GraphPng(list, width, height));
+  return WriteFile(output, svg ? GraphSvg(list, width, height) : GraphPng(list, width, height), out);
 }
 
 // ---- the subcommands ----
@@ -316,6 +358,42 @@ std::vector<CLI::App*> DefineCommands(CLI::App& app, bool& help, std::vector<Par
   return subcommands;
 }
 
+// Standard output on a terminal: each write's text with its control characters
+// as '?' (line ends and tabs kept), as the interactive program writes a file to a
+// terminal.
+class TerminalOutput : public std::streambuf {
+ public:
+  explicit TerminalOutput(std::ostream& sink) : sink_(sink) {}
+
+ protected:
+  std::streamsize xsputn(const char* text, std::streamsize n) override {
+    sink_ << WithoutControls(std::string_view(text, static_cast<std::size_t>(n)), true);
+    return sink_ ? n : 0;
+  }
+  int_type overflow(int_type c) override {
+    if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+    const char byte = traits_type::to_char_type(c);
+    return xsputn(&byte, 1) == 1 ? c : traits_type::eof();
+  }
+  int sync() override {
+    sink_.flush();
+    return sink_ ? 0 : -1;
+  }
+
+ private:
+  std::ostream& sink_;
+};
+
+// CLI11 lists the arguments it did not expect in the reverse order of the vector
+// it was given (which is itself reversed); the user sees them as typed.
+std::string UnexpectedArguments(const CLI::App& app) {
+  const std::vector<std::string> extras = app.remaining(true);
+  std::string text = extras.size() == 1 ? "The following argument was not expected:"
+                                        : "The following arguments were not expected:";
+  for (const std::string& extra : extras) text += " " + Echoed(extra);
+  return text;
+}
+
 }  // namespace
 
 bool Parsed::flag(std::string_view name) const {
@@ -356,8 +434,12 @@ std::string UsageText() {
   return text += kUsageTail;
 }
 
-int RunCommandLine(std::span<const std::string> arguments, std::ostream& out, std::ostream& err) {
+int RunCommandLine(std::span<const std::string> arguments, std::ostream& standardOutput, std::ostream& err,
+                   bool outputIsTerminal) {
   const platform::files::SaveSignals signals;
+  TerminalOutput shown(standardOutput);
+  std::ostream shownOutput(&shown);
+  std::ostream& out = outputIsTerminal ? shownOutput : standardOutput;
   CLI::App app{"zorvane", "zorvane"};
   app.set_help_flag();
   bool help = false;
@@ -369,15 +451,18 @@ int RunCommandLine(std::span<const std::string> arguments, std::ostream& out, st
   app.require_subcommand(0, 1);
 
   if (!arguments.empty() && !arguments[0].starts_with('-') && FindCommand(arguments[0]) == nullptr) {
-    err << "zorvane: unknown command '" << arguments[0] << "' (commands: " << CommandList()
+    err << "zorvane: unknown command '" << Echoed(arguments[0]) << "' (commands: " << CommandList()
         << "; see zorvane --help)\n";
     return kUsageError;
   }
   std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
   try {
     app.parse(reversed);
+  } catch (const CLI::ExtrasError&) {
+    err << "zorvane: " << UnexpectedArguments(app) << "\n";
+    return kUsageError;
   } catch (const CLI::ParseError& e) {
-    err << "zorvane: " << e.what() << "\n";
+    err << "zorvane: " << WithoutControls(e.what(), false) << "\n";
     return kUsageError;
   }
   std::optional<Failure> failure;
@@ -395,9 +480,9 @@ int RunCommandLine(std::span<const std::string> arguments, std::ostream& out, st
   // Data that did not reach standard output (a full disk, a closed pipe) is a
   // failed write like any other file's.
   out.flush();
-  if (!failure && !out) failure = Failure{kFileFailure, "standard output: cannot write"};
+  if (!failure && (!out || !standardOutput)) failure = Failure{kFileFailure, "standard output: cannot write"};
   if (!failure) return kSuccess;
-  err << "zorvane: " << failure->message << "\n";
+  err << "zorvane: " << WithoutControls(failure->message, false) << "\n";
   return failure->code;
 }
 

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "cli/shown_text.h"
 #include "core/number_text.h"
 
 namespace cli {
@@ -209,7 +210,7 @@ std::optional<double> ParseValue(std::string_view text, Quantity quantity) { ret
 
 std::string ValueProblem(std::string_view name, std::string_view text, Quantity quantity,
                          const ValueReading& reading) {
-  const std::string quoted = "'" + std::string(text) + "'";
+  const std::string quoted = "'" + Echoed(text) + "'";
   switch (reading.kind) {
     case ValueReading::kOtherUnit:
       return quoted + " has the unit of " + std::string(QuantityName(reading.unitOf)) + " (" +

@@ -223,6 +223,8 @@ std::string ShownOnTerminal(std::string_view text) {
   return shown;
 }
 
+bool StandardOutputIsTerminal() { return System().isatty(STDOUT_FILENO) == 1; }
+
 FileWriter::~FileWriter() { abandon(); }
 
 bool FileWriter::fail(std::string_view what, int code) {

@@ -84,4 +84,7 @@ void RemoveUnfinishedFiles();
 // shown and never obeyed.
 std::string ShownOnTerminal(std::string_view text);
 
+// True when the program's standard output is a terminal.
+bool StandardOutputIsTerminal();
+
 }  // namespace platform::files
