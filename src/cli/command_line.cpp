@@ -10,6 +10,7 @@
 #include "cli/graph_picture.h"
 #include "cli/shown_text.h"
 #include "cli/stage.h"
+#include "cli/stage_file.h"
 #include "cli/stage_report.h"
 #include "cli/sweep_table.h"
 #include "cli/terminal_graph.h"
@@ -47,8 +48,8 @@ struct Source {
   std::optional<Failure> failure;
 };
 
-std::optional<Failure> ReadStage(std::span<const std::string> operands, const Circuit& circuit, Stage& stage) {
-  const Assignments assignments = ReadAssignments(circuit, operands.subspan(1));
+std::optional<Failure> ReadStage(std::span<const std::string> assignmentTexts, const Circuit& circuit, Stage& stage) {
+  const Assignments assignments = ReadAssignments(circuit, assignmentTexts);
   if (!assignments.error.empty()) return Failure{kUsageError, std::string(circuit.name) + ": " + assignments.error};
   stage = CalculateStage(circuit, assignments.inputs);
   if (!stage.valid) {
@@ -67,6 +68,50 @@ std::string CircuitNames() {
 
 Failure UnknownCircuit(std::string_view name) {
   return {kUsageError, "unknown circuit '" + Echoed(name) + "' (circuits: " + CircuitNames() + ")"};
+}
+
+// A stage given as CIRCUIT NAME=VALUE..., or as a stage file followed by the
+// NAME=VALUE that change it. Nothing in `circuit` (and no failure) when the first
+// operand is neither.
+struct StageOperands {
+  const Circuit* circuit = nullptr;
+  std::vector<std::string> assignments;
+  std::optional<Failure> failure;
+};
+
+// The whole of a small text file; nothing when it cannot be read.
+std::optional<std::string> TextOfFile(const std::string& name) {
+  constexpr std::size_t kLongestStageLine = 4096;
+  platform::files::TextReader reader;
+  if (!reader.open(name)) return std::nullopt;
+  std::string text;
+  while (!reader.eof() && text.size() < 1024 * 1024) text += reader.readLine(kLongestStageLine) + "\n";
+  if (reader.error().code != 0) return std::nullopt;
+  return text;
+}
+
+StageOperands ReadStageOperands(std::span<const std::string> operands) {
+  StageOperands stage;
+  if (operands.empty()) return stage;
+  const std::vector<std::string> given(operands.begin() + 1, operands.end());
+  if ((stage.circuit = FindCircuit(operands[0]))) {
+    stage.assignments = given;
+    return stage;
+  }
+  const std::optional<std::string> text = operands[0] == "-" ? std::nullopt : TextOfFile(operands[0]);
+  if (!text || !IsStageFileText(*text)) return stage;
+  const StageFile file = ReadStageFile(*text);
+  if (!file.error.empty()) {
+    stage.failure = Failure{kFileFailure, Echoed(operands[0]) + ": " + file.error};
+    return stage;
+  }
+  stage.circuit = FindCircuit(file.circuit);
+  if (stage.circuit == nullptr) {
+    stage.failure = Failure{kFileFailure, Echoed(operands[0]) + ": " + UnknownCircuit(file.circuit).message};
+    return stage;
+  }
+  stage.assignments = Overridden(file.assignments, given);
+  return stage;
 }
 
 // The lines by which a file is judged, as the loader reads them.
@@ -95,9 +140,14 @@ Source ReadSource(std::span<const std::string> operands) {
     source.failure = Failure{kUsageError, "a FILE or a CIRCUIT with its NAME=VALUE inputs is needed"};
     return source;
   }
-  if (const Circuit* circuit = FindCircuit(operands[0])) {
+  const StageOperands operandsOfStage = ReadStageOperands(operands);
+  if (operandsOfStage.failure) {
+    source.failure = operandsOfStage.failure;
+    return source;
+  }
+  if (operandsOfStage.circuit != nullptr) {
     Stage stage;
-    source.failure = ReadStage(operands, *circuit, stage);
+    source.failure = ReadStage(operandsOfStage.assignments, *operandsOfStage.circuit, stage);
     source.dataSet = stage.dataSet;
     return source;
   }
@@ -159,15 +209,21 @@ std::optional<Failure> ReadOptionValue(const std::string& option, const std::str
 
 std::optional<Failure> RunStage(const Parsed& options, std::ostream& out) {
   if (options.operands.empty()) return Failure{kUsageError, "stage: a CIRCUIT is needed (" + CircuitNames() + ")"};
-  const Circuit* circuit = FindCircuit(options.operands[0]);
-  if (circuit == nullptr) return UnknownCircuit(options.operands[0]);
+  const StageOperands operands = ReadStageOperands(options.operands);
+  if (operands.failure) return operands.failure;
+  if (operands.circuit == nullptr) return UnknownCircuit(options.operands[0]);
+  const Circuit* circuit = operands.circuit;
   Stage stage;
-  if (auto failure = ReadStage(options.operands, *circuit, stage)) return failure;
+  if (auto failure = ReadStage(operands.assignments, *circuit, stage)) return failure;
   out << (options.flag("--json") ? StageReportJson(stage) : StageReportText(stage, circuit->title));
-  // The report reaches standard output before the file, which may be the same.
+  // The report reaches standard output before the files, which may be the same.
   out.flush();
   const std::string& save = options.value("--save");
-  if (!save.empty()) return WriteFile(save, files::DataSetFileText(stage.dataSet), out);
+  if (!save.empty()) {
+    if (auto failure = WriteFile(save, files::DataSetFileText(stage.dataSet), out)) return failure;
+  }
+  const std::string& saveStage = options.value("--save-stage");
+  if (!saveStage.empty()) return WriteFile(saveStage, StageFileText(stage), out);
   return std::nullopt;
 }
 
@@ -271,6 +327,7 @@ std::optional<Failure> RunPlot(const Parsed& options, std::ostream& out) {
 constexpr std::array kStageOptions{
     Option{"--json", "", "the same as one JSON object"},
     Option{"--save", "FILE", "also write the data-set file, as the interactive save does"},
+    Option{"--save-stage", "FILE", "also write the circuit and its inputs as a stage file"},
 };
 
 constexpr std::array kTableOptions{
@@ -290,17 +347,21 @@ constexpr std::array kPlotOptions{
 };
 
 constexpr std::array kCommands{
-    Command{"stage", "stage CIRCUIT NAME=VALUE... [--json] [--save FILE]",
+    Command{"stage",
+            "stage (CIRCUIT | STAGEFILE) NAME=VALUE... [--json] [--save FILE]\n"
+            "                [--save-stage FILE]",
             "the stage report: inputs, stored results, intermediates, bias point\n"
             "          and region, -3 dB points of the model and of the exact network, the\n"
             "          model's largest differences from it, and warnings",
             kStageOptions, RunStage},
     Command{"table",
-            "table (FILE | CIRCUIT NAME=VALUE...) [--from HZ] [--to HZ]\n"
+            "table (FILE | CIRCUIT NAME=VALUE... | STAGEFILE NAME=VALUE...)\n"
+            "                [--from HZ] [--to HZ]\n"
             "                [--scale S] [--per N] [--format csv|tsv|file] [-o OUT]",
             "the frequency response table of a data-set or table file or a stage", kTableOptions, RunTable},
     Command{"plot",
-            "plot  (FILE | CIRCUIT NAME=VALUE...) [--gain | --phase]\n"
+            "plot  (FILE | CIRCUIT NAME=VALUE... | STAGEFILE NAME=VALUE...)\n"
+            "                [--gain | --phase]\n"
             "                [-o OUT.png | OUT.svg] [--size WxH]",
             "the gain (default) or phase graph; on the terminal without -o", kPlotOptions, RunPlot},
 };
