@@ -36,7 +36,7 @@ constexpr std::string_view kCircuitsHead = "Circuits and their inputs (NAME in a
 constexpr std::string_view kUsageTail =
     "\n"
     "Values: 4700, 4.7e3, 4.7k, 4k7, 2n2, 1M, 2.2meg, 4R7 (ohms), with an optional\n"
-    "unit: ohm or \xCE\xA9, F, V, A (10uF, 12V). Prefixes: p n u \xC2\xB5 m k M G meg.\n"
+    "unit: ohm or \xCE\xA9, F, V, A, Hz (10uF, 12V). Prefixes: p n u \xC2\xB5 m k K M G meg.\n"
     "\n"
     "Exit status: 0 success, 1 a file cannot be read or written, 2 a usage error.\n"
     "See zorvane(1).\n";
