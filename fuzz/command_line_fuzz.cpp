@@ -83,8 +83,8 @@ bool Skipped(const std::vector<std::string>& arguments) {
     output = output || a.starts_with("-o");
     if (a.starts_with("--size")) {
       const std::string value = a.size() > 7 ? a.substr(7) : (i + 1 < arguments.size() ? arguments[i + 1] : "");
-      long w = 0, h = 0;
-      if (std::sscanf(value.c_str(), "%ld%*[xX]%ld", &w, &h) == 2 && w * h > 1000000) return true;
+      double w = 0, h = 0;
+      if (std::sscanf(value.c_str(), "%lf%*[xX]%lf", &w, &h) == 2 && w * h > 1e6) return true;
     }
   }
   return plot && !output;

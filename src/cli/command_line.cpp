@@ -445,6 +445,19 @@ class TerminalOutput : public std::streambuf {
   std::ostream& sink_;
 };
 
+// CLI11's own words, with each long argument in them cut as every message cuts it.
+std::string ParseErrorText(std::string message, std::span<const std::string> arguments) {
+  for (const std::string& argument : arguments) {
+    if (argument.size() <= 80) continue;
+    const std::string echoed = Echoed(argument);
+    for (std::size_t at = message.find(argument); at != std::string::npos; at = message.find(argument, at)) {
+      message.replace(at, argument.size(), echoed);
+      at += echoed.size();
+    }
+  }
+  return WithoutControls(message, false);
+}
+
 // CLI11 lists the arguments it did not expect in the reverse order of the vector
 // it was given (which is itself reversed); the user sees them as typed.
 std::string UnexpectedArguments(const CLI::App& app) {
@@ -523,7 +536,7 @@ int RunCommandLine(std::span<const std::string> arguments, std::ostream& standar
     err << "zorvane: " << UnexpectedArguments(app) << "\n";
     return kUsageError;
   } catch (const CLI::ParseError& e) {
-    err << "zorvane: " << WithoutControls(e.what(), false) << "\n";
+    err << "zorvane: " << ParseErrorText(e.what(), arguments) << "\n";
     return kUsageError;
   }
   std::optional<Failure> failure;

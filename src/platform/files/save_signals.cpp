@@ -29,7 +29,12 @@ SaveSignals::SaveSignals() {
   };
   for (const int sig : kEndingSignals) {
     struct sigaction current {};
-    if (::sigaction(sig, nullptr, &current) == 0 && current.sa_handler == SIG_IGN) continue;
+    // Only a signal that would end the program as it stands: one that is ignored,
+    // or that something else in the process handles already, stays as it is.
+    if (::sigaction(sig, nullptr, &current) != 0 || (current.sa_flags & SA_SIGINFO) != 0 ||
+        current.sa_handler != SIG_DFL) {
+      continue;
+    }
     take(sig, OnEndingSignal, SA_RESETHAND | SA_NODEFER);
   }
   take(SIGPIPE, SIG_IGN, 0);

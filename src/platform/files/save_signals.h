@@ -12,8 +12,8 @@ namespace platform::files {
 
 class SaveSignals {
  public:
-  // Takes the signals over; a signal the program was started to ignore (nohup)
-  // stays ignored.
+  // Takes the signals over; a signal the program was started to ignore (nohup),
+  // or one that something else in the process handles, stays as it was.
   SaveSignals();
   // Gives back what was there before.
   ~SaveSignals();
