@@ -106,7 +106,7 @@ bool HiddenFileLeft() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const testing_support::TempFolder folder(testing_support::TempFolder::Enter::kNo);
+  static const support_testing::TempFolder folder(support_testing::TempFolder::Enter::kNo);
   std::vector<std::string> arguments;
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   for (std::size_t start = 0; start < bytes.size() && arguments.size() < kMostArguments;) {

@@ -48,10 +48,11 @@ struct Source {
   std::optional<Failure> failure;
 };
 
-std::optional<Failure> ReadStage(std::span<const std::string> assignmentTexts, const Circuit& circuit, Stage& stage) {
+std::optional<Failure> ReadStage(std::span<const std::string> assignmentTexts, const Circuit& circuit, Stage& stage,
+                                 bool withWorking = false) {
   const Assignments assignments = ReadAssignments(circuit, assignmentTexts);
   if (!assignments.error.empty()) return Failure{kUsageError, std::string(circuit.name) + ": " + assignments.error};
-  stage = CalculateStage(circuit, assignments.inputs);
+  stage = CalculateStage(circuit, assignments.inputs, withWorking);
   if (!stage.valid) {
     return Failure{kUsageError, std::string(circuit.name) +
                                     ": these values cannot be calculated (a divisor is zero, the bias has no "
@@ -214,7 +215,7 @@ std::optional<Failure> RunStage(const Parsed& options, std::ostream& out) {
   if (operands.circuit == nullptr) return UnknownCircuit(options.operands[0]);
   const Circuit* circuit = operands.circuit;
   Stage stage;
-  if (auto failure = ReadStage(operands.assignments, *circuit, stage)) return failure;
+  if (auto failure = ReadStage(operands.assignments, *circuit, stage, options.flag("--explain"))) return failure;
   out << (options.flag("--json") ? StageReportJson(stage) : StageReportText(stage, circuit->title));
   // The report reaches standard output before the files, which may be the same.
   out.flush();
@@ -314,8 +315,8 @@ std::optional<Failure> RunPlot(const Parsed& options, std::ostream& out) {
   if (auto f = GraphStateOf(source, app)) return f;
   const GraphKind kind = options.flag("--phase") ? GraphKind::kPhase : GraphKind::kGain;
   if (output.empty()) {
-    std::string error;
-    if (!ShowGraphOnTerminal(app, kind, error)) return Failure{kFileFailure, error};
+    const std::string error = ShowGraphOnTerminal(app, kind);
+    if (!error.empty()) return Failure{kFileFailure, error};
     return std::nullopt;
   }
   const platform::graphics::DisplayList list = GraphDisplayList(app, kind);
@@ -326,6 +327,7 @@ std::optional<Failure> RunPlot(const Parsed& options, std::ostream& out) {
 
 constexpr std::array kStageOptions{
     Option{"--json", "", "the same as one JSON object"},
+    Option{"--explain", "", "also the working: each step's formula, numbers and value"},
     Option{"--save", "FILE", "also write the data-set file, as the interactive save does"},
     Option{"--save-stage", "FILE", "also write the circuit and its inputs as a stage file"},
 };
@@ -348,8 +350,8 @@ constexpr std::array kPlotOptions{
 
 constexpr std::array kCommands{
     Command{"stage",
-            "stage (CIRCUIT | STAGEFILE) NAME=VALUE... [--json] [--save FILE]\n"
-            "                [--save-stage FILE]",
+            "stage (CIRCUIT | STAGEFILE) NAME=VALUE... [--json] [--explain]\n"
+            "                [--save FILE] [--save-stage FILE]",
             "the stage report: inputs, stored results, intermediates, bias point\n"
             "          and region, -3 dB points of the model and of the exact network, the\n"
             "          model's largest differences from it, and warnings",

@@ -14,7 +14,7 @@
 namespace cli {
 namespace {
 
-using testing_support::WriteWholeFile;
+using support_testing::WriteWholeFile;
 
 constexpr std::string_view kDataSetFile =
     "               A STAGE\r\n"
@@ -46,7 +46,7 @@ Outcome Table(const std::string& operand, const std::string& input = {}) {
 }
 
 TEST(FileOperands, OnlyTheProgramsOwnFilesAreReadAsADataSet) {
-  testing_support::TempFolder folder;
+  support_testing::TempFolder folder;
   ASSERT_TRUE(WriteWholeFile("d.dta", kDataSetFile));
   const Outcome fromDataSet = Table("d.dta");
   ASSERT_EQ(fromDataSet.code, 0) << fromDataSet.err;

@@ -12,8 +12,8 @@
 namespace cli {
 namespace {
 
-using testing_support::ReadWholeFile;
-using testing_support::WriteWholeFile;
+using support_testing::ReadWholeFile;
+using support_testing::WriteWholeFile;
 
 struct Ran {
   int code;
@@ -32,7 +32,7 @@ const std::vector<std::string> kFollower = {"stage",   "follower", "RB1=47k", "R
 // The stage saved as a stage file and run again from it gives the same report,
 // as text and as JSON; from a table and a plot too.
 TEST(StageFile, ASavedStageRunsAgainAsItWas) {
-  testing_support::TempFolder folder;
+  support_testing::TempFolder folder;
   std::vector<std::string> saving = kFollower;
   saving.insert(saving.end(), {"--save-stage", "s.txt"});
   const Ran saved = Zorvane(saving);
@@ -53,7 +53,7 @@ TEST(StageFile, ASavedStageRunsAgainAsItWas) {
 
 // NAME=VALUE after the file changes the file's value, in any case of the name.
 TEST(StageFile, AssignmentsAfterTheFileOverrideIt) {
-  testing_support::TempFolder folder;
+  support_testing::TempFolder folder;
   std::vector<std::string> saving = kFollower;
   saving.insert(saving.end(), {"--save-stage", "s.txt"});
   ASSERT_EQ(Zorvane(saving).code, 0);
@@ -70,7 +70,7 @@ struct BadFile {
 };
 
 TEST(StageFile, AFileThatIsNoStageSaysWhereAndWhy) {
-  testing_support::TempFolder folder;
+  support_testing::TempFolder folder;
   const BadFile cases[] = {
       {"# no circuit\ncircuit mosfet\nRD=1k\n", 1,
        "zorvane: s.txt: unknown circuit 'mosfet' (circuits: fet, bjt, follower, valve)\n"},

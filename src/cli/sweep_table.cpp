@@ -35,11 +35,11 @@ SweptRows SweepRows(const core::DataSet& dataSet, const core::SweepSettings& swe
       rowsFor == RowsFor::kScript
           ? response::PlanExactSweep(sweep, sweep.lowerLimit, sweep.upperLimit)
           : response::PlanTableSweep(sweep, sweep.lowerLimit, sweep.upperLimit, rowsFor == RowsFor::kFile);
-  if (plan.end == response::SweepEnd::TooManyRows) {
+  if (plan.end == response::SweepEnd::kTooManyRows) {
     swept.error = "the sweep needs more than 300 rows, the most a table holds";
     return swept;
   }
-  if (plan.end == response::SweepEnd::BelowLowest) {
+  if (plan.end == response::SweepEnd::kBelowLowest) {
     swept.error = "the sweep falls below 1e-7 Hz before it passes the upper limit";
     return swept;
   }

@@ -23,9 +23,9 @@
 
 namespace {
 
-using testing_support::FolderContents;
-using testing_support::ReadWholeFile;
-using testing_support::WriteWholeFile;
+using support_testing::FolderContents;
+using support_testing::ReadWholeFile;
+using support_testing::WriteWholeFile;
 
 const std::vector<std::string> kBjt = {"bjt",    "Vcc=12",   "Rb1=10k", "Rb2=47k", "Rs=600", "Reb=1k",  "Rem=100",
                                        "Rc=4k7", "RL=10k",   "Beta=100", "Vbe=0.7", "C1=1u",  "C2=1u",   "CL=1n"};
@@ -122,10 +122,10 @@ Outcome RunProgram(const std::string& program, const std::string& folder, const 
 }
 
 bool WaitFor(const std::string& path) {
-  for (int i = 0; i < 2000 && !testing_support::Exists(path); ++i) {
+  for (int i = 0; i < 2000 && !support_testing::Exists(path); ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
-  return testing_support::Exists(path);
+  return support_testing::Exists(path);
 }
 
 constexpr std::string_view kOld = "THE FILE BEFORE\r\n";
@@ -151,7 +151,7 @@ struct Expected {
 
 const Expected& BjtFiles() {
   static const Expected expected = [] {
-    testing_support::TempFolder folder(testing_support::TempFolder::Enter::kNo);
+    support_testing::TempFolder folder(support_testing::TempFolder::Enter::kNo);
     const Outcome run = RunProgram(e2e::ProgramPath(), folder.path(), Line("stage", {"--save", "d.dta"}), Output::kPipe,
                                {}, {}, {});
     return Expected{run.out, ReadWholeFile(folder / "d.dta")};
@@ -260,8 +260,8 @@ std::vector<Row> Rows() {
 TEST(CliFaultsE2e, EachFaultGivesItsMessageAndLeavesTheFilesAsTheyShouldBe) {
   for (const Row& row : Rows()) {
     SCOPED_TRACE(row.name);
-    testing_support::TempFolder folder(testing_support::TempFolder::Enter::kNo);
-    testing_support::TempFolder signs(testing_support::TempFolder::Enter::kNo);
+    support_testing::TempFolder folder(support_testing::TempFolder::Enter::kNo);
+    support_testing::TempFolder signs(support_testing::TempFolder::Enter::kNo);
     ASSERT_TRUE(WriteWholeFile(folder / "d.dta", kOld));
     ASSERT_TRUE(WriteWholeFile(folder / std::string(255, 'n'), kOld));
     ASSERT_TRUE(WriteWholeFile(folder / "hostile.dta",

@@ -175,7 +175,7 @@ std::string_view TableBlock() {
 
 TEST(FilesE2e, PrintingSendsTheTableBlockThroughTheSpooler) {
   // A spooler of the test's own, which the program reaches through CUPS_SERVER.
-  testing_support::PrivateSpooler spooler;
+  support_testing::PrivateSpooler spooler;
   if (!spooler.started()) GTEST_SKIP() << "no private print spooler: " << spooler.whyNot();
   ASSERT_TRUE(spooler.addFileQueue("table")) << "lpadmin could not make the queue";
 
@@ -326,20 +326,20 @@ e2e::Options Held(const std::string& sign) {
 }
 
 bool WaitForFile(const std::string& path) {
-  for (int i = 0; i < 2000 && !testing_support::Exists(path); ++i) {
+  for (int i = 0; i < 2000 && !support_testing::Exists(path); ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
-  return testing_support::Exists(path);
+  return support_testing::Exists(path);
 }
 
 // One save over an old file, ended by `sig` a random time after the last key, or
 // (`held`) held between the naming of the new file and the rename.
 void KillOneSave(int sig, std::chrono::microseconds delay, bool held, KilledSaves& outcome) {
-  testing_support::TempFolder signs(testing_support::TempFolder::Enter::kNo);
+  support_testing::TempFolder signs(support_testing::TempFolder::Enter::kNo);
   const std::string sign = signs / "held";
   Session s(held ? Held(sign) : e2e::Options{});
   const std::string folder = s.workingDirectory();
-  ASSERT_TRUE(testing_support::WriteWholeFile(folder + "/d.dta", kOldFile));
+  ASSERT_TRUE(support_testing::WriteWholeFile(folder + "/d.dta", kOldFile));
   ASSERT_NO_FATAL_FAILURE(e2e::EnterDataSetAtMenu(s, "KILL"));
   ASSERT_NO_FATAL_FAILURE(Press(s, "Your Choice? >", "6"));
   ASSERT_NO_FATAL_FAILURE(Answer(s, "FILENAME?       >", "d"));
@@ -357,7 +357,7 @@ void KillOneSave(int sig, std::chrono::microseconds delay, bool held, KilledSave
   if (held) {
     ASSERT_TRUE(WaitForFile(sign + ".done"));
   }
-  const auto contents = testing_support::FolderContents(folder);
+  const auto contents = support_testing::FolderContents(folder);
   const auto file = contents.find("d.dta");
   const std::string bytes = file == contents.end() ? "<none>" : file->second;
   outcome.old += bytes == kOldFile ? 1 : 0;
@@ -375,7 +375,7 @@ void KillOneSave(int sig, std::chrono::microseconds delay, bool held, KilledSave
       {"stage", "bjt", "Vcc=12", "Rb1=10k", "Rb2=47k", "Rs=600", "Reb=1k", "Rem=100", "Rc=4k7", "RL=10k",
        "Beta=100", "Vbe=0.7", "C1=1u", "C2=1u", "CL=1n", "--save", folder + "/next.dta"});
   ASSERT_EQ(next.exitCode, 0) << next.err;
-  outcome.leftAfterTheNextSave += testing_support::FolderContents(folder).size() == 2 ? 0 : 1;
+  outcome.leftAfterTheNextSave += support_testing::FolderContents(folder).size() == 2 ? 0 : 1;
 }
 
 KilledSaves KillSaves(int sig, int rounds) {

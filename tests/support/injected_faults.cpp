@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-namespace testing_support {
+namespace support_testing {
 
 namespace {
 
@@ -94,4 +94,4 @@ void InjectedFaults::cutWritesTo(std::size_t bytes) { plan.writeLimit = bytes; }
 
 int InjectedFaults::calls(Call call) const { return plan.count[static_cast<std::size_t>(call)]; }
 
-}  // namespace testing_support
+}  // namespace support_testing

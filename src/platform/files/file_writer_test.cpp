@@ -23,9 +23,9 @@
 namespace platform::files {
 namespace {
 
-using testing_support::Exists;
-using testing_support::ReadWholeFile;
-using testing_support::WriteWholeFile;
+using support_testing::Exists;
+using support_testing::ReadWholeFile;
+using support_testing::WriteWholeFile;
 
 int EntriesIn(const std::string& folder) {
   int n = 0;
@@ -40,13 +40,13 @@ std::string OnlyName(const std::string& folder) {
   return name;
 }
 
-using testing_support::InjectedFaults;
+using support_testing::InjectedFaults;
 using Call = InjectedFaults::Call;
 
 // Until the commit the new file has no name at all, so that a program killed
 // while it writes leaves nothing behind.
 TEST(FileWriter, ANewFileAppearsOnlyWhenCommitted) {
-  testing_support::TempFolder folder;
+  support_testing::TempFolder folder;
   FileWriter w;
   ASSERT_TRUE(w.open("new.dta"));
   ASSERT_TRUE(w.write("line 1\r\n"));
@@ -58,7 +58,7 @@ TEST(FileWriter, ANewFileAppearsOnlyWhenCommitted) {
 }
 
 TEST(FileWriter, AnAbandonedFileLeavesTheOldOneAsItWas) {
-  testing_support::TempFolder folder;
+  support_testing::TempFolder folder;
   ASSERT_TRUE(WriteWholeFile("old.dta", "old"));
   {
     FileWriter w;
@@ -70,7 +70,7 @@ TEST(FileWriter, AnAbandonedFileLeavesTheOldOneAsItWas) {
 }
 
 TEST(FileWriter, ReplacesTheFileALinkPointsAtAndKeepsTheLinkAndThePermissions) {
-  testing_support::TempFolder folder;
+  support_testing::TempFolder folder;
   ASSERT_TRUE(WriteWholeFile("real.dta", "old"));
   ASSERT_EQ(::chmod("real.dta", 0604), 0);
   ASSERT_EQ(::symlink("real.dta", "link.dta"), 0);
@@ -98,7 +98,7 @@ TEST(FileWriter, ADeviceIsWrittenInPlaceAndNeverReplaced) {
 }
 
 TEST(FileWriter, ErrorsCarryErrnoAndAShortMessage) {
-  testing_support::TempFolder folder;
+  support_testing::TempFolder folder;
   ASSERT_TRUE(WriteWholeFile("plain", "x"));
   struct Case {
     std::string name;
@@ -126,7 +126,7 @@ TEST(FileWriter, ErrorsCarryErrnoAndAShortMessage) {
 }
 
 TEST(FileWriter, AWriteProtectedFileIsNotReplaced) {
-  testing_support::TempFolder folder;
+  support_testing::TempFolder folder;
   ASSERT_TRUE(WriteWholeFile("kept.dta", "old"));
   ASSERT_EQ(::chmod("kept.dta", 0444), 0);
   // An administrator may write anything; an ordinary user, whom the folder would
@@ -148,8 +148,8 @@ TEST(FileWriter, AWriteProtectedFileIsNotReplaced) {
 }
 
 TEST(FileWriter, AFullDiskFailsAndKeepsTheOldFile) {
-  testing_support::TempFolder folder;
-  testing_support::SmallDisk disk(folder / "disk", 8192);
+  support_testing::TempFolder folder;
+  support_testing::SmallDisk disk(folder / "disk", 8192);
   if (!disk.mounted()) GTEST_SKIP() << disk.whyNot();
   ASSERT_TRUE(WriteWholeFile("disk/d.dta", "old"));
   ASSERT_TRUE(WriteWholeFile("disk/filler", std::string(4096, 'f')));
@@ -163,8 +163,8 @@ TEST(FileWriter, AFullDiskFailsAndKeepsTheOldFile) {
 }
 
 TEST(FileWriter, AReadOnlyDiskCannotBeWritten) {
-  testing_support::TempFolder folder;
-  testing_support::SmallDisk disk(folder / "ro", 65536);
+  support_testing::TempFolder folder;
+  support_testing::SmallDisk disk(folder / "ro", 65536);
   if (!disk.mounted()) GTEST_SKIP() << disk.whyNot();
   ASSERT_TRUE(WriteWholeFile("ro/d.dta", "old"));
   ASSERT_TRUE(disk.makeReadOnly());
@@ -177,7 +177,7 @@ TEST(FileWriter, AReadOnlyDiskCannotBeWritten) {
 // Where the file system has no unnamed files, the new file has a hidden name of
 // its own beside the old one until the rename.
 TEST(FileWriter, WithoutUnnamedFilesTheNewFileIsHiddenBesideTheOld) {
-  testing_support::TempFolder folder;
+  support_testing::TempFolder folder;
   InjectedFaults faults;
   faults.failOnce(Call::kOpen, 1, EOPNOTSUPP);
   FileWriter w;
@@ -207,7 +207,7 @@ TEST(FileWriter, TheSignalHandlersRemovalLeavesOnlyTheOldFile) {
       {"named, while writing", false, true},
   };
   for (const Case& c : cases) {
-    testing_support::TempFolder folder;
+    support_testing::TempFolder folder;
     ASSERT_TRUE(WriteWholeFile("old.dta", "old"));
     InjectedFaults faults;
     if (!c.unnamedFiles) faults.failOnce(Call::kOpen, 1, EOPNOTSUPP);
@@ -234,7 +234,7 @@ TEST(FileWriter, TheSignalHandlersRemovalLeavesOnlyTheOldFile) {
 
 // After a commit, and after an abandoned file, a handler finds nothing to remove.
 TEST(FileWriter, NothingIsLeftForTheSignalHandlerAfterASave) {
-  testing_support::TempFolder folder;
+  support_testing::TempFolder folder;
   {
     FileWriter done;
     ASSERT_TRUE(done.open("d.dta"));
@@ -303,7 +303,7 @@ TEST(FileWriter, SystemCallFaultsKeepTheOldFileOrCompleteTheNewOne) {
        "cannot write: Input/output error", kNew},
   };
   for (const Case& c : cases) {
-    testing_support::TempFolder folder;
+    support_testing::TempFolder folder;
     ASSERT_TRUE(WriteWholeFile("d.dta", "old"));
     InjectedFaults faults;
     c.inject(faults);
@@ -337,7 +337,7 @@ TEST(FileWriter, ANewNameIsGivenStraightToTheUnnamedFile) {
        "cannot create: Input/output error"},
   };
   for (const Case& c : cases) {
-    testing_support::TempFolder folder;
+    support_testing::TempFolder folder;
     InjectedFaults faults;
     c.inject(faults);
     FileWriter w;
@@ -356,13 +356,13 @@ TEST(FileWriter, TheLongestNameCanBeSaved) {
   for (int i = 0; i < 127; ++i) umlauts += "\xc3\xa4";
   for (const std::string& name : {std::string(255, 'x'), umlauts + "x", umlauts}) {
     for (const bool unnamedFiles : {true, false}) {
-      testing_support::TempFolder folder;
+      support_testing::TempFolder folder;
       ASSERT_TRUE(WriteWholeFile(name, "old"));
       InjectedFaults faults;
       if (!unnamedFiles) faults.failOnce(Call::kOpen, 1, EOPNOTSUPP);
       // The rename may be made in a child process: it tells the name through a
       // file outside the folder.
-      testing_support::TempFolder names(testing_support::TempFolder::Enter::kNo);
+      support_testing::TempFolder names(support_testing::TempFolder::Enter::kNo);
       static int record;
       record = ::open((names / "hidden").c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
       ASSERT_GE(record, 0);
@@ -394,7 +394,7 @@ TEST(FileWriter, TheLongestNameCanBeSaved) {
 // it before, into the same file, which is never replaced.
 TEST(FileWriter, TheProgramsOwnStandardOutputIsWrittenOnInPlace) {
   for (const char* name : {"/dev/stdout", "out.txt"}) {
-    testing_support::TempFolder folder;
+    support_testing::TempFolder folder;
     ASSERT_TRUE(WriteWholeFile("out.txt", ""));
     struct stat before {};
     ASSERT_EQ(::stat("out.txt", &before), 0);
@@ -438,7 +438,7 @@ bool Unlocked(const std::string& path) {
 // never the file of a save that is still running.
 TEST(FileWriter, ASaveRemovesTheHiddenFilesOfKilledSavesOnly) {
   for (const bool unnamedFiles : {true, false}) {
-    testing_support::TempFolder folder;
+    support_testing::TempFolder folder;
     ASSERT_TRUE(WriteWholeFile("d.dta", "old"));
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
@@ -491,7 +491,7 @@ TEST(FileWriter, ASaveRemovesTheHiddenFilesOfKilledSavesOnly) {
 // Only a name that this program makes is taken for a left file: of 62 names
 // that differ in the last letter, one has the right check letter.
 TEST(FileWriter, AStrangersFileOfASimilarNameStays) {
-  testing_support::TempFolder folder;
+  support_testing::TempFolder folder;
   const std::string letters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
   for (const char c : letters) ASSERT_TRUE(WriteWholeFile(std::string(".d.dta.new-abcde") + c, "theirs"));
   ASSERT_TRUE(WriteWholeFile(".d.dta.new-abcdefg", "theirs"));
@@ -549,7 +549,7 @@ TEST(FileWriter, ATerminalGetsNoControlCharactersAndAFileEveryByte) {
   EXPECT_EQ(received, expectedOnTerminal);
   EXPECT_EQ(received.size(), 256u);
 
-  testing_support::TempFolder folder;
+  support_testing::TempFolder folder;
   FileWriter file;
   ASSERT_TRUE(file.open("bytes.dta"));
   file.write(everyByte);
