@@ -382,7 +382,7 @@ KilledSaves KillSaves(int sig, int rounds) {
   // From the key to well after the rename: the moments of the save itself lie
   // in between (the flush to the disk takes the longest).
   std::mt19937 random(std::random_device{}());
-  std::uniform_int_distribution<int> microseconds(0, 3000);
+  std::uniform_int_distribution<int> microseconds(0, 5000);
   KilledSaves outcome;
   for (int i = 0; i < rounds; ++i) {
     KillOneSave(sig, std::chrono::microseconds(microseconds(random)), false, outcome);
