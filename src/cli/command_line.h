@@ -13,6 +13,10 @@
 #include <string_view>
 #include <vector>
 
+namespace circuits {
+struct Circuit;
+}  // namespace circuits
+
 namespace cli {
 
 inline constexpr int kSuccess = 0;
@@ -66,6 +70,17 @@ struct Command {
   std::optional<Failure> (*run)(const Parsed& options, std::ostream& out);
 };
 
+// A stage given as CIRCUIT NAME=VALUE..., or as a stage file followed by the
+// NAME=VALUE that change it. Nothing in `circuit` (and no failure) when the first
+// operand is neither.
+struct StageOperands {
+  const circuits::Circuit* circuit = nullptr;
+  std::vector<std::string> assignments;
+  std::optional<Failure> failure;
+};
+
+StageOperands ReadStageOperands(std::span<const std::string> operands);
+
 // Every subcommand, in the order of the usage text.
 std::span<const Command> Commands();
 
@@ -73,7 +88,9 @@ std::span<const Command> Commands();
 std::string UsageText();
 
 // Runs the subcommand in `arguments` (without the program's name). `out` and `err`
-// stand for standard output and standard error.
-int RunCommandLine(std::span<const std::string> arguments, std::ostream& out, std::ostream& err);
+// stand for standard output and standard error; `outputIsTerminal` says that
+// standard output is a terminal, which then gets no control characters.
+int RunCommandLine(std::span<const std::string> arguments, std::ostream& out, std::ostream& err,
+                   bool outputIsTerminal = false);
 
 }  // namespace cli

@@ -12,6 +12,7 @@
 
 #include "cli/command_line.h"
 #include "cli/progress_line.h"
+#include "cli/shown_text.h"
 #include "cli/spread_report.h"
 #include "cli/spread_stage.h"
 #include "cli/stage.h"
@@ -42,10 +43,14 @@ const circuits::InputInfo* FindInput(const Circuit& circuit, std::string_view na
   return nullptr;
 }
 
-Failed ReadTolerance(const std::string& text, std::vector<spread::Tolerance>& tolerances) {
+Failed ReadTolerance(const Circuit& circuit, const std::string& text, std::vector<spread::Tolerance>& tolerances) {
   const std::size_t equals = text.find('=');
-  const Failure bad = Usage("--tol: '" + text + "' is no tolerance (NAME=PERCENT, such as R=1% or Rc=5%)");
+  const Failure bad = Usage("--tol: '" + Echoed(text) + "' is no tolerance (NAME=PERCENT, such as R=1% or Rc=5%)");
   if (equals == std::string::npos || equals == 0 || !text.ends_with('%')) return bad;
+  const std::string target = text.substr(0, equals);
+  if (!EqualNoCase(target, "R") && !EqualNoCase(target, "C") && !FindInput(circuit, target)) {
+    return Usage("--tol: there is no input '" + Echoed(target) + "'");
+  }
   const std::string_view number = std::string_view(text).substr(equals + 1, text.size() - equals - 2);
   const std::optional<double> percent = ParseValue(number, Quantity::kNumber);
   if (!percent) return bad;
@@ -56,11 +61,11 @@ Failed ReadTolerance(const std::string& text, std::vector<spread::Tolerance>& to
 Failed ReadRange(const Circuit& circuit, const std::string& text, std::vector<spread::Range>& ranges) {
   const std::size_t equals = text.find('=');
   const std::size_t dots = text.find("..", equals == std::string::npos ? 0 : equals);
-  const Failure bad = Usage("--range: '" + text + "' is no range (NAME=LOW..HIGH, such as Beta=100..300)");
+  const Failure bad = Usage("--range: '" + Echoed(text) + "' is no range (NAME=LOW..HIGH, such as Beta=100..300)");
   if (equals == std::string::npos || equals == 0 || dots == std::string::npos) return bad;
   const std::string name = text.substr(0, equals);
   const circuits::InputInfo* input = FindInput(circuit, name);
-  if (!input) return Usage("--range: there is no input '" + name + "'");
+  if (!input) return Usage("--range: there is no input '" + Echoed(name) + "'");
   const std::optional<double> low = ParseValue(text.substr(equals + 1, dots - equals - 1), input->quantity);
   const std::optional<double> high = ParseValue(text.substr(dots + 2), input->quantity);
   if (!low || !high) return bad;
@@ -75,7 +80,7 @@ Failed ReadCount(const std::string& option, const std::string& text, double leas
   if (!value || std::trunc(*value) != *value || *value < least || *value > most) {
     char range[64];
     std::snprintf(range, sizeof range, "a whole number from %.0f to %.0f", least, most);
-    return Usage(option + ": '" + text + "' is no " + (option == "--runs" ? "number of runs" : "number of threads") +
+    return Usage(option + ": '" + Echoed(text) + "' is no " + (option == "--runs" ? "number of runs" : "number of threads") +
                  " (" + range + ")");
   }
   count = static_cast<std::uint64_t>(*value);
@@ -86,7 +91,7 @@ Failed ReadSeed(const std::string& text, std::uint64_t& seed) {
   const char* end = text.data() + text.size();
   const auto [at, error] = std::from_chars(text.data(), end, seed);
   if (text.empty() || error != std::errc{} || at != end) {
-    return Usage("--seed: '" + text + "' is no seed (a whole number from 0 to 18446744073709551615)");
+    return Usage("--seed: '" + Echoed(text) + "' is no seed (a whole number from 0 to 18446744073709551615)");
   }
   return std::nullopt;
 }
@@ -100,7 +105,7 @@ Failed ReadHistogram(const std::vector<std::string>& outputs, const std::string&
                       std::vector<HistogramRequest>& requests) {
   const std::size_t equals = text.find('=');
   if (equals == std::string::npos || equals == 0 || !EndsWithNoCase(text, ".svg") || equals + 1 == text.size()) {
-    return Usage("--histogram: '" + text + "' is no histogram (OUTPUT=FILE.svg, such as Avs=avs.svg)");
+    return Usage("--histogram: '" + Echoed(text) + "' is no histogram (OUTPUT=FILE.svg, such as Avs=avs.svg)");
   }
   const std::string name = text.substr(0, equals);
   for (std::size_t o = 0; o < outputs.size(); ++o) {
@@ -111,32 +116,34 @@ Failed ReadHistogram(const std::vector<std::string>& outputs, const std::string&
   }
   std::string names;
   for (const std::string& output : outputs) names += (names.empty() ? "" : ", ") + output;
-  return Usage("--histogram: there is no output '" + name + "' (outputs: " + names + ")");
+  return Usage("--histogram: there is no output '" + Echoed(name) + "' (outputs: " + names + ")");
 }
 
 Failed WriteWhole(const std::string& name, std::string_view text) {
   platform::files::FileWriter writer;
   if (writer.open(name) && writer.write(text) && writer.commit()) return std::nullopt;
-  return Failure{kFileFailure, name + ": " + writer.error().message};
+  return Failure{kFileFailure, Echoed(name) + ": " + writer.error().message};
 }
 
 }  // namespace
 
 std::optional<Failure> RunSpread(const Parsed& options, std::ostream& out) {
   const std::vector<std::string>& operands = options.operands;
-  if (operands.empty()) return Usage("spread: a CIRCUIT with its NAME=VALUE inputs is needed");
-  const Circuit* circuit = FindCircuit(operands[0]);
+  if (operands.empty()) return Usage("spread: a CIRCUIT with its NAME=VALUE inputs, or a stage file, is needed");
+  const StageOperands stageOperands = ReadStageOperands(operands);
+  if (stageOperands.failure) return stageOperands.failure;
+  const Circuit* circuit = stageOperands.circuit;
   if (!circuit) {
     if (operands.size() == 1) {
-      return Usage("spread: '" + operands[0] +
-                   "' is no circuit; a data-set file holds the four results but not the stage's inputs, so a "
-                   "spread needs CIRCUIT NAME=VALUE...");
+      return Usage("spread: '" + Echoed(operands[0]) +
+                   "' is neither a circuit nor a stage file (a data-set file holds the four results but not the "
+                   "stage's inputs)");
     }
     std::string names;
     for (const Circuit* c : Circuits()) names += (names.empty() ? "" : ", ") + std::string(c->name);
-    return Usage("unknown circuit '" + operands[0] + "' (circuits: " + names + ")");
+    return Usage("unknown circuit '" + Echoed(operands[0]) + "' (circuits: " + names + ")");
   }
-  const Assignments assignments = ReadAssignments(*circuit, std::span(operands).subspan(1));
+  const Assignments assignments = ReadAssignments(*circuit, stageOperands.assignments);
   if (!assignments.error.empty()) return Usage(std::string(circuit->name) + ": " + assignments.error);
   if (!circuit->evaluate(assignments.inputs.values, {}).valid) {
     return Usage(std::string(circuit->name) +
@@ -150,7 +157,7 @@ std::optional<Failure> RunSpread(const Parsed& options, std::ostream& out) {
   std::vector<spread::Tolerance> tolerances;
   std::vector<spread::Range> ranges;
   for (const std::string& t : options.list("--tol")) {
-    if (auto f = ReadTolerance(t, tolerances)) return f;
+    if (auto f = ReadTolerance(*circuit, t, tolerances)) return f;
   }
   for (const std::string& r : options.list("--range")) {
     if (auto f = ReadRange(*circuit, r, ranges)) return f;
@@ -188,7 +195,7 @@ std::optional<Failure> RunSpread(const Parsed& options, std::ostream& out) {
   std::string piece;
   const std::string& samplesName = options.value("--samples");
   if (!samplesName.empty()) {
-    if (!samples.open(samplesName)) return Failure{kFileFailure, samplesName + ": " + samples.error().message};
+    if (!samples.open(samplesName)) return Failure{kFileFailure, Echoed(samplesName) + ": " + samples.error().message};
     piece = SamplesHeader(report);
   }
   spread::RunObserver onRun;
@@ -214,7 +221,7 @@ std::optional<Failure> RunSpread(const Parsed& options, std::ostream& out) {
     report.runs = spread::RunMonteCarlo(stage.model, plan, onRun, [&](std::uint64_t done) { progress.update(done); });
   }
   if (samples.isOpen() && !(samples.write(piece) && samples.commit())) {
-    return Failure{kFileFailure, samplesName + ": " + samples.error().message};
+    return Failure{kFileFailure, Echoed(samplesName) + ": " + samples.error().message};
   }
   report.sensitivities = spread::NominalSensitivities(stage.model, plan.bounds, plan.threads);
   if (options.flag("--worst-case")) {

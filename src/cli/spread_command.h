@@ -14,7 +14,7 @@ namespace cli {
 inline constexpr std::array<std::string_view, 2> kDistributions{"uniform", "normal"};
 
 inline constexpr std::string_view kSpreadSynopsis =
-    "spread CIRCUIT NAME=VALUE... [--tol NAME=P%]...\n"
+    "spread (CIRCUIT | STAGEFILE) NAME=VALUE... [--tol NAME=P%]...\n"
     "                [--range NAME=LOW..HIGH]... [--runs N] [--seed S]\n"
     "                [--dist uniform|normal] [--worst-case] [--json]\n"
     "                [--samples FILE.csv] [--histogram OUTPUT=FILE.svg]...\n"

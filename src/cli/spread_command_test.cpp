@@ -85,11 +85,14 @@ TEST(SpreadCommand, BadInputGetsOneLineAndItsExitCode) {
     EXPECT_EQ(ran.err, c.line) << c.options[0] << " " << c.options[1];
     EXPECT_EQ(ran.out, "") << c.options[0];
   }
+  folder.write("bjt.dta", "data set\r\n");
   const Ran file = Zorvane({"spread", "bjt.dta"});
   EXPECT_EQ(file.code, kUsageError);
   EXPECT_EQ(file.err,
-            "zorvane: spread: 'bjt.dta' is no circuit; a data-set file holds the four results but not the stage's "
-            "inputs, so a spread needs CIRCUIT NAME=VALUE...\n");
+            "zorvane: spread: 'bjt.dta' is neither a circuit nor a stage file (a data-set file holds the four results "
+            "but not the stage's inputs)\n");
+  const Ran controls = Zorvane(Spread(kBjt, {"--tol", "\x1b]0;title\x07=5%"}));
+  EXPECT_EQ(controls.err, "zorvane: --tol: there is no input '?]0;title?'\n") << "control characters are shown";
   const Ran dist = Zorvane(Spread(kBjt, {"--dist", "gauss"}));
   EXPECT_EQ(dist.code, kUsageError);
   EXPECT_EQ(dist.err.substr(0, 15), "zorvane: --dist");
@@ -133,6 +136,22 @@ TEST(SpreadCommand, WithNothingVariedEveryRunIsTheStageReport) {
     EXPECT_EQ(j["warnings"].size(), report["warnings"].size());
     for (const Json& w : report["warnings"]) EXPECT_EQ(j["warnings"][w["id"].get<std::string>()], 1) << w["id"];
   }
+}
+
+TEST(SpreadCommand, AStageFileWithItsValuesChanged) {
+  const support_testing::TempFolder folder;
+  std::vector<std::string> save = {"stage"};
+  save.insert(save.end(), kBjt.begin(), kBjt.end());
+  save.insert(save.end(), {"--save-stage", "bjt.stage"});
+  ASSERT_EQ(Zorvane(save).code, kSuccess);
+  std::vector<std::string> changed = kBjt;
+  changed[7] = "Rc=5k6";
+  const std::vector<std::string> options = {"--tol", "R=5%", "--runs", "100", "--json"};
+  std::vector<std::string> fromFile = {"spread", "bjt.stage", "rc=5k6"};
+  fromFile.insert(fromFile.end(), options.begin(), options.end());
+  const Ran ran = Zorvane(fromFile);
+  ASSERT_EQ(ran.code, kSuccess) << ran.err;
+  EXPECT_EQ(ran.out, Zorvane(Spread(changed, options)).out);
 }
 
 // The stage report's own Avs and exact -3 dB points with one input scaled.
