@@ -77,16 +77,28 @@ platform::files::SystemCalls Confined() {
 bool Skipped(const std::vector<std::string>& arguments) {
   bool plot = false;
   bool output = false;
+  bool spread = false;
+  bool fewRuns = false;
+  bool corners = false;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& a = arguments[i];
     plot = plot || a == "plot";
     output = output || a.starts_with("-o");
+    spread = spread || a == "spread";
+    corners = corners || a.starts_with("--worst");
+    if (a == "--runs" && i + 1 < arguments.size()) {
+      char* end = nullptr;
+      const long runs = std::strtol(arguments[i + 1].c_str(), &end, 10);
+      fewRuns = *end == '\0' && runs <= 100;
+    }
     if (a.starts_with("--size")) {
       const std::string value = a.size() > 7 ? a.substr(7) : (i + 1 < arguments.size() ? arguments[i + 1] : "");
       double w = 0, h = 0;
       if (std::sscanf(value.c_str(), "%lf%*[xX]%lf", &w, &h) == 2 && w * h > 1e6) return true;
     }
   }
+  // A spread of more than a few runs, or over the corners, only takes time.
+  if (spread && (!fewRuns || corners)) return true;
   return plot && !output;
 }
 
