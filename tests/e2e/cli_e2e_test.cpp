@@ -251,7 +251,7 @@ TEST(CliE2e, TableFileWritesTheBytesOfTheInteractiveTable) {
     ASSERT_NO_FATAL_FAILURE(Answer(s, "upper the frequency limit  >", "20480\r"));
     ASSERT_NO_FATAL_FAILURE(Answer(s, "FILENAME?       >", "tab\r"));
     ASSERT_NO_FATAL_FAILURE(Answer(s, "Is tab.dta the correct filename? (Y/N)  >", "y"));
-    ASSERT_TRUE(s.waitForText(25, "****   Press a Key to return to menu  ****")) << s.dump();
+    ASSERT_TRUE(s.waitForText(s.rows(), "****   Press a Key to return to menu  ****")) << s.dump();
     s.send(" ");
     ASSERT_TRUE(s.waitForText(10, "Your Choice? >")) << s.dump();
     const std::string interactive = ReadWholeFile(s.workingDirectory() + "/tab.dta");
