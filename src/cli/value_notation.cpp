@@ -140,7 +140,10 @@ std::optional<double> ParseValue(std::string_view text, Quantity quantity) {
     number += afterMultiplier;
   }
   number += exponent;
-  if (multiplier && *multiplier != 0) number += "E" + std::to_string(*multiplier);
+  if (multiplier && *multiplier != 0) {
+    number += 'E';  // appended apart: "E" + a string draws a false -Wrestrict from GCC 12 at -O3
+    number += std::to_string(*multiplier);
+  }
   return core::ParseNumber(number);
 }
 

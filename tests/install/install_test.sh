@@ -104,6 +104,7 @@ package() {
   local maintainer="A. Distributor <packages@distributor.example>"
   ZORVANE_MAINTAINER=$maintainer "$source/scripts/package.sh" "$build" >"$work/package/build.log" 2>&1 ||
     fail "scripts/package.sh failed: $(tail -20 "$work/package/build.log")"
+  ! grep -E 'warning:' "$work/package/build.log" >&2 || fail "the package's Release build warns (above)"
   local deb=$build/zorvane_${version}_$(dpkg --print-architecture).deb
   [[ $(tail -1 "$work/package/build.log") == "$deb" ]] ||
     fail "scripts/package.sh does not end with the package's path $deb: $(tail -1 "$work/package/build.log")"
