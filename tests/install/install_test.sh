@@ -133,7 +133,7 @@ package() {
     fail "the packaged program was not built for /usr: it does not know /usr/share/zorvane"
 
   # Debian's own judge: no error and no warning (the notes are printed).
-  lintian --info --fail-on error,warning "$deb" >"$work/package/lintian.txt" 2>&1 ||
+  lintian --display-info --fail-on error,warning "$deb" >"$work/package/lintian.txt" 2>&1 ||
     fail "lintian finds errors or warnings: $(cat "$work/package/lintian.txt")"
   cat "$work/package/lintian.txt"
 }
