@@ -8,9 +8,12 @@ if(ZORVANE_CCACHE AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
   find_program(ZORVANE_CCACHE_PROGRAM ccache)
   if(ZORVANE_CCACHE_PROGRAM)
     # The precompiled header is taken from the cache too: its time stamps and the
-    # macros defined around it do not make a compilation another.
+    # macros defined around it do not make a compilation another. Paths inside the
+    # build folder are hashed relative to it, and its own path not at all, so that
+    # a build folder elsewhere (or made anew) finds the same compilations.
     set(ZORVANE_COMPILER_LAUNCHER ${CMAKE_COMMAND} -E env
         CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+        CCACHE_BASEDIR=${CMAKE_BINARY_DIR} CCACHE_NOHASHDIR=1
         ${ZORVANE_CCACHE_PROGRAM})
     set(CMAKE_C_COMPILER_LAUNCHER ${ZORVANE_COMPILER_LAUNCHER})
     set(CMAKE_CXX_COMPILER_LAUNCHER ${ZORVANE_COMPILER_LAUNCHER})
