@@ -212,8 +212,8 @@ std::optional<Failure> RunPlot(const Parsed& options, std::ostream&) {
   if (auto f = GraphStateOf(source, app)) return f;
   const GraphKind kind = options.flag("--phase") ? GraphKind::kPhase : GraphKind::kGain;
   if (output.empty()) {
-    std::string error;
-    if (!ShowGraphOnTerminal(app, kind, error)) return Failure{kFileFailure, error};
+    const std::string error = ShowGraphOnTerminal(app, kind);
+    if (!error.empty()) return Failure{kFileFailure, error};
     return std::nullopt;
   }
   const platform::graphics::DisplayList list = GraphDisplayList(app, kind);
