@@ -161,7 +161,10 @@ std::string StageReportText(const Stage& stage, std::string_view title) {
   text += "\nWarnings\n";
   if (a.warnings.empty()) text += "  none\n";
   for (const circuits::Warning& w : a.warnings) text += "  " + w.text + " [" + w.id + "]\n";
-  if (!stage.working.empty()) text += "\n" + WorkingText(stage.working);
+  if (!stage.working.empty()) {
+    text += '\n';  // apart: "\n" + a string draws a false -Wrestrict from GCC 12 at -O3
+    text += WorkingText(stage.working);
+  }
   return text;
 }
 

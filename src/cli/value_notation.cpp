@@ -213,7 +213,10 @@ std::optional<double> ParseValue(std::string_view text, Quantity quantity) { ret
 
 std::string ValueProblem(std::string_view name, std::string_view text, Quantity quantity,
                          const ValueReading& reading) {
-  const std::string quoted = "'" + Echoed(text) + "'";
+  // Appended: "'" + a string draws a false -Wrestrict from GCC 12 at -O3.
+  std::string quoted = "'";
+  quoted += Echoed(text);
+  quoted += '\'';
   switch (reading.kind) {
     case ValueReading::kOtherUnit:
       return quoted + " has the unit of " + std::string(QuantityName(reading.unitOf)) + " (" +
