@@ -12,9 +12,9 @@ namespace {
 
 template <class Inputs, class Results>
 void BM_Analyse(benchmark::State& state, const Inputs& in, Results (*calculate)(const Inputs&),
-                analysis::StageAnalysis (*analyse)(const Inputs&, const Results&)) {
+                analysis::StageAnalysis (*analyse)(const Inputs&, const Results&, const analysis::AnalysisOptions&)) {
   const Results out = calculate(in);
-  for (auto _ : state) benchmark::DoNotOptimize(analyse(in, out));
+  for (auto _ : state) benchmark::DoNotOptimize(analyse(in, out, {}));
 }
 BENCHMARK_CAPTURE(BM_Analyse, Fet, analysis::kFetExample, circuits::CalculateFet,
                   analysis::AnalyseFet)

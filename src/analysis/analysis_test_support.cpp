@@ -21,7 +21,7 @@ StageCase Case(std::string name, const Inputs& in, Results (*calculate)(const In
   if (!out.valid) throw std::logic_error("the test stage " + name + " has no valid results");
   return {std::move(name),
           [=](const Capacitors& caps) { return network(in, out, caps); },
-          [=] { return analyse(in, out); },
+          [=] { return analyse(in, out, {}); },
           out.F_low1,
           out.F_low2,
           out.F_high,

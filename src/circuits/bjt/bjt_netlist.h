@@ -1,0 +1,14 @@
+// The BJT amplifier as a real circuit for ngspice: supply, divider, an NPN model
+// and the capacitors, Reb bypassed. Pure.
+#pragma once
+
+#include <string>
+
+#include "circuits/bjt_amplifier.h"
+
+namespace circuits {
+
+// The deck's element and model lines: the source at node "in", the load at "out".
+std::string BjtCircuitLines(const BjtInputs& in, const BjtResults& out);
+
+}  // namespace circuits

@@ -1,0 +1,20 @@
+// The valve amplifier as a real circuit for ngspice: the supply, Rp, the valve,
+// the bypassed Rk, the grid resistor and the capacitors. Pure.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "circuits/valve/triode.h"
+#include "circuits/valve_amplifier.h"
+
+namespace circuits {
+
+// The deck's element lines: the source at node "in", the load at "out". With a
+// triode law the valve is a behavioural current source of that law, with a grid
+// that conducts above its cathode through 2 kohms and a diode, as SPICE models of
+// these valves have it; without one, the formulas' linear valve: -u times the
+// grid-cathode voltage behind Rpl.
+std::string ValveCircuitLines(const ValveInputs& in, const std::optional<TriodeParameters>& tube);
+
+}  // namespace circuits
