@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cli/graph_picture.h"
+#include "cli/netlist_command.h"
 #include "cli/stage.h"
 #include "cli/stage_report.h"
 #include "cli/sweep_table.h"
@@ -26,17 +27,25 @@ constexpr std::string_view kUsageHead =
     "  zorvane -h | --help                       this text\n"
     "  zorvane --version                         the program's version\n"
     "  zorvane stage CIRCUIT NAME=VALUE... [--json] [--save FILE]\n"
+    "                [--vcesat V] [--pmax W] [--tube NAME|LIST]\n"
     "  zorvane table (FILE | CIRCUIT NAME=VALUE...) [--from HZ] [--to HZ]\n"
     "                [--scale S] [--per N] [--format csv|tsv|file] [-o OUT]\n"
     "  zorvane plot  (FILE | CIRCUIT NAME=VALUE...) [--gain | --phase]\n"
     "                [-o OUT.png | OUT.svg] [--size WxH]\n"
+    "  zorvane netlist (CIRCUIT NAME=VALUE... | FILE) [--small-signal] [-o FILE]\n"
+    "                [--tube NAME|LIST]\n"
     "\n"
     "Commands:\n"
     "  stage   the stage report: inputs, stored results, intermediates, bias point\n"
     "          and region, -3 dB points of the model and of the exact network, the\n"
-    "          model's largest differences from it, and warnings\n"
+    "          model's largest differences from it, and warnings; then Zin and Zout,\n"
+    "          the headroom at the load and the power\n"
     "    --json          the same as one JSON object\n"
     "    --save FILE     also write the data-set file, as the interactive save does\n"
+    "    --vcesat V      the transistor's saturation voltage (bjt, follower; 0.2 V)\n"
+    "    --pmax W        warn when the device dissipates more than W watts\n"
+    "    --tube NAME     the valve's triode law: 12AX7, 12AT7, 12AU7, ECC88, 6SN7,\n"
+    "                    or mu=,ex=,kg1=,kp=,kvb= (valve)\n"
     "  table   the frequency response table of a data-set or table file or a stage\n"
     "    --from HZ       lower frequency limit (default 10)\n"
     "    --to HZ         upper frequency limit, multiplied by 1.1 (default 1e7)\n"
@@ -49,6 +58,11 @@ constexpr std::string_view kUsageHead =
     "    --phase         the phase response graph\n"
     "    -o OUT          write a PNG (OUT.png) or an SVG (OUT.svg)\n"
     "    --size WxH      the picture's size in pixels (default 640x480)\n"
+    "  netlist an ngspice deck of the stage (ngspice -b) that prints the mid-band\n"
+    "          gain in dB and the -3 dB points; FILE is a stage report in JSON\n"
+    "    --small-signal  the exact small-signal network instead of the real circuit\n"
+    "    -o FILE         write to FILE instead of standard output\n"
+    "    --tube NAME     the valve as this triode law, not as its linear model\n"
     "\n"
     "Circuits and their inputs (NAME in any case; [optional]):\n";
 
@@ -73,10 +87,15 @@ struct Source {
   std::optional<Failure> failure;
 };
 
-std::optional<Failure> ReadStage(std::span<const std::string> operands, const Circuit& circuit, Stage& stage) {
+std::optional<Failure> ReadStage(std::span<const std::string> operands, const Circuit& circuit, Stage& stage,
+                                 const SettingsText& settingsText = {}) {
   const Assignments assignments = ReadAssignments(circuit, operands.subspan(1));
   if (!assignments.error.empty()) return Failure{kUsageError, std::string(circuit.name) + ": " + assignments.error};
-  stage = CalculateStage(circuit, assignments.inputs);
+  StageSettings settings;
+  if (std::string error = ReadStageSettings(circuit, settingsText, settings); !error.empty()) {
+    return Failure{kUsageError, error};
+  }
+  stage = CalculateStage(circuit, assignments.inputs, settings);
   if (!stage.valid) {
     return Failure{kUsageError, std::string(circuit.name) +
                                     ": these values cannot be calculated (a divisor is zero, the bias has no "
@@ -147,6 +166,7 @@ struct StageOptions {
   std::vector<std::string> operands;
   bool json = false;
   std::string save;
+  SettingsText settings;
 };
 
 std::optional<Failure> RunStage(const StageOptions& options, std::ostream& out) {
@@ -154,7 +174,7 @@ std::optional<Failure> RunStage(const StageOptions& options, std::ostream& out) 
   const Circuit* circuit = FindCircuit(options.operands[0]);
   if (circuit == nullptr) return UnknownCircuit(options.operands[0]);
   Stage stage;
-  if (auto failure = ReadStage(options.operands, *circuit, stage)) return failure;
+  if (auto failure = ReadStage(options.operands, *circuit, stage, options.settings)) return failure;
   out << (options.json ? StageReportJson(stage) : StageReportText(stage, circuit->title));
   if (!options.save.empty()) return WriteFile(options.save, files::DataSetFileText(stage.dataSet));
   return std::nullopt;
@@ -294,6 +314,9 @@ int RunCommandLine(std::span<const std::string> arguments, std::ostream& out, st
   stageCommand->add_option("operands", stage.operands);
   stageCommand->add_flag("--json", stage.json);
   stageCommand->add_option("--save", stage.save);
+  stageCommand->add_option("--vcesat", stage.settings.vcesat);
+  stageCommand->add_option("--pmax", stage.settings.pmax);
+  stageCommand->add_option("--tube", stage.settings.tube);
 
   TableOptions table;
   CLI::App* tableCommand = app.add_subcommand("table");
@@ -318,11 +341,21 @@ int RunCommandLine(std::span<const std::string> arguments, std::ostream& out, st
   plotCommand->add_option("-o", plot.output);
   plotCommand->add_option("--size", plot.size);
 
+  NetlistOptions netlist;
+  CLI::App* netlistCommand = app.add_subcommand("netlist");
+  netlistCommand->set_help_flag();
+  netlistCommand->add_flag("-h,--help", help);
+  netlistCommand->add_option("operands", netlist.operands);
+  netlistCommand->add_flag("--small-signal", netlist.smallSignal);
+  netlistCommand->add_option("-o", netlist.output);
+  netlistCommand->add_option("--tube", netlist.settings.tube);
+
   app.require_subcommand(0, 1);
 
   if (!arguments.empty() && !arguments[0].starts_with('-') && arguments[0] != "stage" && arguments[0] != "table" &&
-      arguments[0] != "plot") {
-    err << "zorvane: unknown command '" << arguments[0] << "' (commands: stage, table, plot; see zorvane --help)\n";
+      arguments[0] != "plot" && arguments[0] != "netlist") {
+    err << "zorvane: unknown command '" << arguments[0]
+        << "' (commands: stage, table, plot, netlist; see zorvane --help)\n";
     return kUsageError;
   }
   std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
@@ -343,8 +376,10 @@ int RunCommandLine(std::span<const std::string> arguments, std::ostream& out, st
     failure = RunTable(table, out);
   } else if (*plotCommand) {
     failure = RunPlot(plot);
+  } else if (*netlistCommand) {
+    if (auto f = RunNetlist(netlist, out)) failure = Failure{f->code, f->message};
   } else {
-    failure = Failure{kUsageError, "a command is needed: stage, table or plot (see zorvane --help)"};
+    failure = Failure{kUsageError, "a command is needed: stage, table, plot or netlist (see zorvane --help)"};
   }
   // Data that did not reach standard output (a full disk, a closed pipe) is a
   // failed write like any other file's.

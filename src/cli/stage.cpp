@@ -3,9 +3,15 @@
 #include <algorithm>
 #include <array>
 
+#include "analysis/exact_network.h"
+#include "analysis/netlist.h"
+#include "circuits/bjt/bjt_netlist.h"
 #include "circuits/bjt_amplifier.h"
 #include "circuits/emitter_follower.h"
+#include "circuits/fet/fet_netlist.h"
 #include "circuits/fet_amplifier.h"
+#include "circuits/follower/follower_netlist.h"
+#include "circuits/valve/valve_netlist.h"
 #include "circuits/valve_amplifier.h"
 
 namespace cli {
@@ -131,7 +137,8 @@ template <class Inputs, class Results, std::size_t N>
 Stage StageFrom(const std::array<Field<Inputs>, N>& fields, const InputValues& values,
                 Results (*calculate)(const Inputs&), std::string_view comment,
                 std::vector<Figure> (*intermediates)(const Results&),
-                analysis::StageAnalysis (*analyse)(const Inputs&, const Results&)) {
+                analysis::StageAnalysis (*analyse)(const Inputs&, const Results&, const StageSettings&),
+                const StageSettings& options) {
   const Inputs in = RecordOf(fields, values);
   const Results out = calculate(in);
   Stage stage;
@@ -140,36 +147,79 @@ Stage StageFrom(const std::array<Field<Inputs>, N>& fields, const InputValues& v
   stage.dataSet = {out.F_low1, out.F_low2, out.F_high, out.Avs, {}};
   stage.dataSet.setComments(comment);
   stage.intermediates = intermediates(out);
-  stage.analysis = analyse(in, out);
+  stage.analysis = analyse(in, out, options);
   return stage;
 }
 
-Stage CalculateFetStage(const InputValues& values) {
+Stage CalculateFetStage(const InputValues& values, const StageSettings& options) {
   return StageFrom(kFetFields, values, circuits::CalculateFet, circuits::kFetComment, FetIntermediates,
-                   analysis::AnalyseFet);
+                   analysis::AnalyseFet, options);
 }
 
-Stage CalculateBjtStage(const InputValues& values) {
+Stage CalculateBjtStage(const InputValues& values, const StageSettings& options) {
   return StageFrom(kBjtFields, values, circuits::CalculateBjt, circuits::kBjtComment, BjtIntermediates,
-                   analysis::AnalyseBjt);
+                   analysis::AnalyseBjt, options);
 }
 
-Stage CalculateFollowerStage(const InputValues& values) {
+Stage CalculateFollowerStage(const InputValues& values, const StageSettings& options) {
   return StageFrom(kFollowerFields, values, circuits::CalculateEmitterFollower, circuits::kEmitterFollowerComment,
-                   FollowerIntermediates, analysis::AnalyseEmitterFollower);
+                   FollowerIntermediates, analysis::AnalyseEmitterFollower, options);
 }
 
-Stage CalculateValveStage(const InputValues& values) {
+Stage CalculateValveStage(const InputValues& values, const StageSettings& options) {
   return StageFrom(kValveFields, values, circuits::CalculateValve, circuits::kValveComment, ValveIntermediates,
-                   analysis::AnalyseValve);
+                   analysis::AnalyseValve, options);
+}
+
+// One circuit's deck: the real circuit from its own lines, or its exact network
+// beside the same at mid-band; the sweep around its corners and -3 dB points.
+template <class Inputs, class Results, std::size_t N, class RealLines>
+std::string NetlistFrom(const std::array<Field<Inputs>, N>& fields, const InputValues& values,
+                        Results (*calculate)(const Inputs&),
+                        analysis::StageAnalysis (*analyse)(const Inputs&, const Results&, const StageSettings&),
+                        analysis::Network (*network)(const Inputs&, const Results&, const analysis::Capacitors&),
+                        RealLines realLines, const StageSettings& options, Deck deck, std::string_view comment) {
+  const Inputs in = RecordOf(fields, values);
+  const Results out = calculate(in);
+  const analysis::Sweep sweep =
+      analysis::SweepAround(out.F_low1, out.F_low2, out.F_high, analyse(in, out, options).exact);
+  if (deck == Deck::kSmallSignal) {
+    return analysis::SmallSignalDeck(comment, network(in, out, {}), network(in, out, analysis::kMidBand), sweep);
+  }
+  return analysis::RealCircuitDeck(comment, realLines(in, out), sweep);
+}
+
+std::string FetNetlist(const InputValues& values, const StageSettings& options, Deck deck, std::string_view comment) {
+  return NetlistFrom(kFetFields, values, circuits::CalculateFet, analysis::AnalyseFet, analysis::FetNetwork,
+                     [](const circuits::FetInputs& in, const circuits::FetResults&) { return circuits::FetCircuitLines(in); },
+                     options, deck, comment);
+}
+
+std::string BjtNetlist(const InputValues& values, const StageSettings& options, Deck deck, std::string_view comment) {
+  return NetlistFrom(kBjtFields, values, circuits::CalculateBjt, analysis::AnalyseBjt, analysis::BjtNetwork,
+                     circuits::BjtCircuitLines, options, deck, comment);
+}
+
+std::string FollowerNetlist(const InputValues& values, const StageSettings& options, Deck deck,
+                            std::string_view comment) {
+  return NetlistFrom(kFollowerFields, values, circuits::CalculateEmitterFollower, analysis::AnalyseEmitterFollower,
+                     analysis::EmitterFollowerNetwork, circuits::EmitterFollowerCircuitLines, options, deck, comment);
+}
+
+std::string ValveNetlist(const InputValues& values, const StageSettings& options, Deck deck, std::string_view comment) {
+  return NetlistFrom(kValveFields, values, circuits::CalculateValve, analysis::AnalyseValve, analysis::ValveNetwork,
+                     [&](const circuits::ValveInputs& in, const circuits::ValveResults&) {
+                       return circuits::ValveCircuitLines(in, options.limits.tube);
+                     },
+                     options, deck, comment);
 }
 
 const std::vector<Circuit>& AllCircuits() {
   static const std::vector<Circuit> circuits = {
-      {"fet", "FET amplifier", InfosOf(kFetFields), CalculateFetStage},
-      {"bjt", "BJT amplifier", InfosOf(kBjtFields), CalculateBjtStage},
-      {"follower", "Emitter follower", InfosOf(kFollowerFields), CalculateFollowerStage},
-      {"valve", "Valve amplifier", InfosOf(kValveFields), CalculateValveStage},
+      {"fet", "FET amplifier", InfosOf(kFetFields), CalculateFetStage, FetNetlist},
+      {"bjt", "BJT amplifier", InfosOf(kBjtFields), CalculateBjtStage, BjtNetlist, true},
+      {"follower", "Emitter follower", InfosOf(kFollowerFields), CalculateFollowerStage, FollowerNetlist, true},
+      {"valve", "Valve amplifier", InfosOf(kValveFields), CalculateValveStage, ValveNetlist, false, true},
   };
   return circuits;
 }
@@ -241,8 +291,40 @@ Assignments ReadAssignments(const Circuit& circuit, std::span<const std::string>
   return result;
 }
 
-Stage CalculateStage(const Circuit& circuit, const InputValues& inputs) {
-  Stage stage = circuit.calculate(inputs);
+std::string ReadStageSettings(const Circuit& circuit, const SettingsText& text, StageSettings& settings) {
+  const std::string name(circuit.name);
+  if (!text.vcesat.empty()) {
+    if (!circuit.takesSaturationVoltage) return "--vcesat: the " + name + " circuit has no bipolar transistor";
+    const std::optional<double> v = ParseValue(text.vcesat, Quantity::kVoltage);
+    if (!v || !(*v >= 0)) return "--vcesat: '" + text.vcesat + "' is no voltage of 0 or more";
+    settings.limits.VCEsat = *v;
+  }
+  if (!text.pmax.empty()) {
+    const std::optional<double> p = ParseValue(text.pmax, Quantity::kPower);
+    if (!p || !(*p > 0)) return "--pmax: '" + text.pmax + "' is no power above 0 (in watts, such as 250m)";
+    settings.pmax = *p;
+  }
+  if (!text.tube.empty()) {
+    if (!circuit.takesTriode) return "--tube: the " + name + " circuit has no valve";
+    if (text.tube.find('=') != std::string::npos) {
+      settings.limits.tube = circuits::ParseTriodeParameters(text.tube);
+      if (!settings.limits.tube) {
+        return "--tube: '" + text.tube + "' is no parameter list (mu=,ex=,kg1=,kp=,kvb=, each once, above 0; kvb 0 or more)";
+      }
+    } else {
+      settings.limits.tube = circuits::FindTriode(text.tube);
+      if (!settings.limits.tube) {
+        std::string known;
+        for (const circuits::TriodeParameters& t : circuits::KnownTriodes()) known += (known.empty() ? "" : ", ") + t.name;
+        return "--tube: unknown valve '" + text.tube + "' (valves: " + known + ", or mu=,ex=,kg1=,kp=,kvb=)";
+      }
+    }
+  }
+  return {};
+}
+
+Stage CalculateStage(const Circuit& circuit, const InputValues& inputs, const StageSettings& options) {
+  Stage stage = circuit.calculate(inputs, options);
   stage.circuit = circuit.name;
   for (std::size_t i = 0; i < circuit.inputs.size(); ++i) {
     if (inputs.given.at(i)) {

@@ -45,11 +45,22 @@ struct InputValues {
   std::vector<bool> given;
 };
 
+// What the user sets beside the inputs: the device's limits and its law.
+using StageSettings = analysis::AnalysisOptions;
+
+// Which of the two decks a netlist holds.
+enum class Deck { kRealCircuit, kSmallSignal };
+
 struct Circuit {
   std::string_view name;   // as typed on the command line
   std::string_view title;  // for a person: "BJT amplifier"
   std::vector<InputInfo> inputs;
-  Stage (*calculate)(const InputValues& values);
+  Stage (*calculate)(const InputValues& values, const StageSettings& options);
+  // The ngspice deck of a stage that calculates, after the comment lines given.
+  std::string (*netlist)(const InputValues& values, const StageSettings& options, Deck deck,
+                         std::string_view comment);
+  bool takesSaturationVoltage = false;  // a bipolar transistor: --vcesat
+  bool takesTriode = false;             // a valve: --tube
 };
 
 std::span<const Circuit> Circuits();
@@ -66,7 +77,18 @@ struct Assignments {
 };
 Assignments ReadAssignments(const Circuit& circuit, std::span<const std::string> arguments);
 
+// --vcesat, --pmax and --tube as typed (empty when not given) read into the
+// settings of a stage of this circuit. On failure `error` holds one line: a value
+// that does not read, a limit of zero or less, an unknown valve or a parameter
+// list that does not read, an option the circuit does not take.
+struct SettingsText {
+  std::string vcesat;
+  std::string pmax;
+  std::string tube;
+};
+std::string ReadStageSettings(const Circuit& circuit, const SettingsText& text, StageSettings& settings);
+
 // The calculation with the given inputs listed in the stage.
-Stage CalculateStage(const Circuit& circuit, const InputValues& inputs);
+Stage CalculateStage(const Circuit& circuit, const InputValues& inputs, const StageSettings& options = {});
 
 }  // namespace cli

@@ -50,6 +50,8 @@ std::array<std::string_view, 3> UnitsOf(Quantity quantity) {
       return {"S", {}, {}};
     case Quantity::kFrequency:
       return {"Hz", {}, {}};
+    case Quantity::kPower:
+      return {"W", {}, {}};
     case Quantity::kNumber:
       break;
   }

@@ -8,7 +8,7 @@
 namespace cli {
 
 // What an input of a circuit measures; it decides which unit may follow a value.
-enum class Quantity { kNumber, kResistance, kCapacitance, kVoltage, kCurrent, kConductance, kFrequency };
+enum class Quantity { kNumber, kResistance, kCapacitance, kVoltage, kCurrent, kConductance, kFrequency, kPower };
 
 // The unit symbol of a quantity as the reports write it ("Ω", "F", "V", "A",
 // "S", "Hz"); empty for a plain number.

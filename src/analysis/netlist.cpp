@@ -1,0 +1,83 @@
+#include "analysis/netlist.h"
+
+#include <algorithm>
+#include <cmath>
+#include <initializer_list>
+
+#include "circuits/spice_text.h"
+
+namespace analysis {
+
+namespace {
+
+// Half power below the mid-band gain: 10 log10(2) dB.
+constexpr std::string_view kHalfPowerDb = "3.010299956639812";
+
+std::string Measurements(std::string_view midbandMeasure, const Sweep& sweep) {
+  return ".control\n"
+         "ac dec " + std::to_string(kPointsPerDecade) + ' ' + circuits::SpiceNumber(sweep.from) + ' ' +
+         circuits::SpiceNumber(sweep.to) + "\n" + std::string(midbandMeasure) +
+         "let threshold = midband_db - " + std::string(kHalfPowerDb) +
+         "\n"
+         "meas ac lower_hz when vdb(out)=threshold rise=1\n"
+         "meas ac upper_hz when vdb(out)=threshold fall=last\n"
+         "quit\n"
+         ".endc\n"
+         ".end\n";
+}
+
+}  // namespace
+
+std::string NetworkLines(const Network& network, std::string_view suffix) {
+  const auto node = [&](int n) {
+    return n == 0 ? std::string("0") : network.nodeNames.at(static_cast<std::size_t>(n)) + std::string(suffix);
+  };
+  std::string text;
+  for (const Element& e : network.elements) {
+    text += e.name + std::string(suffix) + ' ' + node(e.plus) + ' ' + node(e.minus) + ' ';
+    switch (e.kind) {
+      case ElementKind::kResistor:
+      case ElementKind::kCapacitor:
+        text += circuits::SpiceNumber(e.value);
+        break;
+      case ElementKind::kVoltageSource:
+        text += e.value == 0 ? "DC 0" : "DC 0 AC " + circuits::SpiceNumber(e.value);
+        break;
+      case ElementKind::kTransconductance:
+      case ElementKind::kVoltageGain:
+        text += node(e.controlPlus) + ' ' + node(e.controlMinus) + ' ' + circuits::SpiceNumber(e.value);
+        break;
+    }
+    text += '\n';
+  }
+  return text;
+}
+
+Sweep SweepAround(double F_low1, double F_low2, double F_high, const Band& band) {
+  double lowest = 0;
+  double highest = 0;
+  for (const double f : {std::fabs(F_low1), std::fabs(F_low2), std::fabs(F_high), band.lower, band.upper}) {
+    if (!(f > 0) || !std::isfinite(f)) continue;
+    lowest = lowest == 0 ? f : std::min(lowest, f);
+    highest = std::max(highest, f);
+  }
+  if (lowest == 0) return {1, 1e9};
+  return {std::pow(10.0, std::floor(std::log10(lowest / 100))), std::pow(10.0, std::ceil(std::log10(highest * 100)))};
+}
+
+std::string SmallSignalDeck(std::string_view comment, const Network& network, const Network& midband,
+                            const Sweep& sweep) {
+  const std::string out = network.nodeNames.at(static_cast<std::size_t>(network.output));
+  const std::string midbandOut = midband.nodeNames.at(static_cast<std::size_t>(midband.output)) + "_m";
+  return std::string(comment) + "* the stage's small-signal network\n" + NetworkLines(network) +
+         "* the same at mid-band: the coupling capacitors shorted, the load capacitance open\n" +
+         NetworkLines(midband, "_m") +
+         Measurements("meas ac midband_db find vdb(" + midbandOut + ") at=" + circuits::SpiceNumber(sweep.from) + "\n",
+                      sweep);
+}
+
+std::string RealCircuitDeck(std::string_view comment, std::string_view circuitLines, const Sweep& sweep) {
+  return std::string(comment) + std::string(circuitLines) + Measurements("meas ac midband_db max vdb(out)\n", sweep);
+}
+
+}  // namespace analysis

@@ -1,0 +1,38 @@
+// The netlist subcommand: a stage as an ngspice deck that runs as it stands, the
+// real circuit or its small-signal network.
+#pragma once
+
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli/stage.h"
+
+namespace cli {
+
+struct NetlistOptions {
+  std::vector<std::string> operands;  // CIRCUIT NAME=VALUE..., or the file of a stage report in JSON
+  bool smallSignal = false;
+  std::string output;  // empty: standard output
+  SettingsText settings;
+};
+
+struct NetlistFailure {
+  int code = 2;
+  std::string message;  // one line, without "zorvane: "
+};
+
+// The stage's inputs (and its valve's law) read back from a stage report in JSON,
+// as arguments: the circuit's name, then NAME=VALUE for each input. On failure
+// `error` holds one line.
+struct ReportArguments {
+  std::vector<std::string> operands;
+  std::string tube;  // the law as --tube takes it; empty without one
+  std::string error;
+};
+ReportArguments ArgumentsOfReport(std::string_view json);
+
+std::optional<NetlistFailure> RunNetlist(const NetlistOptions& options, std::ostream& out);
+
+}  // namespace cli
