@@ -29,9 +29,9 @@ inline constexpr int kPointsPerDecade = 2000;
 
 // The small-signal deck: the exact network with its capacitors, and beside it the
 // same network at mid-band (couplings shorted, CL open), whose gain is the
-// stage's |Avs| to which the -3 dB points refer. `comment` holds the deck's
-// comment lines, each starting with "* ".
-std::string SmallSignalDeck(std::string_view comment, const Network& network, const Network& midband,
+// stage's |Avs|; the -3 dB points half power below |Avs|. `comment` holds the
+// deck's comment lines, each starting with "* ".
+std::string SmallSignalDeck(std::string_view comment, const Network& network, const Network& midband, double Avs,
                             const Sweep& sweep);
 
 // The real circuit's deck: its lines (the source at "in", the load at "out"),

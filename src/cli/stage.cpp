@@ -184,7 +184,8 @@ std::string NetlistFrom(const std::array<Field<Inputs>, N>& fields, const InputV
   const analysis::Sweep sweep =
       analysis::SweepAround(out.F_low1, out.F_low2, out.F_high, analyse(in, out, options).exact);
   if (deck == Deck::kSmallSignal) {
-    return analysis::SmallSignalDeck(comment, network(in, out, {}), network(in, out, analysis::kMidBand), sweep);
+    return analysis::SmallSignalDeck(comment, network(in, out, {}), network(in, out, analysis::kMidBand), out.Avs,
+                                     sweep);
   }
   return analysis::RealCircuitDeck(comment, realLines(in, out), sweep);
 }

@@ -13,9 +13,7 @@ std::string LawLines(const TriodeParameters& t) {
          "Be1 e1 0 V = V(plate,cathode)/KP*ln(1+exp(KP*(1/MU+V(grid,cathode)/sqrt(KVB+V(plate,cathode)^2))))\n"
          "Re1 e1 0 1g\n"
          "Bvalve plate cathode I = 2*pwr(max(V(e1),0),EX)/KG1\n"
-         "Rgrid grid conducting 2k\n"
-         "Dgrid conducting cathode DGRID\n"
-         ".model DGRID D(IS=1n RS=1)\n";
+         "Bgrid grid cathode I = max(V(grid,cathode),0)/2k\n";
 }
 
 std::string LinearLines(const ValveInputs& in) {

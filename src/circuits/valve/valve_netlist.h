@@ -12,8 +12,8 @@ namespace circuits {
 
 // The deck's element lines: the source at node "in", the load at "out". With a
 // triode law the valve is a behavioural current source of that law, with a grid
-// that conducts above its cathode through 2 kohms and a diode, as SPICE models of
-// these valves have it; without one, the formulas' linear valve: -u times the
+// that conducts above its cathode through 2 kohms (as SPICE models of these valves
+// have it, but from 0 V on, where the stage's headroom ends); without one, the formulas' linear valve: -u times the
 // grid-cathode voltage behind Rpl.
 std::string ValveCircuitLines(const ValveInputs& in, const std::optional<TriodeParameters>& tube);
 
