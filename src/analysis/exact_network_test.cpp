@@ -1,4 +1,4 @@
-#include "analysis/exact_network.h"
+#include "network/network.h"
 
 #include <gtest/gtest.h>
 
@@ -10,11 +10,13 @@
 #include <string>
 
 #include "analysis/analysis_test_support.h"
-#include "analysis/frequency_search.h"
-#include "analysis/worked_examples.h"
+#include "analysis/worked_examples_test_data.h"
+#include "network/frequency_search.h"
 
 namespace analysis {
 namespace {
+
+using namespace ::network;
 
 using analysis_testing::AllCircuits;
 using analysis_testing::CapacitorAlone;
@@ -107,8 +109,8 @@ TEST(ExactNetwork, AllCapacitorsTogetherNarrowTheBand) {
 }
 
 TEST(NetlistElements, WritesEveryElementInFullPrecision) {
-  const circuits::ValveResults out = circuits::CalculateValve(kValveExample);
-  EXPECT_EQ(NetlistElements(ValveNetwork(kValveExample, out, {kShorted, kInPlace, kOpen})),
+  const circuits::valve::ValveResults out = circuits::valve::CalculateValve(kValveExample);
+  EXPECT_EQ(NetlistElements(circuits::valve::ValveNetwork(kValveExample, out, {kShorted, kInPlace, kOpen})),
             "Vs in 0 DC 0 AC 1\n"
             "Rsource in src 600\n"
             "VC1 src input DC 0\n"
@@ -121,9 +123,9 @@ TEST(NetlistElements, WritesEveryElementInFullPrecision) {
 }
 
 TEST(NetlistElements, ZeroOhmsBecomeAShort) {
-  circuits::FetInputs in = kFetExample;
+  circuits::fet::FetInputs in = kFetExample;
   in.Rso = 0;
-  const std::string netlist = NetlistElements(FetNetwork(in, circuits::CalculateFet(in)));
+  const std::string netlist = NetlistElements(circuits::fet::FetNetwork(in, circuits::fet::CalculateFet(in)));
   EXPECT_NE(netlist.find("VRsource in src DC 0\n"), std::string::npos) << netlist;
 }
 
@@ -133,24 +135,27 @@ TEST(NetlistElements, ZeroOhmsBecomeAShort) {
 namespace analysis {
 namespace {
 
+using namespace ::network;
+
 // The impedances the formulas give where they have them, by hand: the BJT's Zin is
 // RB || Beta (re + Rem) = 4972.129 and its Zout Rc; the FET's RG1 || RG2 and RD; the
 // follower's Rin and Rout; the valve's Rg and Rpl || Rp = 38461.54.
 TEST(ExactNetwork, MidBandImpedancesAreTheFormulasWhereTheyHaveThem) {
-  const circuits::BjtResults bjt = circuits::CalculateBjt(kBjtExample);
-  const circuits::FetResults fet = circuits::CalculateFet(kFetExample);
-  const circuits::EmitterFollowerResults follower = circuits::CalculateEmitterFollower(kFollowerExample);
-  const circuits::ValveResults valve = circuits::CalculateValve(kValveExample);
+  const circuits::bjt::BjtResults bjt = circuits::bjt::CalculateBjt(kBjtExample);
+  const circuits::fet::FetResults fet = circuits::fet::CalculateFet(kFetExample);
+  const circuits::follower::EmitterFollowerResults follower =
+      circuits::follower::CalculateEmitterFollower(kFollowerExample);
+  const circuits::valve::ValveResults valve = circuits::valve::CalculateValve(kValveExample);
   struct Case {
     const char* name;
     Network network;
     double zin, zout;
   };
   const Case cases[] = {
-      {"BJT", BjtNetwork(kBjtExample, bjt, kMidBand), 4972.129, 4700},
-      {"FET", FetNetwork(kFetExample, fet, kMidBand), 90909.09, 4700},
-      {"follower", EmitterFollowerNetwork(kFollowerExample, follower, kMidBand), follower.Rin, follower.Rout},
-      {"valve", ValveNetwork(kValveExample, valve, kMidBand), 1e6, 38461.54},
+      {"BJT", circuits::bjt::BjtNetwork(kBjtExample, bjt, kMidBand), 4972.129, 4700},
+      {"FET", circuits::fet::FetNetwork(kFetExample, fet, kMidBand), 90909.09, 4700},
+      {"follower", circuits::follower::EmitterFollowerNetwork(kFollowerExample, follower, kMidBand), follower.Rin, follower.Rout},
+      {"valve", circuits::valve::ValveNetwork(kValveExample, valve, kMidBand), 1e6, 38461.54},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -162,9 +167,9 @@ TEST(ExactNetwork, MidBandImpedancesAreTheFormulasWhereTheyHaveThem) {
 
 // A source or load resistor of 0 ohms goes in as a short; the impedances are still found.
 TEST(ExactNetwork, ImpedancesWithAZeroSourceOrLoadResistance) {
-  circuits::BjtInputs in = kBjtExample;
+  circuits::bjt::BjtInputs in = kBjtExample;
   in.Rs = 0;
-  const Impedances z = MidBandImpedances(BjtNetwork(in, circuits::CalculateBjt(in), kMidBand));
+  const Impedances z = MidBandImpedances(circuits::bjt::BjtNetwork(in, circuits::bjt::CalculateBjt(in), kMidBand));
   EXPECT_TRUE(Relative(z.zin, 4972.129, 1e-7));
   EXPECT_TRUE(Relative(z.zout, 4700, 1e-12));
 }

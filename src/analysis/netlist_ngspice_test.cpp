@@ -17,8 +17,7 @@
 #include <vector>
 
 #include "analysis/analysis_test_support.h"
-#include "analysis/netlist.h"
-#include "analysis/worked_examples.h"
+#include "analysis/worked_examples_test_data.h"
 #include "circuits/bjt/bjt_limits.h"
 #include "circuits/bjt/bjt_netlist.h"
 #include "circuits/fet/fet_limits.h"
@@ -27,10 +26,19 @@
 #include "circuits/follower/follower_netlist.h"
 #include "circuits/valve/valve_limits.h"
 #include "circuits/valve/valve_netlist.h"
+#include "network/netlist.h"
+#include "network/network.h"
 #include "support/temp_folder.h"
 
 namespace analysis {
 namespace {
+
+using namespace ::circuits;
+using namespace ::circuits::bjt;
+using namespace ::circuits::fet;
+using namespace ::circuits::follower;
+using namespace ::circuits::valve;
+using namespace ::network;
 
 bool NgspiceInstalled() {
   const char* path = std::getenv("PATH");
@@ -148,26 +156,26 @@ struct BiasCase {
 // ohmic, where the formulas' ID does not flow).
 TEST(NetlistAgainstNgspice, RealCircuitBiasCurrentIsTheReportsWithinThreePercent) {
   REQUIRE_NGSPICE();
-  circuits::FetInputs fet1k = kFetExample;
+  FetInputs fet1k = kFetExample;
   fet1k.RD = 1000;
-  circuits::FetInputs fet2k2 = kFetExample;
+  FetInputs fet2k2 = kFetExample;
   fet2k2.RD = 2200;
-  circuits::BjtInputs bjtLowBeta = kBjtExample;
+  BjtInputs bjtLowBeta = kBjtExample;
   bjtLowBeta.Beta = 50;
-  circuits::EmitterFollowerInputs followerLoaded = kFollowerExample;
+  EmitterFollowerInputs followerLoaded = kFollowerExample;
   followerLoaded.BETA = 40;
   followerLoaded.Rser = 470;
-  const auto bjt = [](const circuits::BjtInputs& in) { return circuits::CalculateBjt(in); };
-  const auto follower = [](const circuits::EmitterFollowerInputs& in) { return circuits::CalculateEmitterFollower(in); };
+  const auto bjt = [](const BjtInputs& in) { return CalculateBjt(in); };
+  const auto follower = [](const EmitterFollowerInputs& in) { return CalculateEmitterFollower(in); };
   const BiasCase cases[] = {
-      {"BJT", circuits::BjtCircuitLines(kBjtExample, bjt(kBjtExample)), "@q1[ie]", bjt(kBjtExample).IE},
-      {"BJT Beta 50", circuits::BjtCircuitLines(bjtLowBeta, bjt(bjtLowBeta)), "@q1[ie]", bjt(bjtLowBeta).IE},
-      {"follower", circuits::EmitterFollowerCircuitLines(kFollowerExample, follower(kFollowerExample)), "@q1[ie]",
+      {"BJT", BjtCircuitLines(kBjtExample, bjt(kBjtExample)), "@q1[ie]", bjt(kBjtExample).IE},
+      {"BJT Beta 50", BjtCircuitLines(bjtLowBeta, bjt(bjtLowBeta)), "@q1[ie]", bjt(bjtLowBeta).IE},
+      {"follower", EmitterFollowerCircuitLines(kFollowerExample, follower(kFollowerExample)), "@q1[ie]",
        follower(kFollowerExample).IE},
-      {"follower BETA 40 Rser 470", circuits::EmitterFollowerCircuitLines(followerLoaded, follower(followerLoaded)),
+      {"follower BETA 40 Rser 470", EmitterFollowerCircuitLines(followerLoaded, follower(followerLoaded)),
        "@q1[ie]", follower(followerLoaded).IE},
-      {"FET RD 1k", circuits::FetCircuitLines(fet1k), "@j1[id]", circuits::CalculateFet(fet1k).ID},
-      {"FET RD 2k2", circuits::FetCircuitLines(fet2k2), "@j1[id]", circuits::CalculateFet(fet2k2).ID},
+      {"FET RD 1k", FetCircuitLines(fet1k), "@j1[id]", CalculateFet(fet1k).ID},
+      {"FET RD 2k2", FetCircuitLines(fet2k2), "@j1[id]", CalculateFet(fet2k2).ID},
   };
   for (const BiasCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -186,13 +194,13 @@ TEST(NetlistAgainstNgspice, RealCircuitBiasCurrentIsTheReportsWithinThreePercent
 TEST(NetlistAgainstNgspice, ValveBiasIsTheTriodeLawsOperatingPoint) {
   REQUIRE_NGSPICE();
   double worst = 0;
-  for (const circuits::TriodeParameters& tube : circuits::KnownTriodes()) {
+  for (const TriodeParameters& tube : KnownTriodes()) {
     for (const double Rk : {820.0, 1500.0, 3300.0}) {
       SCOPED_TRACE(tube.name + " Rk " + std::to_string(Rk));
-      circuits::ValveInputs in = kValveExample;
+      ValveInputs in = kValveExample;
       in.Rk = Rk;
-      const circuits::TriodeBias bias = circuits::ValveBias(in, tube);
-      const std::string log = OperatingPoint(circuits::ValveCircuitLines(in, tube), "-i(vht) v(plate) v(cathode)");
+      const TriodeBias bias = TriodeBiasOf(in, tube);
+      const std::string log = OperatingPoint(ValveCircuitLines(in, tube), "-i(vht) v(plate) v(cathode)");
       const auto Ia = ValueOf(log, "-i\\(vht\\)");
       const auto Va = ValueOf(log, "v\\(plate\\)");
       const auto Vk = ValueOf(log, "v\\(cathode\\)");
@@ -221,7 +229,7 @@ struct SwingCase {
   const char* name;
   std::string lines;
   double Avs;
-  circuits::Headroom headroom;
+  Headroom headroom;
   Side side;
   std::string condition;
   // Where the formulas' gain is not the device's (the FET's gm takes VGS as -ID RS),
@@ -254,36 +262,36 @@ std::optional<double> SwingEnd(const SwingCase& c) {
 
 TEST(NetlistAgainstNgspice, HeadroomIsWhereTheRealCircuitClips) {
   REQUIRE_NGSPICE();
-  const circuits::BjtResults bjt = circuits::CalculateBjt(kBjtExample);
-  const circuits::Headroom bjtRoom = circuits::BjtLimits(kBjtExample, bjt, {}).headroom;
-  const circuits::EmitterFollowerResults follower = circuits::CalculateEmitterFollower(kFollowerExample);
-  const circuits::Headroom followerRoom = circuits::EmitterFollowerLimits(kFollowerExample, follower, {}).headroom;
+  const BjtResults bjt = CalculateBjt(kBjtExample);
+  const Headroom bjtRoom = BjtLimits(kBjtExample, bjt, {}).headroom;
+  const EmitterFollowerResults follower = CalculateEmitterFollower(kFollowerExample);
+  const Headroom followerRoom = EmitterFollowerLimits(kFollowerExample, follower, {}).headroom;
   const auto fet = [](double RD) {
-    circuits::FetInputs in = kFetExample;
+    FetInputs in = kFetExample;
     in.RD = RD;
     return in;
   };
-  const circuits::FetResults fet1k = circuits::CalculateFet(fet(1000));
-  const circuits::FetResults fet2k2 = circuits::CalculateFet(fet(2200));
-  const circuits::TriodeParameters tube = *circuits::FindTriode("12AX7");
-  const circuits::ValveResults valve = circuits::CalculateValve(kValveExample);
-  const circuits::TriodeBias valveBias = circuits::ValveBias(kValveExample, tube);
-  const circuits::Headroom valveRoom = circuits::ValveLimits(kValveExample, valve, valveBias, tube).headroom;
-  const std::string bjtLines = circuits::BjtCircuitLines(kBjtExample, bjt);
-  const std::string followerLines = circuits::EmitterFollowerCircuitLines(kFollowerExample, follower);
-  const std::string valveLines = circuits::ValveCircuitLines(kValveExample, tube);
+  const FetResults fet1k = CalculateFet(fet(1000));
+  const FetResults fet2k2 = CalculateFet(fet(2200));
+  const TriodeParameters tube = *FindTriode("12AX7");
+  const ValveResults valve = CalculateValve(kValveExample);
+  const TriodeBias valveBias = TriodeBiasOf(kValveExample, tube);
+  const Headroom valveRoom = ValveLimits(kValveExample, valve, valveBias, tube).headroom;
+  const std::string bjtLines = BjtCircuitLines(kBjtExample, bjt);
+  const std::string followerLines = EmitterFollowerCircuitLines(kFollowerExample, follower);
+  const std::string valveLines = ValveCircuitLines(kValveExample, tube);
   const SwingCase cases[] = {
       {"BJT up (cut-off)", bjtLines, bjt.Avs, bjtRoom, Side::kUp, ""},
       {"BJT down (saturation)", bjtLines, bjt.Avs, bjtRoom, Side::kDown, "V(collector,emitter)-0.2"},
       {"follower up (saturation)", followerLines, follower.Avs, followerRoom, Side::kUp, "V(collector,inner)-0.2"},
       {"follower down (cut-off)", followerLines, follower.Avs, followerRoom, Side::kDown, ""},
-      {"FET RD 1k up (cut-off)", circuits::FetCircuitLines(fet(1000)), fet1k.Avs,
-       circuits::FetLimits(fet(1000), fet1k).headroom, Side::kUp, ""},
-      {"FET RD 1k down (gate-current)", circuits::FetCircuitLines(fet(1000)), fet1k.Avs,
-       circuits::FetLimits(fet(1000), fet1k).headroom, Side::kDown, "V(gate,source)",
+      {"FET RD 1k up (cut-off)", FetCircuitLines(fet(1000)), fet1k.Avs,
+       FetLimits(fet(1000), fet1k).headroom, Side::kUp, ""},
+      {"FET RD 1k down (gate-current)", FetCircuitLines(fet(1000)), fet1k.Avs,
+       FetLimits(fet(1000), fet1k).headroom, Side::kDown, "V(gate,source)",
        -(fet1k.VG - fet1k.ID * 1000) * (600 + fet1k.Rin) / fet1k.Rin},
-      {"FET RD 2k2 down (ohmic)", circuits::FetCircuitLines(fet(2200)), fet2k2.Avs,
-       circuits::FetLimits(fet(2200), fet2k2).headroom, Side::kDown, "V(drain,source)-V(gate,source)-4"},
+      {"FET RD 2k2 down (ohmic)", FetCircuitLines(fet(2200)), fet2k2.Avs,
+       FetLimits(fet(2200), fet2k2).headroom, Side::kDown, "V(drain,source)-V(gate,source)-4"},
       {"valve up (cut-off)", valveLines, valve.Avs, valveRoom, Side::kUp, ""},
       {"valve down (grid-current)", valveLines, valve.Avs, valveRoom, Side::kDown, "V(grid,cathode)"},
   };

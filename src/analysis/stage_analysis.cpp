@@ -3,76 +3,25 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string>
 #include <initializer_list>
 
-#include "analysis/exact_network.h"
-#include "analysis/frequency_search.h"
-#include "circuits/bjt/bjt_limits.h"
-#include "circuits/fet/fet_limits.h"
-#include "circuits/follower/follower_limits.h"
-#include "circuits/valve/valve_limits.h"
+#include "network/frequency_search.h"
+#include "network/network.h"
 #include "response/response_model.h"
 
 namespace analysis {
 
 namespace {
 
-// Below this collector-emitter voltage a small-signal transistor is taken as
-// saturated: its collector no longer follows the base.
-constexpr double kSaturationVce = 0.2;
 // The model is said to differ from the exact network beyond this gain error.
 constexpr double kModelDiffersDb = 1;
 // How far beyond the exact network's -3 dB points the model is compared: a decade.
 constexpr double kComparisonMargin = 10;
 
-Warning CutOff() {
-  return {"bjt-cut-off",
-          "IE is not positive, so the transistor is cut off and passes no signal, "
-          "whatever gain the formulas give."};
-}
-
-Warning Saturated() {
-  return {
-      "bjt-saturated",
-      "VCE is below 0.2 V, so the transistor is saturated and the formulas' gain does not hold."};
-}
-
-// A BJT's bias from its emitter current and the resistance that current crosses
-// between the supply and ground (the collector current taken as IE).
-void BipolarBias(StageAnalysis& a, double Vcc, double IE, double resistance) {
-  const double VCE = Vcc - IE * resistance;
-  a.bias.quantities = {{"IE", IE, "A"}, {"VCE", VCE, "V"}};
-  if (!(IE > 0)) {
-    a.bias.region = "cut off";
-    a.warnings.push_back(CutOff());
-  } else if (VCE < kSaturationVce) {
-    a.bias.region = "saturated";
-    a.warnings.push_back(Saturated());
-  } else {
-    a.bias.region = "active";
-  }
-  a.bias.isBiasPoint = a.bias.region == "active";
-}
-
-// A figure in a warning's sentence: four significant digits.
-std::string Short(double value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.4g", value);
-  return text;
-}
-
-// The parts every circuit has beyond its bias: the mid-band impedances of the exact
-// network, the limits, and the dissipation held against the user's limit.
-void AddLimits(StageAnalysis& a, const Network& midband, const circuits::StageLimits& limits,
-               const AnalysisOptions& options) {
-  a.impedances = MidBandImpedances(midband);
-  a.limits = limits;
-  if (options.pmax > 0 && limits.power.assessed && limits.power.deviceW > options.pmax) {
-    a.warnings.push_back(
-        {"pmax-exceeded", "The device dissipates " + Short(limits.power.deviceW) +
-                              " W, more than the " + Short(options.pmax) + " W it may."});
-  }
-}
+using network::Difference;
+using network::GainPhase;
+using network::NetworkSolver;
 
 GainPhase ExactGainPhase(const NetworkSolver& network, double f) {
   const std::complex<double> h = network.at(f);
@@ -82,7 +31,7 @@ GainPhase ExactGainPhase(const NetworkSolver& network, double f) {
 // The bands of the model and of the exact network, and how far the two are apart
 // over the exact network's band widened by a decade on each side.
 void CompareWithExactNetwork(StageAnalysis& a, double F_low1, double F_low2, double F_high,
-                             double Avs, const Network& exactNetwork) {
+                             double Avs, const network::Network& exactNetwork) {
   if (!response::HasResponse(F_high, Avs)) return;
   double lowest = 0;
   double highest = 0;
@@ -99,12 +48,12 @@ void CompareWithExactNetwork(StageAnalysis& a, double F_low1, double F_low2, dou
   };
   const NetworkSolver network(exactNetwork);
   const auto exact = [&](double f) { return ExactGainPhase(network, f); };
-  a.model = HalfPowerBand([&](double f) { return std::pow(10.0, model(f).gainDb / 20); }, Avs,
+  a.model = network::HalfPowerBand([&](double f) { return std::pow(10.0, model(f).gainDb / 20); }, Avs,
                           lowest, highest);
-  a.exact = HalfPowerBand([&](double f) { return std::abs(network.at(f)); }, Avs, lowest, highest);
+  a.exact = network::HalfPowerBand([&](double f) { return std::abs(network.at(f)); }, Avs, lowest, highest);
   const double from = (a.exact.lower > 0 ? a.exact.lower : lowest) / kComparisonMargin;
   const double to = (a.exact.upper > 0 ? a.exact.upper : highest) * kComparisonMargin;
-  const Difference d = LargestDifference(model, exact, from, to);
+  const Difference d = network::LargestDifference(model, exact, from, to);
   a.maxGainDifferenceDb = d.gainDb;
   a.maxPhaseDifferenceDeg = d.phaseDeg;
   if (d.gainDb > kModelDiffersDb) {
@@ -121,109 +70,42 @@ StageAnalysis NotAssessed() {
   return a;
 }
 
+// A figure in a warning's sentence: four significant digits.
+std::string Short(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.4g", value);
+  return text;
+}
+
 }  // namespace
 
-StageAnalysis AnalyseFet(const circuits::FetInputs& in, const circuits::FetResults& out,
-                         const AnalysisOptions& options) {
-  if (!out.valid) return NotAssessed();
+StageAnalysis AnalyseStage(const circuits::Evaluation& e) {
+  if (!e.valid) return NotAssessed();
   StageAnalysis a;
-  const circuits::FetFormulaBias bias = circuits::FetFormulaBiasOf(in, out);
-  a.bias.quantities = {{"ID", bias.ID, "A"}, {"VGS", bias.VGS, "V"}, {"VDS", bias.VDS, "V"}};
-  const bool impossible = circuits::FetSaturationSolutionImpossible(in, bias);
-  const circuits::FetDevicePoint device = circuits::SolveFetDevice(in);
-  const bool deviceForward = impossible && device.valid && device.region == circuits::FetRegion::kGateForward;
-  const bool forward = bias.VGS > 0 || deviceForward;
-  const bool ohmic = !impossible && bias.VDS < bias.VGS - in.Vp;
-  if (impossible && device.valid) {
-    a.bias.region = circuits::FetRegionName(device.region);
-  } else {
-    a.bias.region = forward ? "gate forward-biased" : ohmic ? "ohmic" : "saturation";
-  }
-  a.bias.isBiasPoint = a.bias.region == "saturation";
-  if (forward) {
-    a.warnings.push_back(
-        {"fet-gate-forward-biased",
-         "VGS is above 0 V, so the gate junction conducts and the input resistance is "
-         "not RG1 in parallel with RG2."});
-  }
-  if (ohmic) {
-    a.warnings.push_back(
-        {"fet-ohmic",
-         "VDS is below VGS - Vp, so the FET works in its ohmic region, not in saturation "
-         "where its gm holds."});
-  }
-  if (impossible) {
-    const std::string where = !device.valid ? std::string("elsewhere")
-                              : deviceForward
-                                  ? std::string("with its gate conducting")
-                                  : "in its " + std::string(circuits::FetRegionName(device.region)) + " region";
-    a.warnings.push_back(
-        {"fet-no-saturation-solution",
-         "The square law's bias puts VGS below Vp or VDS below 0 V, which no JFET in this circuit "
-         "can take: there is no solution in saturation, and a JFET with this Vp and IDss sits " +
-             where + "."});
-  }
-  if (out.gm < 0) {
-    a.warnings.push_back(
-        {"fet-negative-gm",
-         "The formula's gm is negative, so the stored gain is positive although the stage "
-         "inverts."});
-  }
-  AddLimits(a, FetNetwork(in, out, kMidBand), circuits::FetLimits(in, out), options);
-  CompareWithExactNetwork(a, out.F_low1, out.F_low2, out.F_high, out.Avs, FetNetwork(in, out));
+  a.bias = e.bias.point;
+  a.warnings = e.bias.warnings;
+  CompareWithExactNetwork(a, e.F_low1, e.F_low2, e.F_high, e.Avs, e.network);
   return a;
 }
 
-StageAnalysis AnalyseBjt(const circuits::BjtInputs& in, const circuits::BjtResults& out,
-                         const AnalysisOptions& options) {
-  if (!out.valid) return NotAssessed();
-  StageAnalysis a;
-  BipolarBias(a, in.Vcc, out.IE, in.Rc + in.Reb + in.Rem);
-  AddLimits(a, BjtNetwork(in, out, kMidBand), circuits::BjtLimits(in, out, options.limits), options);
-  CompareWithExactNetwork(a, out.F_low1, out.F_low2, out.F_high, out.Avs, BjtNetwork(in, out));
-  return a;
-}
-
-StageAnalysis AnalyseEmitterFollower(const circuits::EmitterFollowerInputs& in,
-                                     const circuits::EmitterFollowerResults& out,
-                                     const AnalysisOptions& options) {
-  if (!out.valid) return NotAssessed();
-  StageAnalysis a;
-  BipolarBias(a, in.Vcc, out.IE, in.Rc + in.Rser + in.Rem);
-  AddLimits(a, EmitterFollowerNetwork(in, out, kMidBand),
-            circuits::EmitterFollowerLimits(in, out, options.limits), options);
-  CompareWithExactNetwork(a, out.F_low1, out.F_low2, out.F_high, out.Avs,
-                          EmitterFollowerNetwork(in, out));
-  return a;
-}
-
-StageAnalysis AnalyseValve(const circuits::ValveInputs& in, const circuits::ValveResults& out,
-                           const AnalysisOptions& options) {
-  StageAnalysis a = NotAssessed();
-  if (!out.valid) return a;
-  circuits::StageLimits limits;
-  if (const std::optional<circuits::TriodeParameters>& tube = options.limits.tube) {
-    a.tube = tube;
-    const circuits::TriodeBias bias = circuits::ValveBias(in, *tube);
-    if (bias.valid) {
-      a.bias.region = "active";
-      a.bias.quantities = {{"Ia", bias.Ia, "A"},          {"Va", bias.Va, "V"},
-                           {"Vk", bias.Vk, "V"},          {"mu", bias.slopes.mu, ""},
-                           {"ra", bias.slopes.ra, "ohm"}, {"gm", bias.slopes.gm, "S"}};
-      limits = circuits::ValveLimits(in, out, bias, *tube);
-      const auto differs = [](double typed, double law) { return std::fabs(typed - law) > 0.2 * std::fabs(law); };
-      if (differs(in.u, bias.slopes.mu) || differs(in.Rpl, bias.slopes.ra)) {
-        a.warnings.push_back(
-            {"valve-parameters-differ",
-             "The typed u or Rpl is more than 20 % from the valve's own mu = " + Short(bias.slopes.mu) +
-                 " or ra = " + Short(bias.slopes.ra) +
-                 " ohms at its bias point, so the formulas' gain is not this valve's."});
-      }
-    }
+void AddLimits(StageAnalysis& a, const network::Network& midband, const circuits::Limits& limits, double pmax) {
+  a.impedances = network::MidBandImpedances(midband);
+  a.headroom = limits.headroom;
+  a.power = limits.power;
+  a.tube = limits.tube;
+  // The circuit's own findings stand before the comparison with the model.
+  std::vector<circuits::Warning> findings;
+  if (limits.bias) {
+    a.bias = limits.bias->point;
+    findings = limits.bias->warnings;
   }
-  AddLimits(a, ValveNetwork(in, out, kMidBand), limits, options);
-  CompareWithExactNetwork(a, out.F_low1, out.F_low2, out.F_high, out.Avs, ValveNetwork(in, out));
-  return a;
+  if (pmax > 0 && limits.power.assessed && limits.power.deviceW > pmax) {
+    findings.push_back({"pmax-exceeded", "The device dissipates " + Short(limits.power.deviceW) + " W, more than the " +
+                                             Short(pmax) + " W it may."});
+  }
+  const auto model = std::find_if(a.warnings.begin(), a.warnings.end(),
+                                  [](const circuits::Warning& w) { return w.id == "model-differs"; });
+  a.warnings.insert(model, findings.begin(), findings.end());
 }
 
 }  // namespace analysis

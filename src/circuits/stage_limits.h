@@ -4,11 +4,22 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 
-#include "circuits/valve/triode.h"
-
 namespace circuits {
+
+// A triode's law as SPICE models of small-signal valves give it: the plate current
+// from the grid-cathode and plate-cathode voltages through five parameters (the
+// valve's folder holds the law itself and a table of common valves).
+struct TriodeParameters {
+  std::string name;  // empty for a set typed by the user
+  double mu = 0;     // amplification factor
+  double ex = 0;     // exponent of the plate current
+  double kg1 = 0;    // plate current divisor
+  double kp = 0;     // the knee of the grid's control near cut-off
+  double kvb = 0;    // the knee of the plate's control at low plate voltage (volts squared)
+};
 
 // The names of what ends an output swing.
 inline constexpr std::string_view kCutOff = "cut-off";
@@ -31,11 +42,6 @@ struct Power {
   double supplyA = 0;  // current drawn from the supply (amperes)
   double supplyW = 0;  // supply voltage times that current (watts)
   double deviceW = 0;  // dissipated in the transistor or valve (watts)
-};
-
-struct StageLimits {
-  Headroom headroom;
-  Power power;
 };
 
 // What the user may set about the device beyond the circuit's inputs.

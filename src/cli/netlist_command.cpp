@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <ostream>
 
+#include "cli/stage.h"
 #include "platform/files/file_writer.h"
 #include "platform/files/text_file.h"
 
@@ -11,8 +12,6 @@ namespace cli {
 
 namespace {
 
-constexpr int kUsage = 2;
-constexpr int kFile = 1;
 
 // The shortest text that reads back as the same double.
 std::string Exact(double value) {
@@ -35,12 +34,12 @@ std::string Comment(const Stage& stage, std::string_view title, Deck deck, const
   return text + "* the source: 1 V AC at node in; the load: node out\n";
 }
 
-std::optional<NetlistFailure> ReadFile(const std::string& name, std::string& text) {
+std::optional<Failure> ReadFile(const std::string& name, std::string& text) {
   platform::files::TextReader reader;
-  if (!reader.open(name)) return NetlistFailure{kFile, name + ": " + reader.error().message};
+  if (!reader.open(name)) return Failure{kFileFailure, name + ": " + reader.error().message};
   constexpr std::size_t kLongestReport = 1 << 20;
   while (!reader.eof()) text += reader.readLine(kLongestReport) + "\n";
-  if (reader.error().code != 0) return NetlistFailure{kFile, name + ": " + reader.error().message};
+  if (reader.error().code != 0) return Failure{kFileFailure, name + ": " + reader.error().message};
   return std::nullopt;
 }
 
@@ -77,49 +76,51 @@ ReportArguments ArgumentsOfReport(std::string_view json) {
   return result;
 }
 
-std::optional<NetlistFailure> RunNetlist(const NetlistOptions& options, std::ostream& out) {
+std::optional<Failure> RunNetlist(const Parsed& options, std::ostream& out) {
   if (options.operands.empty()) {
-    return NetlistFailure{kUsage, "netlist: a CIRCUIT with its NAME=VALUE inputs, or the FILE of a stage report, is needed"};
+    return Failure{kUsageError, "netlist: a CIRCUIT with its NAME=VALUE inputs, or the FILE of a stage report, is needed"};
   }
   std::vector<std::string> operands = options.operands;
-  SettingsText settingsText = options.settings;
+  SettingsText settingsText;
+  settingsText.tube = options.value("--tube");
   if (operands.size() == 1 && FindCircuit(operands[0]) == nullptr) {
     std::string json;
     if (auto failure = ReadFile(operands[0], json)) return failure;
     const ReportArguments read = ArgumentsOfReport(json);
-    if (!read.error.empty()) return NetlistFailure{kUsage, operands[0] + ": " + read.error};
+    if (!read.error.empty()) return Failure{kUsageError, operands[0] + ": " + read.error};
     operands = read.operands;
     if (settingsText.tube.empty()) settingsText.tube = read.tube;
   }
   const Circuit* circuit = FindCircuit(operands[0]);
   if (circuit == nullptr) {
     std::string names;
-    for (const Circuit& c : Circuits()) names += (names.empty() ? "" : ", ") + std::string(c.name);
-    return NetlistFailure{kUsage, "unknown circuit '" + operands[0] + "' (circuits: " + names + ")"};
+    for (const Circuit* c : Circuits()) names += (names.empty() ? "" : ", ") + std::string(c->name);
+    return Failure{kUsageError, "unknown circuit '" + operands[0] + "' (circuits: " + names + ")"};
   }
   const std::string name(circuit->name);
   const Assignments assignments = ReadAssignments(*circuit, std::span(operands).subspan(1));
-  if (!assignments.error.empty()) return NetlistFailure{kUsage, name + ": " + assignments.error};
+  if (!assignments.error.empty()) return Failure{kUsageError, name + ": " + assignments.error};
   StageSettings settings;
   if (std::string error = ReadStageSettings(*circuit, settingsText, settings); !error.empty()) {
-    return NetlistFailure{kUsage, error};
+    return Failure{kUsageError, error};
   }
   const Stage stage = CalculateStage(*circuit, assignments.inputs, settings);
   if (!stage.valid) {
-    return NetlistFailure{kUsage, name +
+    return Failure{kUsageError, name +
                                       ": these values cannot be calculated (a divisor is zero, the bias has no "
                                       "solution, or a result is not finite)"};
   }
-  const Deck deck = options.smallSignal ? Deck::kSmallSignal : Deck::kRealCircuit;
+  const Deck deck = options.flag("--small-signal") ? Deck::kSmallSignal : Deck::kRealCircuit;
   const std::string text =
-      circuit->netlist(assignments.inputs, settings, deck, Comment(stage, circuit->title, deck, settings));
-  if (options.output.empty()) {
+      StageNetlist(*circuit, assignments.inputs, settings, deck, Comment(stage, circuit->title, deck, settings));
+  const std::string& output = options.value("-o");
+  if (output.empty()) {
     out << text;
     return std::nullopt;
   }
   platform::files::FileWriter writer;
-  if (writer.open(options.output) && writer.write(text) && writer.commit()) return std::nullopt;
-  return NetlistFailure{kFile, options.output + ": " + writer.error().message};
+  if (writer.open(output) && writer.write(text) && writer.commit()) return std::nullopt;
+  return Failure{kFileFailure, output + ": " + writer.error().message};
 }
 
 }  // namespace cli

@@ -5,23 +5,12 @@
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "cli/stage.h"
+#include "cli/command_line.h"
 
 namespace cli {
-
-struct NetlistOptions {
-  std::vector<std::string> operands;  // CIRCUIT NAME=VALUE..., or the file of a stage report in JSON
-  bool smallSignal = false;
-  std::string output;  // empty: standard output
-  SettingsText settings;
-};
-
-struct NetlistFailure {
-  int code = 2;
-  std::string message;  // one line, without "zorvane: "
-};
 
 // The stage's inputs (and its valve's law) read back from a stage report in JSON,
 // as arguments: the circuit's name, then NAME=VALUE for each input. On failure
@@ -33,6 +22,8 @@ struct ReportArguments {
 };
 ReportArguments ArgumentsOfReport(std::string_view json);
 
-std::optional<NetlistFailure> RunNetlist(const NetlistOptions& options, std::ostream& out);
+// Operands CIRCUIT NAME=VALUE..., or the file of a stage report in JSON; options
+// --small-signal, -o FILE and --tube.
+std::optional<Failure> RunNetlist(const Parsed& options, std::ostream& out);
 
 }  // namespace cli

@@ -27,7 +27,7 @@ std::string Figures(std::string_view heading, const std::vector<Figure>& figures
 // A -3 dB point of 0 does not exist: the response never falls that far.
 std::string BandPoint(double hz) { return hz > 0 ? EngineeringText(hz, Quantity::kFrequency) : "none"; }
 
-std::string BandRow(std::string_view name, const analysis::Band& band) {
+std::string BandRow(std::string_view name, const network::Band& band) {
   std::string line = "  " + std::string(name);
   line.resize(10, ' ');
   std::string lower = BandPoint(band.lower);
@@ -48,15 +48,15 @@ Json FiguresJson(const std::vector<Figure>& figures) {
   return object;
 }
 
-Json BandJson(const analysis::Band& band) {
+Json BandJson(const network::Band& band) {
   const auto point = [](double hz) { return hz > 0 ? Number(hz) : Json(nullptr); };
   return Json{{"lower_hz", point(band.lower)}, {"upper_hz", point(band.upper)}};
 }
 
-Json BiasJson(const analysis::BiasPoint& bias) {
+Json BiasJson(const circuits::BiasPoint& bias) {
   Json object = Json::object();
   object["region"] = bias.region;
-  for (const analysis::BiasQuantity& q : bias.quantities) object[q.name] = Number(q.value);
+  for (const circuits::BiasQuantity& q : bias.quantities) object[q.name] = Number(q.value);
   object["is_bias_point"] = bias.isBiasPoint;
   return object;
 }
@@ -100,7 +100,7 @@ std::string LimitsText(const Stage& stage) {
   std::string text = "\nImpedances at mid-band, of the exact network\n";
   text += ImpedanceRow(stage, "Zin", a.impedances.zin, "Rin");
   text += ImpedanceRow(stage, "Zout", a.impedances.zout, "Rout");
-  const circuits::Headroom& h = a.limits.headroom;
+  const circuits::Headroom& h = a.headroom;
   if (h.assessed) {
     text += "\nHeadroom (largest undistorted peak at the load)\n";
     text += NotedRow("up", EngineeringText(h.up, Quantity::kVoltage), h.upLimit);
@@ -109,7 +109,7 @@ std::string LimitsText(const Stage& stage) {
   } else {
     text += "\nHeadroom: not assessed\n";
   }
-  const circuits::Power& p = a.limits.power;
+  const circuits::Power& p = a.power;
   if (p.assessed) {
     text += "\nPower\n";
     text += NotedRow("supply", EngineeringText(p.supplyA, Quantity::kCurrent),
@@ -130,9 +130,9 @@ std::string LimitsText(const Stage& stage) {
 }
 
 Json LimitsJson(const analysis::StageAnalysis& a) {
-  const circuits::Headroom& h = a.limits.headroom;
+  const circuits::Headroom& h = a.headroom;
   const auto limit = [&](std::string_view name) { return h.assessed ? Json(std::string(name)) : Json(nullptr); };
-  const circuits::Power& p = a.limits.power;
+  const circuits::Power& p = a.power;
   Json object = Json::object();
   object["impedances"] = Json{{"zin_ohm", Maybe(true, a.impedances.zin)}, {"zout_ohm", Maybe(true, a.impedances.zout)}};
   object["headroom"] = Json{{"up_v", Maybe(h.assessed, h.up)},
@@ -172,7 +172,7 @@ std::string StageReportText(const Stage& stage, std::string_view title) {
                          EngineeringText(GainDb(ds.Avs), Quantity::kNumber) + " dB)");
   text += "\n" + Figures("Intermediates", stage.intermediates);
   text += "\nBias point: " + a.bias.region + "\n";
-  for (const analysis::BiasQuantity& q : a.bias.quantities) {
+  for (const circuits::BiasQuantity& q : a.bias.quantities) {
     text += Row(q.name, EngineeringText(q.value, QuantityOfUnit(q.unit)));
   }
   if (!a.bias.isBiasPoint && !a.bias.quantities.empty()) text += "  (the formulas' values, not a bias point)\n";
@@ -184,7 +184,7 @@ std::string StageReportText(const Stage& stage, std::string_view title) {
   text += Row("phase", EngineeringText(a.maxPhaseDifferenceDeg, Quantity::kNumber) + "°");
   text += "\nWarnings\n";
   if (a.warnings.empty()) text += "  none\n";
-  for (const analysis::Warning& w : a.warnings) text += "  " + w.text + " [" + w.id + "]\n";
+  for (const circuits::Warning& w : a.warnings) text += "  " + w.text + " [" + w.id + "]\n";
   return text + LimitsText(stage);
 }
 
@@ -206,7 +206,7 @@ std::string StageReportJson(const Stage& stage) {
   report["model_difference"] =
       Json{{"max_gain_db", Number(a.maxGainDifferenceDb)}, {"max_phase_deg", Number(a.maxPhaseDifferenceDeg)}};
   Json warnings = Json::array();
-  for (const analysis::Warning& w : a.warnings) warnings.push_back(Json{{"id", w.id}, {"text", w.text}});
+  for (const circuits::Warning& w : a.warnings) warnings.push_back(Json{{"id", w.id}, {"text", w.text}});
   report["warnings"] = warnings;
   report.update(LimitsJson(a));
   return report.dump() + "\n";

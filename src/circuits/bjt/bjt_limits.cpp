@@ -2,10 +2,10 @@
 
 #include "circuits/circuit_math.h"
 
-namespace circuits {
+namespace circuits::bjt {
 
-StageLimits BjtLimits(const BjtInputs& in, const BjtResults& out, const LimitOptions& options) {
-  StageLimits limits;
+Limits BjtLimits(const BjtInputs& in, const BjtResults& out, const LimitOptions& options) {
+  Limits limits;
   const double VCE = in.Vcc - out.IE * (in.Rc + in.Reb + in.Rem);
   if (!out.valid || !(out.IE > 0) || !(VCE > options.VCEsat)) return limits;
   const double rac = ParallelResistance(in.Rc, in.RL);
@@ -16,4 +16,4 @@ StageLimits BjtLimits(const BjtInputs& in, const BjtResults& out, const LimitOpt
   return limits;
 }
 
-}  // namespace circuits
+}  // namespace circuits::bjt

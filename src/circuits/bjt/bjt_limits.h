@@ -2,10 +2,10 @@
 // IE as the bias point takes it. Pure.
 #pragma once
 
-#include "circuits/bjt_amplifier.h"
-#include "circuits/stage_limits.h"
+#include "circuits/bjt/bjt_amplifier.h"
+#include "circuits/circuit.h"
 
-namespace circuits {
+namespace circuits::bjt {
 
 // VCE = Vcc - IE (Rc + Reb + Rem); rac = Rc || RL. Upward the collector current
 // falls to nothing (cut-off): IE rac; downward VCE falls to VCEsat across the
@@ -13,6 +13,6 @@ namespace circuits {
 // The supply gives IE and the divider's current VB / Rb1 (the base current comes
 // out of the emitter), VB = Vbe + IE (Reb + Rem); the transistor dissipates VCE IE.
 // Assessed only with IE > 0 and VCE above VCEsat.
-StageLimits BjtLimits(const BjtInputs& in, const BjtResults& out, const LimitOptions& options);
+Limits BjtLimits(const BjtInputs& in, const BjtResults& out, const LimitOptions& options);
 
-}  // namespace circuits
+}  // namespace circuits::bjt

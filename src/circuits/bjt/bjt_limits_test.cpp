@@ -4,7 +4,7 @@
 
 #include "circuits/circuit_test_support.h"
 
-namespace circuits {
+namespace circuits::bjt {
 namespace {
 
 using circuits_testing::SameTo7Digits;
@@ -17,7 +17,7 @@ constexpr BjtInputs kExample{.Vcc = 12, .Rb1 = 10000, .Rb2 = 47000, .Rs = 600, .
 // (rac + 100) = 4.758298 V, the source peak 3.799734 / 22.77963 = 0.1668040 V. The
 // supply: IE + (0.7 + IE 1100) / 10k = 1.389154 mA, 16.66985 mW; VCE IE = 6.069443 mW.
 TEST(BjtLimits, WorkedExampleByHand) {
-  const StageLimits l = BjtLimits(kExample, CalculateBjt(kExample), {});
+  const Limits l = BjtLimits(kExample, CalculateBjt(kExample), {});
   ASSERT_TRUE(l.headroom.assessed);
   EXPECT_TRUE(SameTo7Digits(l.headroom.up, 3.799734));
   EXPECT_EQ(l.headroom.upLimit, kCutOff);
@@ -32,7 +32,7 @@ TEST(BjtLimits, WorkedExampleByHand) {
 
 // A larger VCEsat takes the same amount off the downward swing's VCE.
 TEST(BjtLimits, SaturationVoltageShortensTheDownwardSwing) {
-  const StageLimits l = BjtLimits(kExample, CalculateBjt(kExample), {.VCEsat = 1.0, .tube = {}});
+  const Limits l = BjtLimits(kExample, CalculateBjt(kExample), {.VCEsat = 1.0, .tube = {}});
   EXPECT_TRUE(SameTo7Digits(l.headroom.down, 3197.279 * (5.107122 - 1.0) / 3297.279));
   EXPECT_TRUE(SameTo7Digits(l.headroom.up, 3.799734));
 }
@@ -41,11 +41,11 @@ TEST(BjtLimits, NotAssessedOutsideTheActiveRegion) {
   const circuits_testing::ChangesOf<BjtInputs> with{kExample};
   for (const BjtInputs& in : {with([](BjtInputs& i) { i.Rb1 = 2000; }),    // base below Vbe: cut off
                               with([](BjtInputs& i) { i.Rc = 22000; })}) {  // VCE below 0: saturated
-    const StageLimits l = BjtLimits(in, CalculateBjt(in), {});
+    const Limits l = BjtLimits(in, CalculateBjt(in), {});
     EXPECT_FALSE(l.headroom.assessed);
     EXPECT_FALSE(l.power.assessed);
   }
 }
 
 }  // namespace
-}  // namespace circuits
+}  // namespace circuits::bjt

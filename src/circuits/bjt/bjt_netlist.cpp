@@ -1,15 +1,15 @@
 #include "circuits/bjt/bjt_netlist.h"
 
-#include "circuits/spice_text.h"
+#include "network/spice_text.h"
 
-namespace circuits {
+namespace circuits::bjt {
 
-std::string BjtCircuitLines(const BjtInputs& in, const BjtResults& out) {
-  return "Vcc vcc 0 DC " + SpiceNumber(in.Vcc) + "\n" + SourceLines("Rs", in.Rs, in.C1, "base") +
-         SpiceResistor("Rb2", "vcc", "base", in.Rb2) + SpiceResistor("Rb1", "base", "0", in.Rb1) +
-         SpiceResistor("Rc", "vcc", "collector", in.Rc) + "Q1 collector base emitter QSTAGE\n" +
-         SpiceResistor("Rem", "emitter", "bypassed", in.Rem) + BypassedResistor("Reb", "bypassed", "0", in.Reb) +
-         LoadLines("collector", in.C2, "RL", in.RL, "CL", in.CL) + NpnModel("QSTAGE", in.Beta, in.Vbe, out.IE);
+std::string BjtCircuitLines(const BjtInputs& in, const BjtResults& out, const LimitOptions&) {
+  return "Vcc vcc 0 DC " + network::SpiceNumber(in.Vcc) + "\n" + network::SourceLines("Rs", in.Rs, in.C1, "base") +
+         network::SpiceResistor("Rb2", "vcc", "base", in.Rb2) + network::SpiceResistor("Rb1", "base", "0", in.Rb1) +
+         network::SpiceResistor("Rc", "vcc", "collector", in.Rc) + "Q1 collector base emitter QSTAGE\n" +
+         network::SpiceResistor("Rem", "emitter", "bypassed", in.Rem) + network::BypassedResistor("Reb", "bypassed", "0", in.Reb) +
+         network::LoadLines("collector", in.C2, "RL", in.RL, "CL", in.CL) + network::NpnModel("QSTAGE", in.Beta, in.Vbe, out.IE);
 }
 
-}  // namespace circuits
+}  // namespace circuits::bjt

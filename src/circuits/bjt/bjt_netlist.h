@@ -4,11 +4,13 @@
 
 #include <string>
 
-#include "circuits/bjt_amplifier.h"
+#include "circuits/stage_limits.h"
 
-namespace circuits {
+#include "circuits/bjt/bjt_amplifier.h"
+
+namespace circuits::bjt {
 
 // The deck's element and model lines: the source at node "in", the load at "out".
-std::string BjtCircuitLines(const BjtInputs& in, const BjtResults& out);
+std::string BjtCircuitLines(const BjtInputs& in, const BjtResults& out, const LimitOptions& options = {});
 
-}  // namespace circuits
+}  // namespace circuits::bjt

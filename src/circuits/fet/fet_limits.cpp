@@ -4,7 +4,7 @@
 
 #include "circuits/circuit_math.h"
 
-namespace circuits {
+namespace circuits::fet {
 
 namespace {
 
@@ -85,8 +85,8 @@ FetDevicePoint SolveFetDevice(const FetInputs& in) {
   return p;
 }
 
-StageLimits FetLimits(const FetInputs& in, const FetResults& out) {
-  StageLimits limits;
+Limits FetLimits(const FetInputs& in, const FetResults& out, const LimitOptions&) {
+  Limits limits;
   const FetFormulaBias bias = FetFormulaBiasOf(in, out);
   const bool saturated = bias.VGS <= 0 && bias.VGS > in.Vp && bias.VDS >= bias.VGS - in.Vp;
   if (!out.valid || !NChannelOnPositiveSupply(in) || !saturated || !(bias.ID > 0)) return limits;
@@ -110,4 +110,4 @@ StageLimits FetLimits(const FetInputs& in, const FetResults& out) {
   return limits;
 }
 
-}  // namespace circuits
+}  // namespace circuits::fet

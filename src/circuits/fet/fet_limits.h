@@ -5,10 +5,10 @@
 
 #include <string_view>
 
-#include "circuits/fet_amplifier.h"
-#include "circuits/stage_limits.h"
+#include "circuits/fet/fet_amplifier.h"
+#include "circuits/circuit.h"
 
-namespace circuits {
+namespace circuits::fet {
 
 enum class FetRegion { kSaturation, kOhmic, kCutOff, kGateForward };
 
@@ -46,6 +46,6 @@ FetDevicePoint SolveFetDevice(const FetInputs& in);
 // saturation, vDS = vGS - Vp along the AC load line (ohmic), or the gate reaches
 // 0 V (gate-current), whichever comes first. The supply gives ID and the divider's
 // Vdd / (RG1 + RG2); the FET dissipates VDS ID. Assessed only in saturation.
-StageLimits FetLimits(const FetInputs& in, const FetResults& out);
+Limits FetLimits(const FetInputs& in, const FetResults& out, const LimitOptions& options = {});
 
-}  // namespace circuits
+}  // namespace circuits::fet

@@ -6,7 +6,7 @@
 
 #include "circuits/circuit_test_support.h"
 
-namespace circuits {
+namespace circuits::fet {
 namespace {
 
 using circuits_testing::SameTo7Digits;
@@ -34,7 +34,7 @@ TEST(FetLimits, SwingEndsAtTheGateOrAtTheEdgeOfSaturation) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const StageLimits l = FetLimits(c.in, CalculateFet(c.in));
+    const Limits l = FetLimits(c.in, CalculateFet(c.in));
     ASSERT_TRUE(l.headroom.assessed);
     EXPECT_TRUE(SameTo7Digits(l.headroom.up, c.up));
     EXPECT_EQ(l.headroom.upLimit, kCutOff);
@@ -49,7 +49,7 @@ TEST(FetLimits, SwingEndsAtTheGateOrAtTheEdgeOfSaturation) {
 }
 
 TEST(FetLimits, NotAssessedOutsideSaturation) {
-  const StageLimits l = FetLimits(kExample, CalculateFet(kExample));  // VDS 0.26 V: ohmic
+  const Limits l = FetLimits(kExample, CalculateFet(kExample));  // VDS 0.26 V: ohmic
   EXPECT_FALSE(l.headroom.assessed);
   EXPECT_FALSE(l.power.assessed);
 }
@@ -103,4 +103,4 @@ TEST(FetRegion, NotToldForAPChannelOrNoSupply) {
 }
 
 }  // namespace
-}  // namespace circuits
+}  // namespace circuits::fet

@@ -4,12 +4,14 @@
 
 #include <string>
 
-#include "circuits/fet_amplifier.h"
+#include "circuits/stage_limits.h"
 
-namespace circuits {
+#include "circuits/fet/fet_amplifier.h"
+
+namespace circuits::fet {
 
 // The deck's element and model lines: the source at node "in", the load at "out".
 // The JFET has VTO = Vp and BETA = IDss / Vp^2, so that it carries IDss at VGS = 0.
-std::string FetCircuitLines(const FetInputs& in);
+std::string FetCircuitLines(const FetInputs& in, const FetResults& out = {}, const LimitOptions& options = {});
 
-}  // namespace circuits
+}  // namespace circuits::fet

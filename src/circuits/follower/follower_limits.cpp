@@ -2,11 +2,11 @@
 
 #include "circuits/circuit_math.h"
 
-namespace circuits {
+namespace circuits::follower {
 
-StageLimits EmitterFollowerLimits(const EmitterFollowerInputs& in, const EmitterFollowerResults& out,
+Limits EmitterFollowerLimits(const EmitterFollowerInputs& in, const EmitterFollowerResults& out,
                                   const LimitOptions& options) {
-  StageLimits limits;
+  Limits limits;
   const double VCE = in.Vcc - out.IE * (in.Rc + in.Rser + in.Rem);
   if (!out.valid || !(out.IE > 0) || !(VCE > options.VCEsat)) return limits;
   const double load = ParallelResistance(in.Rem, in.RL);
@@ -17,4 +17,4 @@ StageLimits EmitterFollowerLimits(const EmitterFollowerInputs& in, const Emitter
   return limits;
 }
 
-}  // namespace circuits
+}  // namespace circuits::follower

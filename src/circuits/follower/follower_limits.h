@@ -2,10 +2,10 @@
 // IE as the bias point takes it. Pure.
 #pragma once
 
-#include "circuits/emitter_follower.h"
-#include "circuits/stage_limits.h"
+#include "circuits/follower/emitter_follower.h"
+#include "circuits/circuit.h"
 
-namespace circuits {
+namespace circuits::follower {
 
 // VCE = Vcc - IE (Rc + Rser + Rem); the AC load Rem || RL. Downward the emitter
 // current falls to nothing (cut-off): IE (Rem || RL); upward VCE falls to VCEsat
@@ -13,7 +13,7 @@ namespace circuits {
 // Rem || RL). The supply gives IE and the divider's current VB / RB2, VB = VBE +
 // IE (Rser + Rem); the transistor dissipates VCE IE. Assessed only with IE > 0
 // and VCE above VCEsat.
-StageLimits EmitterFollowerLimits(const EmitterFollowerInputs& in, const EmitterFollowerResults& out,
+Limits EmitterFollowerLimits(const EmitterFollowerInputs& in, const EmitterFollowerResults& out,
                                   const LimitOptions& options);
 
-}  // namespace circuits
+}  // namespace circuits::follower

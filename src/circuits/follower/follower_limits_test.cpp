@@ -4,7 +4,7 @@
 
 #include "circuits/circuit_test_support.h"
 
-namespace circuits {
+namespace circuits::follower {
 namespace {
 
 using circuits_testing::SameTo7Digits;
@@ -19,7 +19,7 @@ constexpr EmitterFollowerInputs kExample{.RB1 = 47000, .RB2 = 47000, .Rem = 1000
 // 1.551036 / 0.9146261 = 1.695806 V. The supply: IE + (0.7 + IE 1047) / 47k =
 // 4.241154 mA, 50.89385 mW; VCE IE = 14.62405 mW.
 TEST(FollowerLimits, WorkedExampleByHand) {
-  const StageLimits l = EmitterFollowerLimits(kExample, CalculateEmitterFollower(kExample), {});
+  const Limits l = EmitterFollowerLimits(kExample, CalculateEmitterFollower(kExample), {});
   ASSERT_TRUE(l.headroom.assessed);
   EXPECT_TRUE(SameTo7Digits(l.headroom.up, 1.551036));
   EXPECT_EQ(l.headroom.upLimit, kSaturation);
@@ -34,10 +34,10 @@ TEST(FollowerLimits, WorkedExampleByHand) {
 TEST(FollowerLimits, NotAssessedWhenSaturated) {
   EmitterFollowerInputs in = kExample;
   in.Rc = 2000;  // VCE = -0.6 V
-  const StageLimits l = EmitterFollowerLimits(in, CalculateEmitterFollower(in), {});
+  const Limits l = EmitterFollowerLimits(in, CalculateEmitterFollower(in), {});
   EXPECT_FALSE(l.headroom.assessed);
   EXPECT_FALSE(l.power.assessed);
 }
 
 }  // namespace
-}  // namespace circuits
+}  // namespace circuits::follower

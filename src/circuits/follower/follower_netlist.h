@@ -4,11 +4,14 @@
 
 #include <string>
 
-#include "circuits/emitter_follower.h"
+#include "circuits/stage_limits.h"
 
-namespace circuits {
+#include "circuits/follower/emitter_follower.h"
+
+namespace circuits::follower {
 
 // The deck's element and model lines: the source at node "in", the load at "out".
-std::string EmitterFollowerCircuitLines(const EmitterFollowerInputs& in, const EmitterFollowerResults& out);
+std::string EmitterFollowerCircuitLines(const EmitterFollowerInputs& in, const EmitterFollowerResults& out,
+                                        const LimitOptions& options = {});
 
-}  // namespace circuits
+}  // namespace circuits::follower

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <vector>
 
-namespace circuits {
+namespace circuits::valve {
 
 namespace {
 
@@ -125,4 +125,4 @@ std::optional<TriodeParameters> ParseTriodeParameters(std::string_view text) {
   return t;
 }
 
-}  // namespace circuits
+}  // namespace circuits::valve

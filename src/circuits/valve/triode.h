@@ -10,16 +10,9 @@
 #include <string>
 #include <string_view>
 
-namespace circuits {
+#include "circuits/stage_limits.h"
 
-struct TriodeParameters {
-  std::string name;  // empty for a set typed by the user
-  double mu = 0;     // amplification factor
-  double ex = 0;     // exponent of the plate current
-  double kg1 = 0;    // plate current divisor
-  double kp = 0;     // the knee of the grid's control near cut-off
-  double kvb = 0;    // the knee of the plate's control at low plate voltage (volts squared)
-};
+namespace circuits::valve {
 
 // E1 = Vak/kp ln(1 + exp(kp (1/mu + Vgk / sqrt(kvb + Vak^2)))) and the plate
 // current 2 E1^ex / kg1 where E1 > 0, otherwise 0 (amperes).
@@ -56,4 +49,4 @@ TriodeBias SolveTriodeBias(const TriodeParameters& t, double Vht, double Rp, dou
 // positive (kvb may be 0).
 std::optional<TriodeParameters> ParseTriodeParameters(std::string_view text);
 
-}  // namespace circuits
+}  // namespace circuits::valve

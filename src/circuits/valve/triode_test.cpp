@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-namespace circuits {
+namespace circuits::valve {
 namespace {
 
 const TriodeParameters k12AX7 = *FindTriode("12AX7");
@@ -98,4 +98,4 @@ TEST(Triode, ParametersReadFromAList) {
 }
 
 }  // namespace
-}  // namespace circuits
+}  // namespace circuits::valve

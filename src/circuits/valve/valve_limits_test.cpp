@@ -4,7 +4,7 @@
 
 #include "circuits/circuit_math.h"
 
-namespace circuits {
+namespace circuits::valve {
 namespace {
 
 constexpr ValveInputs kExample{.Vht = 250, .Rg = 1000000, .Rk = 1500, .Rp = 100000, .Rpl = 62500, .u = 100,
@@ -16,9 +16,9 @@ constexpr ValveInputs kExample{.Vht = 250, .Rg = 1000000, .Rk = 1500, .Rp = 1000
 TEST(ValveLimits, SwingEndsOnTheLoadLine) {
   for (const TriodeParameters& tube : KnownTriodes()) {
     SCOPED_TRACE(tube.name);
-    const TriodeBias bias = ValveBias(kExample, tube);
+    const TriodeBias bias = TriodeBiasOf(kExample, tube);
     ASSERT_TRUE(bias.valid);
-    const StageLimits l = ValveLimits(kExample, CalculateValve(kExample), bias, tube);
+    const Limits l = ValveLimits(kExample, CalculateValve(kExample), bias, tube);
     ASSERT_TRUE(l.headroom.assessed);
     const double Rac = ParallelResistance(kExample.Rp, kExample.Rl);
     EXPECT_DOUBLE_EQ(l.headroom.up, bias.Ia * Rac);
@@ -36,10 +36,10 @@ TEST(ValveLimits, NotAssessedWithoutASupply) {
   ValveInputs in = kExample;
   in.Vht = 0;
   const TriodeParameters tube = *FindTriode("12AX7");
-  const StageLimits l = ValveLimits(in, CalculateValve(in), ValveBias(in, tube), tube);
+  const Limits l = ValveLimits(in, CalculateValve(in), TriodeBiasOf(in, tube), tube);
   EXPECT_FALSE(l.headroom.assessed);
   EXPECT_FALSE(l.power.assessed);
 }
 
 }  // namespace
-}  // namespace circuits
+}  // namespace circuits::valve

@@ -1,4 +1,4 @@
-#include "analysis/netlist.h"
+#include "network/netlist.h"
 
 #include <algorithm>
 #include <array>
@@ -6,9 +6,9 @@
 #include <cmath>
 #include <initializer_list>
 
-#include "circuits/spice_text.h"
+#include "network/spice_text.h"
 
-namespace analysis {
+namespace network {
 
 namespace {
 
@@ -27,8 +27,8 @@ std::string Shortest(double value) {
 std::string Measurements(std::string_view midband, std::string_view threshold, const Sweep& sweep) {
   return ".control\n"
          "set numdgt=15\n"
-         "ac dec " + std::to_string(kPointsPerDecade) + ' ' + circuits::SpiceNumber(sweep.from) + ' ' +
-         circuits::SpiceNumber(sweep.to) + "\n" + std::string(midband) + "print midband_db\n" +
+         "ac dec " + std::to_string(kPointsPerDecade) + ' ' + SpiceNumber(sweep.from) + ' ' +
+         SpiceNumber(sweep.to) + "\n" + std::string(midband) + "print midband_db\n" +
          "meas ac lower_hz when vdb(out)=" + std::string(threshold) + " rise=1\n" +
          "meas ac upper_hz when vdb(out)=" + std::string(threshold) + " fall=last\n" +
          "quit\n"
@@ -48,14 +48,14 @@ std::string NetworkLines(const Network& network, std::string_view suffix) {
     switch (e.kind) {
       case ElementKind::kResistor:
       case ElementKind::kCapacitor:
-        text += circuits::SpiceNumber(e.value);
+        text += SpiceNumber(e.value);
         break;
       case ElementKind::kVoltageSource:
-        text += e.value == 0 ? "DC 0" : "DC 0 AC " + circuits::SpiceNumber(e.value);
+        text += e.value == 0 ? "DC 0" : "DC 0 AC " + SpiceNumber(e.value);
         break;
       case ElementKind::kTransconductance:
       case ElementKind::kVoltageGain:
-        text += node(e.controlPlus) + ' ' + node(e.controlMinus) + ' ' + circuits::SpiceNumber(e.value);
+        text += node(e.controlPlus) + ' ' + node(e.controlMinus) + ' ' + SpiceNumber(e.value);
         break;
     }
     text += '\n';
@@ -92,4 +92,4 @@ std::string RealCircuitDeck(std::string_view comment, std::string_view circuitLi
                       "threshold", sweep);
 }
 
-}  // namespace analysis
+}  // namespace network

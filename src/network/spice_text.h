@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace circuits {
+namespace network {
 
 // The shortest text that reads back as the value: 4.7k, 1meg, 100n, 2.2u, 0.5,
 // 1.5e-18; "0" for zero.
@@ -24,9 +24,9 @@ std::string SpiceCapacitor(std::string_view name, std::string_view a, std::strin
 // any audio band.
 inline constexpr double kIdealBypass = 1;
 
-}  // namespace circuits
+}  // namespace network
 
-namespace circuits {
+namespace network {
 
 // The signal source of 1 V AC at node "in" with its resistance and the input
 // coupling capacitor to `input`.
@@ -47,4 +47,4 @@ inline constexpr double kSpiceThermalVoltage = 1.380649e-23 * 300.15 / 1.6021766
 // voltage left infinite.
 std::string NpnModel(std::string_view name, double beta, double Vbe, double IE);
 
-}  // namespace circuits
+}  // namespace network

@@ -1,11 +1,11 @@
-#include "circuits/spice_text.h"
+#include "network/spice_text.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 
-namespace circuits {
+namespace network {
 namespace {
 
 TEST(SpiceText, NumbersCarrySpiceSuffixesAndNeverMForMega) {
@@ -38,4 +38,4 @@ TEST(SpiceText, NpnModelPutsVbeAtTheEmitterCurrent) {
 }
 
 }  // namespace
-}  // namespace circuits
+}  // namespace network

@@ -1,10 +1,10 @@
-#include "circuits/spice_text.h"
+#include "network/spice_text.h"
 
 #include <array>
 #include <charconv>
 #include <cmath>
 
-namespace circuits {
+namespace network {
 
 namespace {
 
@@ -46,9 +46,9 @@ std::string SpiceCapacitor(std::string_view name, std::string_view a, std::strin
   return std::string(name) + ' ' + std::string(a) + ' ' + std::string(b) + ' ' + SpiceNumber(farads) + '\n';
 }
 
-}  // namespace circuits
+}  // namespace network
 
-namespace circuits {
+namespace network {
 
 std::string SourceLines(std::string_view resistorName, double ohms, double C1, std::string_view input) {
   return "Vs in 0 DC 0 AC 1\n" + SpiceResistor(resistorName, "in", "src", ohms) + SpiceCapacitor("C1", "src", input, C1);
@@ -70,4 +70,4 @@ std::string NpnModel(std::string_view name, double beta, double Vbe, double IE) 
   return ".model " + std::string(name) + " NPN(BF=" + SpiceNumber(beta) + " IS=" + Shortest(IS) + ")\n";
 }
 
-}  // namespace circuits
+}  // namespace network

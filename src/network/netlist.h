@@ -6,10 +6,10 @@
 #include <string>
 #include <string_view>
 
-#include "analysis/exact_network.h"
-#include "analysis/stage_analysis.h"
+#include "network/network.h"
+#include "network/frequency_search.h"
 
-namespace analysis {
+namespace network {
 
 // The network's element lines in SPICE notation, every node but ground and every
 // element renamed with `suffix` so that a second copy can share the deck.
@@ -38,4 +38,4 @@ std::string SmallSignalDeck(std::string_view comment, const Network& network, co
 // the mid-band gain taken as the sweep's largest, the points half power below it.
 std::string RealCircuitDeck(std::string_view comment, std::string_view circuitLines, const Sweep& sweep);
 
-}  // namespace analysis
+}  // namespace network
