@@ -63,6 +63,11 @@ ReportArguments ArgumentsOfReport(std::string_view json) {
   }
   if (report.contains("tube") && report["tube"].is_object()) {
     const nlohmann::json& t = report["tube"];
+    // A valve of the table by its name; a typed law by its parameters.
+    if (t.contains("name") && t["name"].is_string()) {
+      result.tube = t["name"].get<std::string>();
+      return result;
+    }
     std::string list;
     for (const char* key : {"mu", "ex", "kg1", "kp", "kvb"}) {
       if (!t.contains(key) || !t[key].is_number()) {
