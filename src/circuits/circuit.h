@@ -107,6 +107,19 @@ struct Limits {
   std::optional<TriodeParameters> tube;  // the law the valve was taken with
 };
 
+// What a stage's bypass and device capacitances give beside the exact network: the
+// Miller estimate of the upper -3 dB point (the input pole with the capacitance
+// from input to output multiplied by 1 + |Av|, the output pole, and both time
+// constants added), and the resistance the bypass capacitor sees.
+struct CapacitanceFigures {
+  bool hasMiller = false;  // false without a device capacitance
+  double millerInputHz = 0;
+  double millerOutputHz = 0;
+  double millerUpperHz = 0;
+  std::string_view bypassName;  // "CE", "CS", "Ck"; empty for a circuit without one
+  double bypassOhms = 0;        // NaN where it cannot be told
+};
+
 // The screen: asks for the inputs until they can be calculated, then stores the
 // four numbers through the references and the comment in the data set.
 using Screen = void (*)(core::Context& ctx, double& F_low1, double& F_low2, double& F_high, double& Avs);
@@ -116,6 +129,10 @@ struct Circuit {
   std::string_view title;    // for a person: "BJT amplifier"
   std::string_view comment;  // stored in the data set: "BJT AMPLIFIER"
   std::vector<InputInfo> inputs;  // in the order the screen asks for them
+  // Inputs that only the command line takes, after `inputs` in a list of values,
+  // each 0 when left out: the bypass capacitors and the device's capacitances.
+  // Without them every figure is the formulas' own.
+  std::vector<InputInfo> extraInputs;
   // The circuit menu's line ("Bipolar Junction Transistor Circuit") and the
   // viewer menu's ("BJT"); both menus choose the circuit by its digit (its place
   // in the list) or by this letter in either case.
@@ -138,6 +155,7 @@ struct Circuit {
   // empty. Null for a circuit without a valve.
   bool takesVCEsat = false;
   std::string (*readTube)(std::string_view text, LimitOptions& options) = nullptr;
+  std::function<CapacitanceFigures(std::span<const double> values)> capacitances;
   // What the next features add goes here, one member each, written in the
   // circuit's folder beside its calculation (a typed piece beside `network` and
   // `bias` in Formulas where it needs the circuit's own records): its limits
@@ -157,6 +175,8 @@ struct Formulas {
   Limits (*limits)(const Inputs& in, const Results& out, const LimitOptions& options) = nullptr;
   std::string (*circuitLines)(const Inputs& in, const Results& out, const LimitOptions& options) = nullptr;
   std::string (*readTube)(std::string_view text, LimitOptions& options) = nullptr;
+  std::span<const Input<Inputs>> extraInputs = {};
+  CapacitanceFigures (*capacitances)(const Inputs& in, const Results& out) = nullptr;
 };
 
 // The inputs record from values in the order of the description's inputs.
@@ -164,6 +184,16 @@ template <class Inputs>
 Inputs RecordOf(std::span<const Input<Inputs>> inputs, std::span<const double> values) {
   Inputs in{};
   for (std::size_t i = 0; i < inputs.size() && i < values.size(); ++i) in.*inputs[i].stored = values[i];
+  return in;
+}
+
+// The inputs record from values in the order of the inputs, then the extra inputs.
+template <class Inputs, class Results>
+Inputs RecordOf(const Formulas<Inputs, Results>& formulas, std::span<const double> values) {
+  Inputs in = RecordOf(formulas.inputs, values);
+  for (std::size_t i = 0; i < formulas.extraInputs.size() && formulas.inputs.size() + i < values.size(); ++i) {
+    in.*formulas.extraInputs[i].stored = values[formulas.inputs.size() + i];
+  }
   return in;
 }
 
@@ -207,23 +237,29 @@ Circuit Describe(const Names& names, Screen screen, const Formulas<Inputs, Resul
   c.title = names.title;
   c.comment = names.comment;
   for (const Input<Inputs>& input : formulas.inputs) c.inputs.push_back(input.info);
+  for (const Input<Inputs>& input : formulas.extraInputs) c.extraInputs.push_back(input.info);
   c.menuEntry = names.menuEntry;
   c.viewerEntry = names.viewerEntry;
   c.letter = names.letter;
   c.viewerSection = names.viewerSection;
   c.screen = screen;
   c.evaluate = [formulas, comment = names.comment](std::span<const double> values, const network::Capacitors& caps) {
-    return Evaluate(formulas, comment, RecordOf(formulas.inputs, values), caps);
+    return Evaluate(formulas, comment, RecordOf(formulas, values), caps);
   };
   c.limits = [formulas](std::span<const double> values, const LimitOptions& options) {
-    const Inputs in = RecordOf(formulas.inputs, values);
+    const Inputs in = RecordOf(formulas, values);
     const Results out = formulas.calculate(in);
     return out.valid && formulas.limits != nullptr ? formulas.limits(in, out, options) : Limits{};
   };
   c.circuitLines = [formulas](std::span<const double> values, const LimitOptions& options) {
-    const Inputs in = RecordOf(formulas.inputs, values);
+    const Inputs in = RecordOf(formulas, values);
     const Results out = formulas.calculate(in);
     return formulas.circuitLines != nullptr ? formulas.circuitLines(in, out, options) : std::string();
+  };
+  c.capacitances = [formulas](std::span<const double> values) {
+    const Inputs in = RecordOf(formulas, values);
+    const Results out = formulas.calculate(in);
+    return out.valid && formulas.capacitances != nullptr ? formulas.capacitances(in, out) : CapacitanceFigures{};
   };
   c.takesVCEsat = names.takesVCEsat;
   c.readTube = formulas.readTube;

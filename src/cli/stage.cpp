@@ -24,11 +24,19 @@ std::string InputNames(const Circuit& circuit) {
   return Joined(names);
 }
 
+// The inputs and then the extra inputs, as the values list them.
+std::vector<circuits::InputInfo> AllInputs(const Circuit& circuit) {
+  std::vector<circuits::InputInfo> all = circuit.inputs;
+  all.insert(all.end(), circuit.extraInputs.begin(), circuit.extraInputs.end());
+  return all;
+}
+
 }  // namespace
 
 Assignments ReadAssignments(const Circuit& circuit, std::span<const std::string> arguments) {
   Assignments result;
-  const std::size_t n = circuit.inputs.size();
+  const std::vector<circuits::InputInfo> inputs = AllInputs(circuit);
+  const std::size_t n = inputs.size();
   result.inputs.values.assign(n, 0.0);
   result.inputs.given.assign(n, false);
   for (const std::string& argument : arguments) {
@@ -39,13 +47,13 @@ Assignments ReadAssignments(const Circuit& circuit, std::span<const std::string>
     }
     const std::string_view name = std::string_view(argument).substr(0, equals);
     const std::string_view text = std::string_view(argument).substr(equals + 1);
-    const auto found = std::find_if(circuit.inputs.begin(), circuit.inputs.end(),
+    const auto found = std::find_if(inputs.begin(), inputs.end(),
                                     [name](const circuits::InputInfo& info) { return EqualNoCase(info.symbol, name); });
-    if (found == circuit.inputs.end()) {
+    if (found == inputs.end()) {
       result.error = "no input named '" + std::string(name) + "' (inputs: " + InputNames(circuit) + ")";
       return result;
     }
-    const std::size_t index = static_cast<std::size_t>(found - circuit.inputs.begin());
+    const std::size_t index = static_cast<std::size_t>(found - inputs.begin());
     if (result.inputs.given[index]) {
       result.error = std::string(found->symbol) + " is given twice";
       return result;
@@ -56,11 +64,17 @@ Assignments ReadAssignments(const Circuit& circuit, std::span<const std::string>
                      "' is no value (a number with an optional SI prefix and unit, such as 4k7, 10uF, 2.2e-9)";
       return result;
     }
+    // A bypass or device capacitance left out is none at all; one of 0 or below
+    // would be no capacitor.
+    if (index >= circuit.inputs.size() && !(*value > 0)) {
+      result.error = std::string(found->symbol) + ": '" + std::string(text) + "' is no capacitance above 0";
+      return result;
+    }
     result.inputs.values[index] = *value;
     result.inputs.given[index] = true;
   }
   std::vector<std::string_view> missing;
-  for (std::size_t i = 0; i < n; ++i) {
+  for (std::size_t i = 0; i < circuit.inputs.size(); ++i) {
     if (!result.inputs.given[i] && !circuit.inputs[i].unusedByFormulas) missing.push_back(circuit.inputs[i].symbol);
   }
   if (!missing.empty()) result.error = "missing " + std::string(missing.size() == 1 ? "input" : "inputs") + ": " + Joined(missing);
@@ -91,10 +105,9 @@ Stage CalculateStage(const Circuit& circuit, const InputValues& inputs, const St
   circuits::Evaluation evaluation = circuit.evaluate(inputs.values, {});
   Stage stage;
   stage.circuit = circuit.name;
-  for (std::size_t i = 0; i < circuit.inputs.size(); ++i) {
-    if (inputs.given.at(i)) {
-      stage.inputs.push_back({std::string(circuit.inputs[i].symbol), inputs.values[i], circuit.inputs[i].quantity});
-    }
+  const std::vector<circuits::InputInfo> all = AllInputs(circuit);
+  for (std::size_t i = 0; i < all.size() && i < inputs.given.size(); ++i) {
+    if (inputs.given[i]) stage.inputs.push_back({std::string(all[i].symbol), inputs.values[i], all[i].quantity});
   }
   stage.valid = evaluation.valid;
   if (!evaluation.valid) return stage;

@@ -1,6 +1,7 @@
 #include "circuits/fet/fet_amplifier.h"
 
 #include <array>
+#include <limits>
 
 #include "circuits/circuit_entry.h"
 #include "circuits/fet/fet_limits.h"
@@ -28,6 +29,12 @@ constexpr std::array<Input<FetInputs>, 12> kInputs{{
     {{"IDss", "   IDss = ", Quantity::kCurrent}, &FetInputs::IDss},
 }};
 
+constexpr std::array<Input<FetInputs>, 3> kExtraInputs{{
+    {{"CS", "", Quantity::kCapacitance}, &FetInputs::CS},
+    {{"Cgd", "", Quantity::kCapacitance}, &FetInputs::Cgd},
+    {{"Cgs", "", Quantity::kCapacitance}, &FetInputs::Cgs},
+}};
+
 constexpr std::array<Intermediate<FetResults>, 12> kIntermediates{{
     {"Rin", Quantity::kResistance, &FetResults::Rin},
     {"VG", Quantity::kVoltage, &FetResults::VG},
@@ -44,7 +51,8 @@ constexpr std::array<Intermediate<FetResults>, 12> kIntermediates{{
 }};
 
 constexpr Formulas<FetInputs, FetResults> kFormulas{kInputs, kIntermediates, CalculateFet, FetNetwork, FetBias,
-                                                      FetLimits, FetCircuitLines};
+                                                      FetLimits, FetCircuitLines, nullptr, kExtraInputs,
+                                                      FetCapacitances};
 
 // The screen's own check, made before anything is calculated.
 bool PassesCheck(const FetInputs& in) { return Sum({in.RG1, in.RG2}) != 0 && in.Vp != 0; }
@@ -102,7 +110,40 @@ void FetAmplifier(core::Context& ctx, double& F_low1, double& F_low2, double& F_
 }
 
 network::Network FetNetwork(const FetInputs& in, const FetResults& out, const network::Capacitors& caps) {
-  return TransconductanceStage(in.Rso, in.C1, out.Rin, out.gm, in.RD, in.C2, in.RL, in.CL, caps);
+  if (!(in.CS > 0) && !(in.Cgd > 0) && !(in.Cgs > 0)) {
+    return TransconductanceStage(in.Rso, in.C1, out.Rin, out.gm, in.RD, in.C2, in.RL, in.CL, caps);
+  }
+  // With CS the source's impedance Zs = RS || CS degenerates the transconductance
+  // to gm / (1 + gm Zs): the drain current flows through 1/gm and Zs.
+  using network::ElementKind;
+  network::Builder b;
+  const int gate = InputSide(b, in.Rso, in.C1, "Rin", out.Rin, caps.C1);
+  const int drain = b.node("stage");
+  if (in.CS > 0) {
+    const int drive = b.node("drive");
+    const int source = b.node("source");
+    b.element({ElementKind::kVoltageGain, "Edrive", drive, 0, 1, gate, 0});
+    b.resistor("Rdyn", drive, source, 1 / out.gm);
+    b.resistor("RS", source, 0, in.RS);
+    OptionalCapacitor(b, "CS", source, 0, in.CS);
+    b.element({ElementKind::kTransconductance, "Gm", drain, 0, out.gm, drive, source});
+  } else {
+    b.element({ElementKind::kTransconductance, "Gm", drain, 0, out.gm, gate, 0});
+  }
+  b.resistor("Rout", drain, 0, in.RD);
+  OptionalCapacitor(b, "Cgd", gate, drain, in.Cgd);
+  OptionalCapacitor(b, "Cgs", gate, 0, in.Cgs);
+  return OutputSide(b, drain, in.C2, in.RL, in.CL, caps);
+}
+
+// The input pole sees Rso || Rin, the output pole RD || RL; CS sees RS in parallel
+// with 1/gm.
+CapacitanceFigures FetCapacitances(const FetInputs& in, const FetResults& out) {
+  CapacitanceFigures f = MillerFigures(ParallelResistance(in.Rso, out.Rin), in.Cgs, in.Cgd, out.Av,
+                                       ParallelResistance(in.RD, in.RL), in.CL);
+  f.bypassName = "CS";
+  f.bypassOhms = out.gm > 0 ? ParallelResistance(in.RS, 1 / out.gm) : std::numeric_limits<double>::quiet_NaN();
+  return f;
 }
 
 BiasVerdict FetBias(const FetInputs& in, const FetResults& out) {

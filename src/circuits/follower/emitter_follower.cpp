@@ -35,6 +35,10 @@ constexpr std::array<Input<In>, 14> kInputs{{
     {{"Re", "   Re   (Transistor)            = ", Quantity::kResistance, true}, &In::Re},
 }};
 
+constexpr std::array<Input<In>, 1> kExtraInputs{{
+    {{"Cbc", "", Quantity::kCapacitance}, &In::Cbc},
+}};
+
 constexpr std::array<Intermediate<Out>, 10> kIntermediates{{
     {"RB", Quantity::kResistance, &Out::RB},
     {"VB", Quantity::kVoltage, &Out::VB},
@@ -61,7 +65,8 @@ bool PassesTest(const In& in) {
 
 constexpr Formulas<In, Out> kFormulas{kInputs, kIntermediates, CalculateEmitterFollower, EmitterFollowerNetwork,
                                       EmitterFollowerBias, EmitterFollowerLimits,
-                                      EmitterFollowerCircuitLines};
+                                      EmitterFollowerCircuitLines, nullptr, kExtraInputs,
+                                      EmitterFollowerCapacitances};
 
 }  // namespace
 
@@ -110,6 +115,7 @@ network::Network EmitterFollowerNetwork(const In& in, const Out& out, const netw
   using network::ElementKind;
   network::Builder b;
   const int base = InputSide(b, in.RS, in.C1, "RB", out.RB, caps.C1);
+  OptionalCapacitor(b, "Cbc", base, 0, in.Cbc);
   const int inner = b.node("inner");
   const int emitter = b.node("emitter");
   const double rpi = in.BETA * out.re;
@@ -141,6 +147,12 @@ const Circuit& EmitterFollowerCircuit() {
        .takesVCEsat = true},
       EmitterFollower, kFormulas);
   return circuit;
+}
+
+// Cbc loads the base, which sees RS || Rin; the output pole is the formulas' own,
+// CL with Rout || RL.
+CapacitanceFigures EmitterFollowerCapacitances(const In& in, const Out& out) {
+  return MillerFigures(ParallelResistance(in.RS, out.Rin), in.Cbc, 0, out.Av, out.RoutL, in.CL);
 }
 
 }  // namespace circuits::follower
