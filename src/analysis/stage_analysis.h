@@ -6,6 +6,8 @@
 #pragma once
 
 #include <optional>
+#include <span>
+#include <string>
 #include <vector>
 
 #include "circuits/circuit.h"
@@ -13,6 +15,24 @@
 #include "network/network.h"
 
 namespace analysis {
+
+// Which element sets a -3 dB point: the capacitor whose removal (made ideal: a
+// short for a coupling or bypass capacitor, an open for a shunt one) moves it
+// most, and where the point then lies (0 where it then does not exist).
+struct PointSetter {
+  std::string element;
+  double withoutHz = 0;
+};
+
+struct CapacitanceFindings {
+  PointSetter lower;
+  PointSetter upper;
+  circuits::CapacitanceFigures figures;
+  // The bypass capacitor that would put its corner a decade below the lower -3 dB
+  // point of C1 and C2 alone (the bypass ideal, CL and the device capacitances
+  // open); 0 where it cannot be told.
+  double bypassSuggested = 0;
+};
 
 struct StageAnalysis {
   // "active", "saturated", "cut off" (BJT, emitter follower); "saturation",
@@ -38,7 +58,11 @@ struct StageAnalysis {
   circuits::Headroom headroom;
   circuits::Power power;
   std::optional<circuits::TriodeParameters> tube;  // the valve's law, when one was given
+  // With bypass or device capacitances only: what sets each -3 dB point and the
+  // estimates beside the exact network.
+  std::optional<CapacitanceFindings> capacitances;
 };
+
 
 // The analysis of what a circuit's formulas gave; "not assessed" when they
 // refused the values.
@@ -50,5 +74,10 @@ StageAnalysis AnalyseStage(const circuits::Evaluation& evaluation);
 // device's dissipation held against `pmax` (watts; 0 for no limit).
 void AddLimits(StageAnalysis& analysis, const network::Network& midband, const circuits::Limits& limits,
                double pmax);
+
+// The findings of a stage whose values (in the order of the circuit's inputs and
+// extra inputs) give a bypass or device capacitance.
+CapacitanceFindings FindCapacitances(const circuits::Circuit& circuit, std::span<const double> values,
+                                     const network::Band& exact);
 
 }  // namespace analysis

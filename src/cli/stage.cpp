@@ -114,8 +114,16 @@ Stage CalculateStage(const Circuit& circuit, const InputValues& inputs, const St
   stage.dataSet = {evaluation.F_low1, evaluation.F_low2, evaluation.F_high, evaluation.Avs, {}};
   stage.dataSet.setComments(evaluation.comment);
   stage.analysis = analysis::AnalyseStage(evaluation);
-  analysis::AddLimits(stage.analysis, circuit.evaluate(inputs.values, network::kMidBand).network,
+  // At mid-band the bypass is perfect and the device's capacitances are open.
+  std::vector<double> midband = inputs.values;
+  std::fill(midband.begin() + static_cast<std::ptrdiff_t>(std::min(midband.size(), circuit.inputs.size())),
+            midband.end(), 0.0);
+  analysis::AddLimits(stage.analysis, circuit.evaluate(midband, network::kMidBand).network,
                       circuit.limits(inputs.values, settings.limits), settings.pmax);
+  const auto extra = inputs.given.begin() + static_cast<std::ptrdiff_t>(circuit.inputs.size());
+  if (inputs.given.size() > circuit.inputs.size() && std::find(extra, inputs.given.end(), true) != inputs.given.end()) {
+    stage.analysis.capacitances = analysis::FindCapacitances(circuit, inputs.values, stage.analysis.exact);
+  }
   stage.intermediates = std::move(evaluation.intermediates);
   return stage;
 }

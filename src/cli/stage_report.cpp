@@ -95,6 +95,49 @@ std::string ImpedanceRow(const Stage& stage, std::string_view name, double ohms,
   return NotedRow(name, value, note);
 }
 
+std::string SetterText(const analysis::PointSetter& s, std::string_view side) {
+  if (s.element.empty()) return Row(side, "none");
+  return NotedRow(side, s.element, "(without it: " + BandPoint(s.withoutHz) + ")");
+}
+
+// What a stage's bypass and device capacitances give: what sets each -3 dB point,
+// the Miller estimate, and the bypass capacitor for a corner a decade below.
+std::string CapacitancesText(const analysis::CapacitanceFindings& c) {
+  std::string text = "\nSet by (the capacitor whose removal moves the -3 dB point most)\n";
+  text += SetterText(c.lower, "lower");
+  text += SetterText(c.upper, "upper");
+  if (c.figures.hasMiller) {
+    text += "\nMiller estimate of the upper -3 dB point\n";
+    text += Row("input", EngineeringText(c.figures.millerInputHz, Quantity::kFrequency));
+    text += Row("output", EngineeringText(c.figures.millerOutputHz, Quantity::kFrequency));
+    text += Row("upper", EngineeringText(c.figures.millerUpperHz, Quantity::kFrequency));
+  }
+  if (c.bypassSuggested > 0) {
+    text += "\n" + std::string(c.figures.bypassName) + " for a corner a decade below C1 and C2 alone\n";
+    text += NotedRow(c.figures.bypassName, EngineeringText(c.bypassSuggested, Quantity::kCapacitance),
+                     "(it sees " + EngineeringText(c.figures.bypassOhms, Quantity::kResistance) + ")");
+  }
+  return text;
+}
+
+Json CapacitancesJson(const analysis::CapacitanceFindings& c) {
+  const auto setter = [](const analysis::PointSetter& s) {
+    return Json{{"element", s.element.empty() ? Json(nullptr) : Json(s.element)},
+                {"without_hz", s.withoutHz > 0 ? Number(s.withoutHz) : Json(nullptr)}};
+  };
+  Json object{{"lower_set_by", setter(c.lower)}, {"upper_set_by", setter(c.upper)}};
+  object["miller"] = c.figures.hasMiller ? Json{{"input_hz", Number(c.figures.millerInputHz)},
+                                                {"output_hz", Number(c.figures.millerOutputHz)},
+                                                {"upper_hz", Number(c.figures.millerUpperHz)}}
+                                         : Json(nullptr);
+  object["bypass"] = c.figures.bypassName.empty()
+                         ? Json(nullptr)
+                         : Json{{"name", std::string(c.figures.bypassName)},
+                                {"sees_ohm", Maybe(true, c.figures.bypassOhms)},
+                                {"suggested_f", c.bypassSuggested > 0 ? Number(c.bypassSuggested) : Json(nullptr)}};
+  return object;
+}
+
 std::string LimitsText(const Stage& stage) {
   const analysis::StageAnalysis& a = stage.analysis;
   std::string text = "\nImpedances at mid-band, of the exact network\n";
@@ -118,6 +161,7 @@ std::string LimitsText(const Stage& stage) {
   } else {
     text += "\nPower: not assessed\n";
   }
+  if (a.capacitances) text += CapacitancesText(*a.capacitances);
   if (a.tube) {
     const circuits::TriodeParameters& t = *a.tube;
     text += "\nTriode law" + (t.name.empty() ? std::string() : " of the " + t.name) + "\n";
@@ -143,6 +187,7 @@ Json LimitsJson(const analysis::StageAnalysis& a) {
   object["power"] = Json{{"supply_a", Maybe(p.assessed, p.supplyA)},
                          {"supply_w", Maybe(p.assessed, p.supplyW)},
                          {"device_w", Maybe(p.assessed, p.deviceW)}};
+  if (a.capacitances) object["capacitances"] = CapacitancesJson(*a.capacitances);
   if (a.tube) {
     const circuits::TriodeParameters& t = *a.tube;
     object["tube"] = Json{{"name", t.name.empty() ? Json(nullptr) : Json(t.name)},
