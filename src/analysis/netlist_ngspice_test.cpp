@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <optional>
 #include <regex>
@@ -104,6 +105,70 @@ TEST(NetlistAgainstNgspice, SmallSignalDeckGivesTheReportsExactGainAndBand) {
     std::cout << circuit.circuit << ": small-signal deck against the exact figures, largest " << worst
               << " relative\n";
   }
+}
+
+// Stages with bypass and device capacitances, each circuit's worked example with
+// values of a textbook's size and some that take a point over.
+struct CapacitanceCase {
+  std::string name;
+  Network network;
+  Network midband;
+  double Avs, lowest, highest;
+};
+
+template <class Inputs, class Results>
+CapacitanceCase WithCapacitances(std::string name, const Inputs& example, Results (*calculate)(const Inputs&),
+                                 Network (*build)(const Inputs&, const Results&, const Capacitors&),
+                                 const std::function<void(Inputs&)>& add) {
+  Inputs in = example;
+  add(in);
+  const Results out = calculate(in);
+  return {std::move(name), build(in, out, {}), build(example, calculate(example), kMidBand), out.Avs,
+          std::min({out.F_low1, out.F_low2, out.F_high}), std::max({out.F_low1, out.F_low2, out.F_high})};
+}
+
+TEST(NetlistAgainstNgspice, CapacitancesInTheSmallSignalDeck) {
+  REQUIRE_NGSPICE();
+  const CapacitanceCase cases[] = {
+      WithCapacitances<BjtInputs, BjtResults>("BJT CE", kBjtExample, CalculateBjt, BjtNetwork,
+                                              [](BjtInputs& i) { i.CE = 10e-6; }),
+      WithCapacitances<BjtInputs, BjtResults>("BJT CE Cbc Cbe", kBjtExample, CalculateBjt, BjtNetwork,
+                                              [](BjtInputs& i) { i.CE = 47e-6; i.Cbc = 5e-12; i.Cbe = 20e-12; }),
+      WithCapacitances<BjtInputs, BjtResults>("BJT large Cbc", kBjtExample, CalculateBjt, BjtNetwork,
+                                              [](BjtInputs& i) { i.Cbc = 200e-12; }),
+      WithCapacitances<FetInputs, FetResults>("FET CS Cgd Cgs", kFetExample, CalculateFet, FetNetwork,
+                                              [](FetInputs& i) { i.CS = 22e-6; i.Cgd = 2e-12; i.Cgs = 5e-12; }),
+      WithCapacitances<FetInputs, FetResults>("FET large Cgd", kFetExample, CalculateFet, FetNetwork,
+                                              [](FetInputs& i) { i.Cgd = 1e-9; }),
+      WithCapacitances<EmitterFollowerInputs, EmitterFollowerResults>(
+          "follower Cbc", kFollowerExample, CalculateEmitterFollower, EmitterFollowerNetwork,
+          [](EmitterFollowerInputs& i) { i.Cbc = 10e-9; }),
+      WithCapacitances<ValveInputs, ValveResults>("valve Ck Cga Cgk", kValveExample, CalculateValve, ValveNetwork,
+                                                  [](ValveInputs& i) { i.Ck = 10e-6; i.Cga = 1.6e-12; i.Cgk = 1.6e-12; }),
+      WithCapacitances<ValveInputs, ValveResults>("valve large Cga", kValveExample, CalculateValve, ValveNetwork,
+                                                  [](ValveInputs& i) { i.Cga = 100e-12; }),
+  };
+  double worst = 0;
+  for (const CapacitanceCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const NetworkSolver solver(c.network);
+    const Band band = HalfPowerBand([&](double f) { return std::abs(solver.at(f)); }, c.Avs, c.lowest, c.highest);
+    ASSERT_GT(band.lower, 0);
+    ASSERT_GT(band.upper, 0);
+    const std::string log = RunNgspice(SmallSignalDeck("* test\n", c.network, c.midband, c.Avs,
+                                                       SweepAround(c.lowest, c.lowest, c.highest, band)));
+    const auto lower = ValueOf(log, "lower_hz");
+    const auto upper = ValueOf(log, "upper_hz");
+    const auto midband = ValueOf(log, "midband_db");
+    ASSERT_TRUE(lower && upper && midband) << log;
+    for (const double d : {Relative(*lower, band.lower), Relative(*upper, band.upper),
+                           Relative(*midband, 20 * std::log10(std::fabs(c.Avs)))}) {
+      EXPECT_LE(d, kSmallSignalTolerance) << log;
+      worst = std::max(worst, d);
+    }
+  }
+  std::cout << "bypass and device capacitances: the small-signal deck against the exact network, largest " << worst
+            << " relative\n";
 }
 
 // A 1 A AC current into the node, every source at zero: the node's voltage is the

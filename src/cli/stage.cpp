@@ -31,6 +31,15 @@ std::vector<circuits::InputInfo> AllInputs(const Circuit& circuit) {
   return all;
 }
 
+// At mid-band the coupling capacitors are shorts, CL is open, the bypass is perfect
+// and the device's capacitances are open.
+network::Network MidBandNetwork(const Circuit& circuit, std::span<const double> values) {
+  std::vector<double> midband(values.begin(), values.end());
+  std::fill(midband.begin() + static_cast<std::ptrdiff_t>(std::min(midband.size(), circuit.inputs.size())),
+            midband.end(), 0.0);
+  return circuit.evaluate(midband, network::kMidBand).network;
+}
+
 }  // namespace
 
 Assignments ReadAssignments(const Circuit& circuit, std::span<const std::string> arguments) {
@@ -114,11 +123,7 @@ Stage CalculateStage(const Circuit& circuit, const InputValues& inputs, const St
   stage.dataSet = {evaluation.F_low1, evaluation.F_low2, evaluation.F_high, evaluation.Avs, {}};
   stage.dataSet.setComments(evaluation.comment);
   stage.analysis = analysis::AnalyseStage(evaluation);
-  // At mid-band the bypass is perfect and the device's capacitances are open.
-  std::vector<double> midband = inputs.values;
-  std::fill(midband.begin() + static_cast<std::ptrdiff_t>(std::min(midband.size(), circuit.inputs.size())),
-            midband.end(), 0.0);
-  analysis::AddLimits(stage.analysis, circuit.evaluate(midband, network::kMidBand).network,
+  analysis::AddLimits(stage.analysis, MidBandNetwork(circuit, inputs.values),
                       circuit.limits(inputs.values, settings.limits), settings.pmax);
   const auto extra = inputs.given.begin() + static_cast<std::ptrdiff_t>(circuit.inputs.size());
   if (inputs.given.size() > circuit.inputs.size() && std::find(extra, inputs.given.end(), true) != inputs.given.end()) {
@@ -134,9 +139,8 @@ std::string StageNetlist(const Circuit& circuit, const InputValues& inputs, cons
   const network::Sweep sweep = network::SweepAround(evaluation.F_low1, evaluation.F_low2, evaluation.F_high,
                                                     analysis::AnalyseStage(evaluation).exact);
   if (deck == Deck::kSmallSignal) {
-    return network::SmallSignalDeck(comment, evaluation.network,
-                                    circuit.evaluate(inputs.values, network::kMidBand).network, evaluation.Avs,
-                                    sweep);
+    return network::SmallSignalDeck(comment, evaluation.network, MidBandNetwork(circuit, inputs.values),
+                                    evaluation.Avs, sweep);
   }
   return network::RealCircuitDeck(comment, circuit.circuitLines(inputs.values, settings.limits), sweep);
 }
