@@ -60,14 +60,19 @@ std::string LoadLines(std::string_view stage, double C2, std::string_view loadNa
          SpiceCapacitor(capacitanceName, "out", "0", farads);
 }
 
-std::string BypassedResistor(std::string_view name, std::string_view a, std::string_view b, double ohms) {
+std::string BypassedResistor(std::string_view name, std::string_view a, std::string_view b, double ohms,
+                             std::string_view capacitorName, double farads) {
+  if (farads > 0) return SpiceResistor(name, a, b, ohms) + SpiceCapacitor(capacitorName, a, b, farads);
   return SpiceResistor(name, a, b, ohms) + SpiceCapacitor("Cbypass_" + std::string(name), a, b, kIdealBypass);
 }
 
-std::string NpnModel(std::string_view name, double beta, double Vbe, double IE) {
+std::string NpnModel(std::string_view name, double beta, double Vbe, double IE, double Cbc, double Cbe) {
   const double IC = IE * beta / (beta + 1);
   const double IS = IC / std::expm1(Vbe / kSpiceThermalVoltage);
-  return ".model " + std::string(name) + " NPN(BF=" + SpiceNumber(beta) + " IS=" + Shortest(IS) + ")\n";
+  std::string capacitances;
+  if (Cbc > 0) capacitances += " CJC=" + SpiceNumber(Cbc) + " MJC=0";
+  if (Cbe > 0) capacitances += " CJE=" + SpiceNumber(Cbe) + " MJE=0";
+  return ".model " + std::string(name) + " NPN(BF=" + SpiceNumber(beta) + " IS=" + Shortest(IS) + capacitances + ")\n";
 }
 
 }  // namespace network

@@ -36,8 +36,10 @@ std::string SourceLines(std::string_view resistorName, double ohms, double C1, s
 std::string LoadLines(std::string_view stage, double C2, std::string_view loadName, double ohms,
                       std::string_view capacitanceName, double farads);
 
-// A resistor with the capacitor that bypasses it for the signal.
-std::string BypassedResistor(std::string_view name, std::string_view a, std::string_view b, double ohms);
+// A resistor with the capacitor that bypasses it for the signal: `farads`, or
+// kIdealBypass for 0, the perfect bypass.
+std::string BypassedResistor(std::string_view name, std::string_view a, std::string_view b, double ohms,
+                             std::string_view capacitorName = {}, double farads = 0);
 
 // The thermal voltage kT/q at SPICE's default temperature of 27 degrees C.
 inline constexpr double kSpiceThermalVoltage = 1.380649e-23 * 300.15 / 1.602176634e-19;
@@ -45,6 +47,8 @@ inline constexpr double kSpiceThermalVoltage = 1.380649e-23 * 300.15 / 1.6021766
 // An NPN model with current gain `beta` whose base-emitter voltage is `Vbe` at the
 // emitter current `IE` (the collector carrying beta / (beta + 1) of it); the Early
 // voltage left infinite.
-std::string NpnModel(std::string_view name, double beta, double Vbe, double IE);
+// Cbc and Cbe, where given, as junction capacitances that do not vary with the
+// voltage (grading coefficients 0).
+std::string NpnModel(std::string_view name, double beta, double Vbe, double IE, double Cbc = 0, double Cbe = 0);
 
 }  // namespace network

@@ -26,7 +26,8 @@ std::string LinearLines(const ValveInputs& in) {
 std::string ValveCircuitLines(const ValveInputs& in, const std::optional<TriodeParameters>& tube) {
   return "Vht vht 0 DC " + network::SpiceNumber(in.Vht) + "\n" + network::SourceLines("Rs", in.Rs, in.C1, "grid") +
          network::SpiceResistor("Rg", "grid", "0", in.Rg) + network::SpiceResistor("Rp", "vht", "plate", in.Rp) +
-         (tube ? LawLines(*tube) : LinearLines(in)) + network::BypassedResistor("Rk", "cathode", "0", in.Rk) +
+         (tube ? LawLines(*tube) : LinearLines(in)) + network::BypassedResistor("Rk", "cathode", "0", in.Rk, "Ck", in.Ck) +
+         network::SpiceCapacitor("Cga", "grid", "plate", in.Cga) + network::SpiceCapacitor("Cgk", "grid", "cathode", in.Cgk) +
          network::LoadLines("plate", in.C2, "Rl", in.Rl, "Cl", in.Cl);
 }
 
