@@ -375,6 +375,15 @@ std::string UsageText() {
     }
     text += '\n';
   }
+  text += "\nBypass and device capacitances (optional, each above 0; see zorvane(1)):\n";
+  for (const Circuit* circuit : Circuits()) {
+    if (circuit->extraInputs.empty()) continue;
+    text += "  " + Padded(std::string(circuit->name), 10);
+    for (const circuits::InputInfo& input : circuit->extraInputs) {
+      text += (&input == &circuit->extraInputs.front() ? "" : " ") + std::string(input.symbol);
+    }
+    text += '\n';
+  }
   return text += kUsageTail;
 }
 
