@@ -54,10 +54,10 @@ bool NgspiceInstalled() {
 
 // What `ngspice -b` writes for the deck, standard output and error together.
 std::string RunNgspice(const std::string& deck) {
-  const testing_support::TempFolder folder;
+  const support_testing::TempFolder folder;
   std::ofstream(folder / "deck.cir") << deck;
   std::system("ngspice -b deck.cir > deck.log 2>&1");
-  return testing_support::ReadWholeFile(folder / "deck.log");
+  return support_testing::ReadWholeFile(folder / "deck.log");
 }
 
 // The last "name = value" line of the simulator's output.

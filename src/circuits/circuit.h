@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "circuits/stage_limits.h"
+#include "circuits/working.h"
 #include "core/app_state.h"
 #include "core/quantity.h"
 #include "network/network.h"
@@ -156,6 +157,11 @@ struct Circuit {
   bool takesVCEsat = false;
   std::string (*readTube)(std::string_view text, LimitOptions& options) = nullptr;
   std::function<CapacitanceFigures(std::span<const double> values)> capacitances;
+  // The same calculation with its working, on values in the order of `inputs`:
+  // every intermediate and stored result in the order the formulas compute them,
+  // each with its formula, its numbers and its value (for values the formulas
+  // refuse, only the steps taken before they stopped).
+  std::function<std::vector<WorkingLine>(std::span<const double> values)> working;
   // What the next features add goes here, one member each, written in the
   // circuit's folder beside its calculation (a typed piece beside `network` and
   // `bias` in Formulas where it needs the circuit's own records): its limits
@@ -172,6 +178,7 @@ struct Formulas {
   Results (*calculate)(const Inputs& in);
   network::Network (*network)(const Inputs& in, const Results& out, const network::Capacitors& caps);
   BiasVerdict (*bias)(const Inputs& in, const Results& out);
+  std::vector<WorkingLine> (*working)(const Inputs& in);
   Limits (*limits)(const Inputs& in, const Results& out, const LimitOptions& options) = nullptr;
   std::string (*circuitLines)(const Inputs& in, const Results& out, const LimitOptions& options) = nullptr;
   std::string (*readTube)(std::string_view text, LimitOptions& options) = nullptr;
@@ -263,6 +270,7 @@ Circuit Describe(const Names& names, Screen screen, const Formulas<Inputs, Resul
   };
   c.takesVCEsat = names.takesVCEsat;
   c.readTube = formulas.readTube;
+  c.working = [formulas](std::span<const double> values) { return formulas.working(RecordOf(formulas.inputs, values)); };
   return c;
 }
 

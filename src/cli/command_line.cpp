@@ -47,14 +47,14 @@ struct Source {
 };
 
 std::optional<Failure> ReadStage(std::span<const std::string> operands, const Circuit& circuit, Stage& stage,
-                                 const SettingsText& settingsText = {}) {
+                                 bool withWorking = false, const SettingsText& settingsText = {}) {
   const Assignments assignments = ReadAssignments(circuit, operands.subspan(1));
   if (!assignments.error.empty()) return Failure{kUsageError, std::string(circuit.name) + ": " + assignments.error};
   StageSettings settings;
   if (std::string error = ReadStageSettings(circuit, settingsText, settings); !error.empty()) {
     return Failure{kUsageError, error};
   }
-  stage = CalculateStage(circuit, assignments.inputs, settings);
+  stage = CalculateStage(circuit, assignments.inputs, withWorking, settings);
   if (!stage.valid) {
     return Failure{kUsageError, std::string(circuit.name) +
                                     ": these values cannot be calculated (a divisor is zero, the bias has no "
@@ -127,7 +127,7 @@ std::optional<Failure> RunStage(const Parsed& options, std::ostream& out) {
   if (circuit == nullptr) return UnknownCircuit(options.operands[0]);
   Stage stage;
   const SettingsText settings{options.value("--vcesat"), options.value("--pmax"), options.value("--tube")};
-  if (auto failure = ReadStage(options.operands, *circuit, stage, settings)) return failure;
+  if (auto failure = ReadStage(options.operands, *circuit, stage, options.flag("--explain"), settings)) return failure;
   out << (options.flag("--json") ? StageReportJson(stage) : StageReportText(stage, circuit->title));
   const std::string& save = options.value("--save");
   if (!save.empty()) return WriteFile(save, files::DataSetFileText(stage.dataSet));
@@ -219,8 +219,8 @@ std::optional<Failure> RunPlot(const Parsed& options, std::ostream&) {
   if (auto f = GraphStateOf(source, app)) return f;
   const GraphKind kind = options.flag("--phase") ? GraphKind::kPhase : GraphKind::kGain;
   if (output.empty()) {
-    std::string error;
-    if (!ShowGraphOnTerminal(app, kind, error)) return Failure{kFileFailure, error};
+    const std::string error = ShowGraphOnTerminal(app, kind);
+    if (!error.empty()) return Failure{kFileFailure, error};
     return std::nullopt;
   }
   const platform::graphics::DisplayList list = GraphDisplayList(app, kind);
@@ -231,6 +231,7 @@ std::optional<Failure> RunPlot(const Parsed& options, std::ostream&) {
 
 constexpr std::array kStageOptions{
     Option{"--json", "", "the same as one JSON object"},
+    Option{"--explain", "", "also the working: each step's formula, numbers and value"},
     Option{"--save", "FILE", "also write the data-set file, as the interactive save does"},
     Option{"--vcesat", "V", "the transistor's saturation voltage (bjt, follower; 0.2 V)"},
     Option{"--pmax", "W", "warn when the device dissipates more than W watts"},
@@ -262,7 +263,7 @@ constexpr std::array kNetlistOptions{
 
 constexpr std::array kCommands{
     Command{"stage",
-            "stage CIRCUIT NAME=VALUE... [--json] [--save FILE]\n"
+            "stage CIRCUIT NAME=VALUE... [--json] [--explain] [--save FILE]\n"
             "                [--vcesat V] [--pmax W] [--tube NAME|LIST]",
             "the stage report: inputs, stored results, intermediates, bias point\n"
             "          and region, -3 dB points of the model and of the exact network, the\n"

@@ -109,7 +109,7 @@ std::optional<Failure> RunNetlist(const Parsed& options, std::ostream& out) {
   if (std::string error = ReadStageSettings(*circuit, settingsText, settings); !error.empty()) {
     return Failure{kUsageError, error};
   }
-  const Stage stage = CalculateStage(*circuit, assignments.inputs, settings);
+  const Stage stage = CalculateStage(*circuit, assignments.inputs, false, settings);
   if (!stage.valid) {
     return Failure{kUsageError, name +
                                       ": these values cannot be calculated (a divisor is zero, the bias has no "

@@ -110,7 +110,8 @@ std::string ReadStageSettings(const Circuit& circuit, const SettingsText& text, 
   return {};
 }
 
-Stage CalculateStage(const Circuit& circuit, const InputValues& inputs, const StageSettings& settings) {
+Stage CalculateStage(const Circuit& circuit, const InputValues& inputs, bool withWorking,
+                     const StageSettings& settings) {
   circuits::Evaluation evaluation = circuit.evaluate(inputs.values, {});
   Stage stage;
   stage.circuit = circuit.name;
@@ -130,6 +131,7 @@ Stage CalculateStage(const Circuit& circuit, const InputValues& inputs, const St
     stage.analysis.capacitances = analysis::FindCapacitances(circuit, inputs.values, stage.analysis.exact);
   }
   stage.intermediates = std::move(evaluation.intermediates);
+  if (withWorking) stage.working = circuit.working(inputs.values);
   return stage;
 }
 

@@ -31,6 +31,8 @@ struct Stage {
   core::DataSet dataSet;  // the four stored results and the circuit's comment
   std::vector<Figure> intermediates;
   analysis::StageAnalysis analysis;
+  // Every step of the calculation with its formula and numbers, when asked for.
+  std::vector<circuits::WorkingLine> working;
 };
 
 // The values of a circuit's inputs in the order of Circuit::inputs; an input that
@@ -67,8 +69,10 @@ struct SettingsText {
 };
 std::string ReadStageSettings(const Circuit& circuit, const SettingsText& text, StageSettings& settings);
 
-// The calculation with the given inputs listed in the stage.
-Stage CalculateStage(const Circuit& circuit, const InputValues& inputs, const StageSettings& settings = {});
+// The calculation with the given inputs listed in the stage, with its working when
+// `withWorking` is true, and with the settings' limits.
+Stage CalculateStage(const Circuit& circuit, const InputValues& inputs, bool withWorking = false,
+                     const StageSettings& settings = {});
 
 // Which of the two decks a netlist holds.
 enum class Deck { kRealCircuit, kSmallSignal };

@@ -200,6 +200,27 @@ Json LimitsJson(const analysis::StageAnalysis& a) {
   return object;
 }
 
+std::string WorkingText(const std::vector<circuits::WorkingLine>& working) {
+  std::string text = "Working (each step as the calculation takes it: formula = numbers = value)\n";
+  for (const circuits::WorkingLine& line : working) {
+    text += "  " + line.name + " = " + line.formula + " = " + line.rounded + " = " +
+            EngineeringText(line.value, line.quantity) + "\n";
+  }
+  return text;
+}
+
+Json WorkingJson(const std::vector<circuits::WorkingLine>& working) {
+  Json steps = Json::array();
+  for (const circuits::WorkingLine& line : working) {
+    steps.push_back(Json{{"name", line.name},
+                         {"formula", line.formula},
+                         {"substituted", line.substituted},
+                         {"value", Number(line.value)},
+                         {"unit", UnitSymbol(line.quantity)}});
+  }
+  return steps;
+}
+
 }  // namespace
 
 double GainDb(double Avs) { return 20 * std::log10(std::fabs(Avs)); }
@@ -230,7 +251,9 @@ std::string StageReportText(const Stage& stage, std::string_view title) {
   text += "\nWarnings\n";
   if (a.warnings.empty()) text += "  none\n";
   for (const circuits::Warning& w : a.warnings) text += "  " + w.text + " [" + w.id + "]\n";
-  return text + LimitsText(stage);
+  text += LimitsText(stage);
+  if (!stage.working.empty()) text += "\n" + WorkingText(stage.working);
+  return text;
 }
 
 std::string StageReportJson(const Stage& stage) {
@@ -254,6 +277,7 @@ std::string StageReportJson(const Stage& stage) {
   for (const circuits::Warning& w : a.warnings) warnings.push_back(Json{{"id", w.id}, {"text", w.text}});
   report["warnings"] = warnings;
   report.update(LimitsJson(a));
+  if (!stage.working.empty()) report["working"] = WorkingJson(stage.working);
   return report.dump() + "\n";
 }
 

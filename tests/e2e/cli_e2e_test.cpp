@@ -22,7 +22,7 @@ namespace {
 using e2e::PlainRun;
 using e2e::Session;
 
-using testing_support::ReadWholeFile;
+using support_testing::ReadWholeFile;
 
 PlainRun Zorvane(const std::vector<std::string>& arguments) {
   return e2e::RunWithoutTerminal({}, e2e::kDefaultTimeout, arguments);
@@ -126,7 +126,7 @@ TEST(CliE2e, BadCommandLinesGiveTheirCodeAndOneLine) {
   const Notation& valve = Stages()[3];
   std::vector<std::string> malformed = Command("stage", bjt);
   malformed[3] = "Rb1=4x7";
-  testing_support::TempFolder folder;
+  support_testing::TempFolder folder;
   folder.write("not-a-report.json", "Vcc=12\n");
   const std::vector<BadLine> cases = {
       {malformed, 2,
@@ -309,7 +309,7 @@ TEST(CliE2e, TableFileWritesTheBytesOfTheInteractiveTable) {
 }
 
 TEST(CliE2e, PlotWritesAPngAndAnSvgOfTheAskedSize) {
-  testing_support::TempFolder folder;
+  support_testing::TempFolder folder;
   const PlainRun png = Zorvane(Command("plot", Stages()[3], {"-o", folder / "gain.png", "--size", "1280x960"}));
   EXPECT_EQ(png.exitCode, 0) << png.err;
   EXPECT_EQ(png.out, "");
@@ -361,7 +361,7 @@ std::optional<double> SpiceFigure(const std::string& log, const std::string& nam
 // came from. Values never carry M, SPICE's milli, for mega.
 TEST(CliE2e, NetlistDecksRunInNgspiceAsTheyStand) {
   if (!HasNgspice()) GTEST_SKIP() << "ngspice is not installed";
-  testing_support::TempFolder folder;
+  support_testing::TempFolder folder;
   for (std::size_t i = 0; i < Stages().size(); ++i) {
     const Notation& stage = Stages()[i];
     SCOPED_TRACE(stage.circuit);
