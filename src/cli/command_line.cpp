@@ -44,6 +44,9 @@ struct Source {
   core::DataSet dataSet;
   std::optional<files::LoadedFile> file;
   std::optional<Failure> failure;
+  // A stage with bypass or device capacitances: its exact network, which the table
+  // and the graphs then show in place of the model.
+  std::optional<network::Network> exact;
 };
 
 std::optional<Failure> ReadStage(std::span<const std::string> operands, const Circuit& circuit, Stage& stage,
@@ -83,6 +86,7 @@ Source ReadSource(std::span<const std::string> operands) {
     Stage stage;
     source.failure = ReadStage(operands, *circuit, stage);
     source.dataSet = stage.dataSet;
+    if (!source.failure && stage.analysis.capacitances) source.exact = stage.exactNetwork;
     return source;
   }
   if (operands.size() > 1) {
@@ -150,7 +154,8 @@ std::optional<Failure> RunTable(const Parsed& options, std::ostream& out) {
   const TableFormat format = formatName == "file"  ? TableFormat::kFile
                              : formatName == "tsv" ? TableFormat::kTsv
                                                    : TableFormat::kCsv;
-  const SweptRows swept = SweepRows(source.dataSet, checked.sweep, format == TableFormat::kFile);
+  const SweptRows swept =
+      SweepRows(source.dataSet, checked.sweep, format == TableFormat::kFile, source.exact ? &*source.exact : nullptr);
   if (!swept.error.empty()) return Failure{kUsageError, swept.error};
   const std::string text = TableText(source.dataSet, checked.sweep, swept.rows, format);
   const std::string& output = options.value("-o");
@@ -195,7 +200,7 @@ std::optional<Failure> GraphStateOf(const Source& source, core::AppState& app) {
     return std::nullopt;
   }
   app.sweep = CheckSweep(SweepRequest{}).sweep;
-  const SweptRows swept = SweepRows(app.dataSet, app.sweep, false);
+  const SweptRows swept = SweepRows(app.dataSet, app.sweep, false, source.exact ? &*source.exact : nullptr);
   if (!swept.error.empty()) return Failure{kUsageError, swept.error};
   for (const core::ResponseRow& row : swept.rows) app.table.row(++app.table.rowCount) = row;
   return std::nullopt;

@@ -124,6 +124,7 @@ Stage CalculateStage(const Circuit& circuit, const InputValues& inputs, bool wit
   stage.dataSet = {evaluation.F_low1, evaluation.F_low2, evaluation.F_high, evaluation.Avs, {}};
   stage.dataSet.setComments(evaluation.comment);
   stage.analysis = analysis::AnalyseStage(evaluation);
+  stage.exactNetwork = evaluation.network;
   analysis::AddLimits(stage.analysis, MidBandNetwork(circuit, inputs.values),
                       circuit.limits(inputs.values, settings.limits), settings.pmax);
   const auto extra = inputs.given.begin() + static_cast<std::ptrdiff_t>(circuit.inputs.size());

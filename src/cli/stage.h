@@ -31,6 +31,7 @@ struct Stage {
   core::DataSet dataSet;  // the four stored results and the circuit's comment
   std::vector<Figure> intermediates;
   analysis::StageAnalysis analysis;
+  network::Network exactNetwork;  // all its capacitors in place
   // Every step of the calculation with its formula and numbers, when asked for.
   std::vector<circuits::WorkingLine> working;
 };
