@@ -64,9 +64,9 @@ struct StageSettings {
 // a value that does not read, a limit of zero or less, an unknown valve or a
 // parameter list that does not read, an option the circuit does not take.
 struct SettingsText {
-  std::string vcesat;
-  std::string pmax;
-  std::string tube;
+  std::string vcesat = {};
+  std::string pmax = {};
+  std::string tube = {};
 };
 std::string ReadStageSettings(const Circuit& circuit, const SettingsText& text, StageSettings& settings);
 
