@@ -31,8 +31,12 @@ struct CheckedSweep {
 };
 CheckedSweep CheckSweep(const SweepRequest& request);
 
-// The rows of the sweep of a data set: `forFile` nudges the frequencies from 1 MHz
-// on as rows for a file are nudged. A data set without a response, a sweep that
+// How the frequencies of the rows are made: as the table command steps them, for
+// the screen or (nudged from 1 MHz on) for a file; or each computed on its own
+// for CSV and TSV, so that decade points are exact.
+enum class RowsFor { kScreen, kFile, kScript };
+
+// The rows of the sweep of a data set. A data set without a response, a sweep that
 // needs more rows than a table holds, or one that falls below the lowest
 // frequency gives no rows and says why in `error`.
 struct SweptRows {
@@ -42,7 +46,7 @@ struct SweptRows {
 // With `exact`, the stage's exact network (where bypass or device capacitances
 // make it differ from the model), each row's gain and phase are the network's, the
 // phase taken on the model's branch so that it reads on as the model's does.
-SweptRows SweepRows(const core::DataSet& dataSet, const core::SweepSettings& sweep, bool forFile,
+SweptRows SweepRows(const core::DataSet& dataSet, const core::SweepSettings& sweep, RowsFor rowsFor,
                     const network::Network* exact = nullptr);
 
 // The whole output: for CSV and TSV a header line and the rows in full precision
