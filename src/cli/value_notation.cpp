@@ -121,6 +121,8 @@ std::string_view QuantityName(Quantity quantity) {
       return "a conductance";
     case Quantity::kFrequency:
       return "a frequency";
+    case Quantity::kPower:
+      return "a power";
     case Quantity::kNumber:
       break;
   }
