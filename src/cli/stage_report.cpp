@@ -154,7 +154,8 @@ std::string CapacitancesText(const analysis::CapacitanceFindings& c) {
     text += Row("upper", EngineeringText(c.figures.millerUpperHz, Quantity::kFrequency));
   }
   if (c.bypassSuggested > 0) {
-    text += "\n" + std::string(c.figures.bypassName) + " for a corner a decade below C1 and C2 alone\n";
+    text += '\n';
+    text.append(c.figures.bypassName).append(" for a corner a decade below C1 and C2 alone\n");
     text += NotedRow(c.figures.bypassName, EngineeringText(c.bypassSuggested, Quantity::kCapacitance),
                      "(it sees " + EngineeringText(c.figures.bypassOhms, Quantity::kResistance) + ")");
   }

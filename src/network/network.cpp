@@ -227,7 +227,7 @@ DrivingPoint Without(const Network& midband, std::string_view name, std::string_
   std::vector<Element>& elements = point.network.elements;
   // A resistor of 0 ohms went in as a short named after it.
   const auto found = std::find_if(elements.begin(), elements.end(), [&](const Element& e) {
-    return e.name == name || (e.kind == ElementKind::kVoltageSource && e.name == "V" + std::string(name));
+    return e.name == name || (e.kind == ElementKind::kVoltageSource && e.name == std::string("V").append(name));
   });
   if (found == elements.end()) {
     point.node = 0;

@@ -37,7 +37,7 @@ std::string SpiceNumber(double value) {
 }
 
 std::string SpiceResistor(std::string_view name, std::string_view a, std::string_view b, double ohms) {
-  if (ohms == 0) return "V" + std::string(name) + ' ' + std::string(a) + ' ' + std::string(b) + " DC 0\n";
+  if (ohms == 0) return std::string("V").append(name) + ' ' + std::string(a) + ' ' + std::string(b) + " DC 0\n";
   return std::string(name) + ' ' + std::string(a) + ' ' + std::string(b) + ' ' + SpiceNumber(ohms) + '\n';
 }
 
