@@ -37,8 +37,10 @@ constexpr std::size_t kSamplesPiece = 1 << 20;
 Failure Usage(std::string message) { return {kUsageError, std::move(message)}; }
 
 const circuits::InputInfo* FindInput(const Circuit& circuit, std::string_view name) {
-  for (const circuits::InputInfo& info : circuit.inputs) {
-    if (EqualNoCase(info.symbol, name)) return &info;
+  for (const auto* list : {&circuit.inputs, &circuit.extraInputs}) {
+    for (const circuits::InputInfo& info : *list) {
+      if (EqualNoCase(info.symbol, name)) return &info;
+    }
   }
   return nullptr;
 }

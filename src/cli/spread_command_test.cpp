@@ -73,7 +73,8 @@ TEST(SpreadCommand, BadInputGetsOneLineAndItsExitCode) {
       {{"--threads", "0"}, kUsageError, "zorvane: --threads: '0' is no number of threads (a whole number from 1 to 1024)\n"},
       {{"--seed", "-1"}, kUsageError, "zorvane: --seed: '-1' is no seed (a whole number from 0 to 18446744073709551615)\n"},
       {{"--histogram", "Gain=g.svg"}, kUsageError,
-       "zorvane: --histogram: there is no output 'Gain' (outputs: Avs, Avs_dB, lower_hz, upper_hz, IE, VCE)\n"},
+       "zorvane: --histogram: there is no output 'Gain' (outputs: Avs, Avs_dB, lower_hz, upper_hz, IE, VCE, "
+       "headroom_up_v, headroom_down_v)\n"},
       {{"--histogram", "Avs=g.png"}, kUsageError,
        "zorvane: --histogram: 'Avs=g.png' is no histogram (OUTPUT=FILE.svg, such as Avs=avs.svg)\n"},
       {{"--samples", folder / "no/such/folder/runs.csv"}, kFileFailure,
@@ -124,13 +125,26 @@ TEST(SpreadCommand, WithNothingVariedEveryRunIsTheStageReport) {
     for (const auto& [name, value] : report["bias"].items()) {
       if (value.is_number()) expected[name] = value.get<double>();
     }
+    // A headroom the report does not assess (the valve without its law) is null.
+    expected["headroom_up_v"] = report["headroom"]["up_v"].is_null() ? NAN : report["headroom"]["up_v"].get<double>();
+    expected["headroom_down_v"] =
+        report["headroom"]["down_v"].is_null() ? NAN : report["headroom"]["down_v"].get<double>();
     ASSERT_EQ(j["summary"].size(), expected.size());
     for (const auto& [name, value] : expected) {
       const Json& s = j["summary"][name];
       for (const char* figure : {"nominal", "mean", "min", "p1", "p50", "p99", "max"}) {
-        EXPECT_EQ(s[figure].get<double>(), value) << name << " " << figure;
+        if (std::isnan(value)) {
+          EXPECT_TRUE(s[figure].is_null()) << name << " " << figure;
+        } else {
+          EXPECT_EQ(s[figure].get<double>(), value) << name << " " << figure;
+        }
       }
-      EXPECT_EQ(s["std"].get<double>(), 0) << name;
+      if (!std::isnan(value)) {
+        EXPECT_EQ(s["std"].get<double>(), 0) << name;
+      }
+    }
+    if (stage[0] == "bjt") {
+      EXPECT_FALSE(std::isnan(expected["headroom_up_v"])) << "the BJT's headroom is assessed";
     }
     // Each run has the report's warnings.
     EXPECT_EQ(j["warnings"].size(), report["warnings"].size());
@@ -297,20 +311,24 @@ TEST(SpreadCommand, SamplesHoldEveryRunAndItsWarnings) {
   const Json j = SpreadJson(stage, {"--range", "Rc=4k7..12k", "--runs", "500", "--samples", "runs.csv"});
   const std::vector<std::vector<std::string>> rows = Rows(support_testing::ReadWholeFile(folder / "runs.csv"));
   ASSERT_EQ(rows.size(), 501U);
+  // The inputs, the command line's own (the bypass and device capacitances) among
+  // them, then the outputs.
   EXPECT_EQ(rows[0], (std::vector<std::string>{"Vcc", "Rb1", "Rb2", "Rs", "Reb", "Rem", "Rc", "RL", "Beta", "Vbe",
-                                               "C1", "C2", "CL", "Avs", "Avs_dB", "lower_hz", "upper_hz", "IE",
-                                               "VCE", "warnings"}));
+                                               "C1", "C2", "CL", "CE", "Cbc", "Cbe", "Avs", "Avs_dB", "lower_hz",
+                                               "upper_hz", "IE", "VCE", "headroom_up_v", "headroom_down_v",
+                                               "warnings"}));
   int saturated = 0;
   double lowestRc = INFINITY;
   double highestRc = 0;
   for (std::size_t r = 1; r < rows.size(); ++r) {
-    ASSERT_EQ(rows[r].size(), 20U) << r;
+    ASSERT_EQ(rows[r].size(), 25U) << r;
     EXPECT_EQ(rows[r][0], "12");
+    EXPECT_EQ(rows[r][13], "0") << "a bypass capacitor left out stays out";
     const double Rc = std::stod(rows[r][6]);
     lowestRc = std::min(lowestRc, Rc);
     highestRc = std::max(highestRc, Rc);
-    const double VCE = std::stod(rows[r][18]);
-    const bool warned = rows[r][19].find("bjt-saturated") != std::string::npos;
+    const double VCE = std::stod(rows[r][21]);
+    const bool warned = rows[r][24].find("bjt-saturated") != std::string::npos;
     EXPECT_EQ(warned, VCE < 0.2) << "row " << r << ": VCE " << VCE;
     saturated += warned;
   }

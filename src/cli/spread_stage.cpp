@@ -58,10 +58,13 @@ std::vector<std::string> WarningIds::byBit() const {
 
 SpreadStage SpreadStageOf(const circuits::Circuit& circuit, const std::vector<double>& nominal) {
   SpreadStage s;
-  for (std::size_t i = 0; i < circuit.inputs.size(); ++i) {
-    const circuits::InputInfo& info = circuit.inputs[i];
-    s.model.inputs.push_back({std::string(info.symbol), KindOf(info.quantity), nominal[i]});
-    s.inputQuantities.push_back(info.quantity);
+  // The inputs the command line alone takes (bypass and device capacitances)
+  // follow the screen's; those left out are 0 and stay so.
+  std::vector<circuits::InputInfo> inputs = circuit.inputs;
+  inputs.insert(inputs.end(), circuit.extraInputs.begin(), circuit.extraInputs.end());
+  for (std::size_t i = 0; i < inputs.size() && i < nominal.size(); ++i) {
+    s.model.inputs.push_back({std::string(inputs[i].symbol), KindOf(inputs[i].quantity), nominal[i]});
+    s.inputQuantities.push_back(inputs[i].quantity);
   }
   s.model.outputs = {"Avs", "Avs_dB", "lower_hz", "upper_hz"};
   s.outputQuantities = {Quantity::kNumber, Quantity::kNumber, Quantity::kFrequency, Quantity::kFrequency};
@@ -71,6 +74,8 @@ SpreadStage SpreadStageOf(const circuits::Circuit& circuit, const std::vector<do
     s.outputQuantities.push_back(QuantityOfUnit(q.unit));
     bias.push_back(q.name);
   }
+  s.model.outputs.insert(s.model.outputs.end(), {"headroom_up_v", "headroom_down_v"});
+  s.outputQuantities.insert(s.outputQuantities.end(), {Quantity::kVoltage, Quantity::kVoltage});
   s.warnings = std::make_shared<WarningIds>();
   s.model.analyse = [&circuit, bias, ids = s.warnings](std::span<const double> in,
                                                         std::span<double> out) -> std::uint64_t {
@@ -85,6 +90,12 @@ SpreadStage SpreadStageOf(const circuits::Circuit& circuit, const std::vector<do
     for (const circuits::BiasQuantity& q : a.bias.quantities) {
       const auto at = std::find(bias.begin(), bias.end(), q.name);
       if (at != bias.end()) out[kFixedOutputs + static_cast<std::size_t>(at - bias.begin())] = q.value;
+    }
+    // The headroom at the default saturation voltage; none outside the active region.
+    const circuits::Headroom headroom = circuit.limits(in, {}).headroom;
+    if (headroom.assessed) {
+      out[out.size() - 2] = headroom.up;
+      out[out.size() - 1] = headroom.down;
     }
     std::uint64_t warnings = 0;
     for (const circuits::Warning& w : a.warnings) warnings |= ids->bitOf(w.id);

@@ -42,9 +42,10 @@ struct SpreadStage {
   std::shared_ptr<WarningIds> warnings;
 };
 
-// The model around the nominal values (in the order of the circuit's inputs),
-// which must be valid: their bias quantities name the outputs after Avs, Avs_dB,
-// lower_hz and upper_hz.
+// The model around the nominal values (in the order of the circuit's inputs and
+// extra inputs), which must be valid: their bias quantities name the outputs after
+// Avs, Avs_dB, lower_hz and upper_hz, and before headroom_up_v and headroom_down_v
+// (the stage's headroom at the default saturation voltage).
 SpreadStage SpreadStageOf(const circuits::Circuit& circuit, const std::vector<double>& nominal);
 
 }  // namespace cli
