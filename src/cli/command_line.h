@@ -13,10 +13,6 @@
 #include <string_view>
 #include <vector>
 
-namespace circuits {
-struct Circuit;
-}  // namespace circuits
-
 namespace cli {
 
 inline constexpr int kSuccess = 0;
@@ -69,17 +65,6 @@ struct Command {
   std::span<const Option> options;
   std::optional<Failure> (*run)(const Parsed& options, std::ostream& out);
 };
-
-// A stage given as CIRCUIT NAME=VALUE..., or as a stage file followed by the
-// NAME=VALUE that change it. Nothing in `circuit` (and no failure) when the first
-// operand is neither.
-struct StageOperands {
-  const circuits::Circuit* circuit = nullptr;
-  std::vector<std::string> assignments;
-  std::optional<Failure> failure;
-};
-
-StageOperands ReadStageOperands(std::span<const std::string> operands);
 
 // Every subcommand, in the order of the usage text.
 std::span<const Command> Commands();

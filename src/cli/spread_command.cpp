@@ -16,6 +16,7 @@
 #include "cli/spread_report.h"
 #include "cli/spread_stage.h"
 #include "cli/stage.h"
+#include "cli/stage_operands.h"
 #include "cli/value_notation.h"
 #include "platform/files/file_writer.h"
 #include "platform/files/standard_error.h"
@@ -141,9 +142,7 @@ std::optional<Failure> RunSpread(const Parsed& options, std::ostream& out) {
                    "' is neither a circuit nor a stage file (a data-set file holds the four results but not the "
                    "stage's inputs)");
     }
-    std::string names;
-    for (const Circuit* c : Circuits()) names += (names.empty() ? "" : ", ") + std::string(c->name);
-    return Usage("unknown circuit '" + Echoed(operands[0]) + "' (circuits: " + names + ")");
+    return UnknownCircuit(operands[0]);
   }
   const Assignments assignments = ReadAssignments(*circuit, stageOperands.assignments);
   if (!assignments.error.empty()) return Usage(std::string(circuit->name) + ": " + assignments.error);
