@@ -5,6 +5,7 @@
 #include <ostream>
 #include <vector>
 
+#include "cli/bode_command.h"
 #include "cli/graph_picture.h"
 #include "cli/stage.h"
 #include "cli/stage_report.h"
@@ -30,6 +31,9 @@ constexpr std::string_view kUsageHead =
     "                [--scale S] [--per N] [--format csv|tsv|file] [-o OUT]\n"
     "  zorvane plot  (FILE | CIRCUIT NAME=VALUE...) [--gain | --phase]\n"
     "                [-o OUT.png | OUT.svg] [--size WxH]\n"
+    "  zorvane bode  (FILE | CIRCUIT NAME=VALUE...) -o OUT.svg|OUT.png|OUT.pdf\n"
+    "                [--size WxH] [--from HZ] [--to HZ] [--dark]\n"
+    "                [--overlay FILE]... [--title TEXT]\n"
     "\n"
     "Commands:\n"
     "  stage   the stage report: inputs, stored results, intermediates, bias point\n"
@@ -49,6 +53,19 @@ constexpr std::string_view kUsageHead =
     "    --phase         the phase response graph\n"
     "    -o OUT          write a PNG (OUT.png) or an SVG (OUT.svg)\n"
     "    --size WxH      the picture's size in pixels (default 640x480)\n"
+    "  bode    a Bode figure for a report: gain and phase of the exact network\n"
+    "          (solid) and the three-corner model (dashed), -3 dB points marked\n"
+    "    -o OUT          write an SVG, a PNG or a PDF (by the ending)\n"
+    "    --size WxH      the figure's size in pixels (default 1200x900, at most\n"
+    "                    10000x10000)\n"
+    "    --from HZ       lowest frequency (default: the decade at or below both\n"
+    "                    10 Hz and a tenth of the lower -3 dB point)\n"
+    "    --to HZ         highest frequency (default: the decade at or above both\n"
+    "                    10 MHz and ten times the upper -3 dB point)\n"
+    "    --dark          a dark background instead of white\n"
+    "    --overlay FILE  one more curve: frequency, gain in dB, optional phase\n"
+    "                    (table CSV or TSV, ngspice wrdata, a simulator's export)\n"
+    "    --title TEXT    the title instead of the circuit and its values\n"
     "\n"
     "Circuits and their inputs (NAME in any case; [optional]):\n";
 
@@ -318,11 +335,15 @@ int RunCommandLine(std::span<const std::string> arguments, std::ostream& out, st
   plotCommand->add_option("-o", plot.output);
   plotCommand->add_option("--size", plot.size);
 
+  BodeOptions bode;
+  CLI::App* bodeCommand = AddBodeCommand(app, bode, help);
+
   app.require_subcommand(0, 1);
 
   if (!arguments.empty() && !arguments[0].starts_with('-') && arguments[0] != "stage" && arguments[0] != "table" &&
-      arguments[0] != "plot") {
-    err << "zorvane: unknown command '" << arguments[0] << "' (commands: stage, table, plot; see zorvane --help)\n";
+      arguments[0] != "plot" && arguments[0] != "bode") {
+    err << "zorvane: unknown command '" << arguments[0]
+        << "' (commands: stage, table, plot, bode; see zorvane --help)\n";
     return kUsageError;
   }
   std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
@@ -343,8 +364,10 @@ int RunCommandLine(std::span<const std::string> arguments, std::ostream& out, st
     failure = RunTable(table, out);
   } else if (*plotCommand) {
     failure = RunPlot(plot);
+  } else if (*bodeCommand) {
+    if (auto f = RunBode(bode)) failure = Failure{f->code, f->message};
   } else {
-    failure = Failure{kUsageError, "a command is needed: stage, table or plot (see zorvane --help)"};
+    failure = Failure{kUsageError, "a command is needed: stage, table, plot or bode (see zorvane --help)"};
   }
   // Data that did not reach standard output (a full disk, a closed pipe) is a
   // failed write like any other file's.

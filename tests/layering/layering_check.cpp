@@ -31,6 +31,7 @@ constexpr std::array kLayers{
     Layer{"dataset", 5},          Layer{"circuits", 6},
     Layer{"files", 7},            Layer{"response", 8},
     Layer{"analysis", 9},         Layer{"graphs", 10},
+    Layer{"figures", 10},
     Layer{"cli", 11},             Layer{"shell", 12},
 };
 
@@ -41,6 +42,14 @@ constexpr std::array<std::string_view, 3> kSystemFolders{"platform/terminal", "p
 constexpr std::array<std::string_view, 7> kSystemHeaders{
     "termios.h", "unistd.h", "poll.h", "fcntl.h", "csignal", "signal.h", "dlfcn.h"};
 constexpr std::array<std::string_view, 2> kSystemHeaderFolders{"sys/", "cups/"};
+
+// The one file that draws the figures through cairo and pango; their layout,
+// curves and SVG names are pure code beside it.
+constexpr std::array<std::string_view, 1> kDrawingFiles{"figures/figure_render.cpp"};
+
+bool IsDrawingHeader(std::string_view header) {
+  return header.starts_with("cairo") || header.starts_with("pango/") || header.starts_with("glib");
+}
 
 // The fixtures the tests share, outside src/.
 constexpr std::string_view kTestFixtures = "support/";
@@ -94,6 +103,10 @@ std::optional<std::pair<std::string, bool>> IncludedName(std::string_view line) 
 std::string BrokenRule(std::string_view file, std::string_view header, bool angled) {
   const std::string from = FolderOf(file);
   if (angled) {
+    if (IsDrawingHeader(header) && !IsTestFile(file) &&
+        std::find(kDrawingFiles.begin(), kDrawingFiles.end(), file) == kDrawingFiles.end()) {
+      return "only figures/figure_render.cpp draws with cairo and pango; the figures' layout stays pure";
+    }
     if (!IsSystemHeader(header) || IsTestFile(file)) return {};
     if (std::find(kSystemFolders.begin(), kSystemFolders.end(), from) != kSystemFolders.end()) {
       return {};
