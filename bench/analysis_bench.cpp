@@ -4,34 +4,32 @@
 // exact network at a single frequency, of which the analysis needs several hundred.
 #include <benchmark/benchmark.h>
 
-#include "analysis/exact_network.h"
 #include "analysis/stage_analysis.h"
-#include "analysis/worked_examples.h"
+#include "analysis/worked_examples_test_data.h"
+#include "network/network.h"
 
 namespace {
 
-template <class Inputs, class Results>
-void BM_Analyse(benchmark::State& state, const Inputs& in, Results (*calculate)(const Inputs&),
-                analysis::StageAnalysis (*analyse)(const Inputs&, const Results&)) {
-  const Results out = calculate(in);
-  for (auto _ : state) benchmark::DoNotOptimize(analyse(in, out));
+// The analysis of what the formulas gave, the exact network already built.
+template <class Inputs>
+void BM_Analyse(benchmark::State& state, const Inputs& in,
+                circuits::Evaluation (*evaluate)(const Inputs&, const network::Capacitors&)) {
+  const circuits::Evaluation evaluation = evaluate(in, {});
+  for (auto _ : state) benchmark::DoNotOptimize(analysis::AnalyseStage(evaluation));
 }
-BENCHMARK_CAPTURE(BM_Analyse, Fet, analysis::kFetExample, circuits::CalculateFet,
-                  analysis::AnalyseFet)
+BENCHMARK_CAPTURE(BM_Analyse, Fet, analysis::kFetExample, circuits::fet::EvaluateFet)
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_Analyse, Bjt, analysis::kBjtExample, circuits::CalculateBjt,
-                  analysis::AnalyseBjt)
+BENCHMARK_CAPTURE(BM_Analyse, Bjt, analysis::kBjtExample, circuits::bjt::EvaluateBjt)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_Analyse, EmitterFollower, analysis::kFollowerExample,
-                  circuits::CalculateEmitterFollower, analysis::AnalyseEmitterFollower)
+                  circuits::follower::EvaluateEmitterFollower)
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_Analyse, Valve, analysis::kValveExample, circuits::CalculateValve,
-                  analysis::AnalyseValve)
+BENCHMARK_CAPTURE(BM_Analyse, Valve, analysis::kValveExample, circuits::valve::EvaluateValve)
     ->Unit(benchmark::kMicrosecond);
 
 void BM_FollowerNetworkAtOneFrequency(benchmark::State& state) {
-  const analysis::NetworkSolver solver(analysis::EmitterFollowerNetwork(
-      analysis::kFollowerExample, circuits::CalculateEmitterFollower(analysis::kFollowerExample)));
+  const network::NetworkSolver solver(circuits::follower::EmitterFollowerNetwork(
+      analysis::kFollowerExample, circuits::follower::CalculateEmitterFollower(analysis::kFollowerExample)));
   for (auto _ : state) benchmark::DoNotOptimize(solver.at(1000));
 }
 BENCHMARK(BM_FollowerNetworkAtOneFrequency);

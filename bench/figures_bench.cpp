@@ -4,30 +4,28 @@
 // fontconfig, which cli_bench's whole processes include).
 #include <benchmark/benchmark.h>
 
-#include "analysis/exact_network.h"
 #include "analysis/stage_analysis.h"
-#include "analysis/worked_examples.h"
+#include "analysis/worked_examples_test_data.h"
+#include "circuits/bjt/bjt_amplifier.h"
 #include "figures/bode_curves.h"
 #include "figures/figure_render.h"
 
 namespace {
 
 struct Example {
-  analysis::Network network;
+  circuits::Evaluation evaluation = circuits::bjt::EvaluateBjt(analysis::kBjtExample);
   figures::StageResponse response;
+  Example() {
+    const circuits::Evaluation& e = evaluation;
+    response.dataSet = {e.F_low1, e.F_low2, e.F_high, e.Avs, "BJT AMPLIFIER"};
+    response.network = &evaluation.network;
+    response.band = analysis::AnalyseStage(e).exact;
+  }
 };
 
 const Example& Bjt() {
-  static const Example example = [] {
-    const circuits::BjtResults out = circuits::CalculateBjt(analysis::kBjtExample);
-    Example e{analysis::BjtNetwork(analysis::kBjtExample, out), {}};
-    e.response.dataSet = {out.F_low1, out.F_low2, out.F_high, out.Avs, "BJT AMPLIFIER"};
-    e.response.band = analysis::AnalyseBjt(analysis::kBjtExample, out).exact;
-    return e;
-  }();
-  static Example withNetwork = example;
-  withNetwork.response.network = &withNetwork.network;
-  return withNetwork;
+  static const Example example;
+  return example;
 }
 
 figures::BodeFigure Figure() {

@@ -2,26 +2,26 @@
 
 #include <stdexcept>
 
-#include "analysis/worked_examples.h"
+#include "analysis/worked_examples_test_data.h"
 
 namespace analysis_testing {
 
 namespace {
 
-using analysis::Capacitors;
-using circuits::BjtInputs;
-using circuits::EmitterFollowerInputs;
-using circuits::FetInputs;
-using circuits::ValveInputs;
+using circuits::bjt::BjtInputs;
+using circuits::fet::FetInputs;
+using circuits::follower::EmitterFollowerInputs;
+using circuits::valve::ValveInputs;
+using network::Capacitors;
 
-template <class Inputs, class Results, class Network, class Analyse>
+template <class Inputs, class Results, class Network, class Evaluate>
 StageCase Case(std::string name, const Inputs& in, Results (*calculate)(const Inputs&),
-               Network network, Analyse analyse) {
+               Network network, Evaluate evaluate) {
   const Results out = calculate(in);
   if (!out.valid) throw std::logic_error("the test stage " + name + " has no valid results");
   return {std::move(name),
           [=](const Capacitors& caps) { return network(in, out, caps); },
-          [=] { return analyse(in, out); },
+          [=] { return analysis::AnalyseStage(evaluate(in, Capacitors{})); },
           out.F_low1,
           out.F_low2,
           out.F_high,
@@ -39,8 +39,8 @@ Inputs Changed(Inputs in, Change change) {
 
 std::vector<StageCase> FetCases() {
   const auto fet = [](std::string name, const FetInputs& in) {
-    return Case(std::move(name), in, circuits::CalculateFet, analysis::FetNetwork,
-                analysis::AnalyseFet);
+    return Case(std::move(name), in, circuits::fet::CalculateFet, circuits::fet::FetNetwork,
+                circuits::fet::EvaluateFet);
   };
   using analysis::kFetExample;
   return {
@@ -60,8 +60,8 @@ std::vector<StageCase> FetCases() {
 
 std::vector<StageCase> BjtCases() {
   const auto bjt = [](std::string name, const BjtInputs& in) {
-    return Case(std::move(name), in, circuits::CalculateBjt, analysis::BjtNetwork,
-                analysis::AnalyseBjt);
+    return Case(std::move(name), in, circuits::bjt::CalculateBjt, circuits::bjt::BjtNetwork,
+                circuits::bjt::EvaluateBjt);
   };
   using analysis::kBjtExample;
   return {
@@ -83,8 +83,8 @@ std::vector<StageCase> BjtCases() {
 
 std::vector<StageCase> EmitterFollowerCases() {
   const auto follower = [](std::string name, const EmitterFollowerInputs& in) {
-    return Case(std::move(name), in, circuits::CalculateEmitterFollower,
-                analysis::EmitterFollowerNetwork, analysis::AnalyseEmitterFollower);
+    return Case(std::move(name), in, circuits::follower::CalculateEmitterFollower,
+                circuits::follower::EmitterFollowerNetwork, circuits::follower::EvaluateEmitterFollower);
   };
   using analysis::kFollowerExample;
   using In = EmitterFollowerInputs;
@@ -113,8 +113,8 @@ std::vector<StageCase> EmitterFollowerCases() {
 
 std::vector<StageCase> ValveCases() {
   const auto valve = [](std::string name, const ValveInputs& in) {
-    return Case(std::move(name), in, circuits::CalculateValve, analysis::ValveNetwork,
-                analysis::AnalyseValve);
+    return Case(std::move(name), in, circuits::valve::CalculateValve, circuits::valve::ValveNetwork,
+                circuits::valve::EvaluateValve);
   };
   using analysis::kValveExample;
   return {

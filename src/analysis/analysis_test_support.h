@@ -8,14 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "analysis/exact_network.h"
 #include "analysis/stage_analysis.h"
+#include "circuits/fet/fet_amplifier.h"
+#include "network/network.h"
 
 namespace analysis_testing {
 
 struct StageCase {
   std::string name;
-  std::function<analysis::Network(const analysis::Capacitors&)> network;
+  std::function<network::Network(const network::Capacitors&)> network;
   std::function<analysis::StageAnalysis()> analyse;
   double F_low1 = 0;
   double F_low2 = 0;
@@ -25,7 +26,7 @@ struct StageCase {
 
 // A FET stage whose formula gives a negative gm: the divider holds the gate at half
 // of 24 V, so ID RS exceeds |Vp|.
-inline constexpr circuits::FetInputs kNegativeGmFet{
+inline constexpr circuits::fet::FetInputs kNegativeGmFet{
     .RG1 = 100000, .RG2 = 100000, .Rso = 1000, .RS = 2200, .RD = 2200, .RL = 10000,
     .C1 = 1e-6, .C2 = 1e-6, .CL = 1e-9, .Vdd = 24, .Vp = -3, .IDss = 0.01};
 
@@ -39,19 +40,19 @@ std::vector<StageCase> ValveCases();
 // a low one for a coupling capacitor.
 struct CapacitorAlone {
   const char* capacitor;
-  analysis::Capacitors caps;
+  network::Capacitors caps;
   double StageCase::*corner;
   bool coupling;
 };
-inline constexpr analysis::Capacitors kAllIdeal{analysis::CapacitorState::kShorted,
-                                                analysis::CapacitorState::kShorted,
-                                                analysis::CapacitorState::kOpen};
+inline constexpr network::Capacitors kAllIdeal{network::CapacitorState::kShorted,
+                                                network::CapacitorState::kShorted,
+                                                network::CapacitorState::kOpen};
 inline constexpr CapacitorAlone kEachCapacitorAlone[] = {
-    {"C1", {analysis::CapacitorState::kInPlace, kAllIdeal.C2, kAllIdeal.CL}, &StageCase::F_low1,
+    {"C1", {network::CapacitorState::kInPlace, kAllIdeal.C2, kAllIdeal.CL}, &StageCase::F_low1,
      true},
-    {"C2", {kAllIdeal.C1, analysis::CapacitorState::kInPlace, kAllIdeal.CL}, &StageCase::F_low2,
+    {"C2", {kAllIdeal.C1, network::CapacitorState::kInPlace, kAllIdeal.CL}, &StageCase::F_low2,
      true},
-    {"CL", {kAllIdeal.C1, kAllIdeal.C2, analysis::CapacitorState::kInPlace}, &StageCase::F_high,
+    {"CL", {kAllIdeal.C1, kAllIdeal.C2, network::CapacitorState::kInPlace}, &StageCase::F_high,
      false},
 };
 

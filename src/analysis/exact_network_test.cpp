@@ -1,4 +1,4 @@
-#include "analysis/exact_network.h"
+#include "network/network.h"
 
 #include <gtest/gtest.h>
 
@@ -10,11 +10,13 @@
 #include <string>
 
 #include "analysis/analysis_test_support.h"
-#include "analysis/frequency_search.h"
-#include "analysis/worked_examples.h"
+#include "analysis/worked_examples_test_data.h"
+#include "network/frequency_search.h"
 
 namespace analysis {
 namespace {
+
+using namespace ::network;
 
 using analysis_testing::AllCircuits;
 using analysis_testing::CapacitorAlone;
@@ -107,8 +109,8 @@ TEST(ExactNetwork, AllCapacitorsTogetherNarrowTheBand) {
 }
 
 TEST(NetlistElements, WritesEveryElementInFullPrecision) {
-  const circuits::ValveResults out = circuits::CalculateValve(kValveExample);
-  EXPECT_EQ(NetlistElements(ValveNetwork(kValveExample, out, {kShorted, kInPlace, kOpen})),
+  const circuits::valve::ValveResults out = circuits::valve::CalculateValve(kValveExample);
+  EXPECT_EQ(NetlistElements(circuits::valve::ValveNetwork(kValveExample, out, {kShorted, kInPlace, kOpen})),
             "Vs in 0 DC 0 AC 1\n"
             "Rsource in src 600\n"
             "VC1 src input DC 0\n"
@@ -121,9 +123,9 @@ TEST(NetlistElements, WritesEveryElementInFullPrecision) {
 }
 
 TEST(NetlistElements, ZeroOhmsBecomeAShort) {
-  circuits::FetInputs in = kFetExample;
+  circuits::fet::FetInputs in = kFetExample;
   in.Rso = 0;
-  const std::string netlist = NetlistElements(FetNetwork(in, circuits::CalculateFet(in)));
+  const std::string netlist = NetlistElements(circuits::fet::FetNetwork(in, circuits::fet::CalculateFet(in)));
   EXPECT_NE(netlist.find("VRsource in src DC 0\n"), std::string::npos) << netlist;
 }
 

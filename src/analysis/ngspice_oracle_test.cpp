@@ -20,8 +20,8 @@
 #include <vector>
 
 #include "analysis/analysis_test_support.h"
-#include "analysis/exact_network.h"
-#include "analysis/frequency_search.h"
+#include "network/frequency_search.h"
+#include "network/network.h"
 #include "response/response_model.h"
 #include "response/sweep.h"
 #include "support/temp_folder.h"
@@ -30,6 +30,10 @@ namespace analysis {
 namespace {
 
 using analysis_testing::StageCase;
+using network::Network;
+using network::NetlistElements;
+using network::TransferAt;
+using network::WrappedDegrees;
 using Complex = std::complex<double>;
 
 constexpr double kGainToleranceDb = 1e-6;

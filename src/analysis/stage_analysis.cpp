@@ -4,49 +4,22 @@
 #include <cmath>
 #include <initializer_list>
 
-#include "analysis/exact_network.h"
-#include "analysis/frequency_search.h"
+#include "network/frequency_search.h"
+#include "network/network.h"
 #include "response/response_model.h"
 
 namespace analysis {
 
 namespace {
 
-// Below this collector-emitter voltage a small-signal transistor is taken as
-// saturated: its collector no longer follows the base.
-constexpr double kSaturationVce = 0.2;
 // The model is said to differ from the exact network beyond this gain error.
 constexpr double kModelDiffersDb = 1;
 // How far beyond the exact network's -3 dB points the model is compared: a decade.
 constexpr double kComparisonMargin = 10;
 
-Warning CutOff() {
-  return {"bjt-cut-off",
-          "IE is not positive, so the transistor is cut off and passes no signal, "
-          "whatever gain the formulas give."};
-}
-
-Warning Saturated() {
-  return {
-      "bjt-saturated",
-      "VCE is below 0.2 V, so the transistor is saturated and the formulas' gain does not hold."};
-}
-
-// A BJT's bias from its emitter current and the resistance that current crosses
-// between the supply and ground (the collector current taken as IE).
-void BipolarBias(StageAnalysis& a, double Vcc, double IE, double resistance) {
-  const double VCE = Vcc - IE * resistance;
-  a.bias.quantities = {{"IE", IE, "A"}, {"VCE", VCE, "V"}};
-  if (!(IE > 0)) {
-    a.bias.region = "cut off";
-    a.warnings.push_back(CutOff());
-  } else if (VCE < kSaturationVce) {
-    a.bias.region = "saturated";
-    a.warnings.push_back(Saturated());
-  } else {
-    a.bias.region = "active";
-  }
-}
+using network::Difference;
+using network::GainPhase;
+using network::NetworkSolver;
 
 GainPhase ExactGainPhase(const NetworkSolver& network, double f) {
   const std::complex<double> h = network.at(f);
@@ -56,7 +29,7 @@ GainPhase ExactGainPhase(const NetworkSolver& network, double f) {
 // The bands of the model and of the exact network, and how far the two are apart
 // over the exact network's band widened by a decade on each side.
 void CompareWithExactNetwork(StageAnalysis& a, double F_low1, double F_low2, double F_high,
-                             double Avs, const Network& exactNetwork) {
+                             double Avs, const network::Network& exactNetwork) {
   if (!response::HasResponse(F_high, Avs)) return;
   double lowest = 0;
   double highest = 0;
@@ -73,12 +46,12 @@ void CompareWithExactNetwork(StageAnalysis& a, double F_low1, double F_low2, dou
   };
   const NetworkSolver network(exactNetwork);
   const auto exact = [&](double f) { return ExactGainPhase(network, f); };
-  a.model = HalfPowerBand([&](double f) { return std::pow(10.0, model(f).gainDb / 20); }, Avs,
+  a.model = network::HalfPowerBand([&](double f) { return std::pow(10.0, model(f).gainDb / 20); }, Avs,
                           lowest, highest);
-  a.exact = HalfPowerBand([&](double f) { return std::abs(network.at(f)); }, Avs, lowest, highest);
+  a.exact = network::HalfPowerBand([&](double f) { return std::abs(network.at(f)); }, Avs, lowest, highest);
   const double from = (a.exact.lower > 0 ? a.exact.lower : lowest) / kComparisonMargin;
   const double to = (a.exact.upper > 0 ? a.exact.upper : highest) * kComparisonMargin;
-  const Difference d = LargestDifference(model, exact, from, to);
+  const Difference d = network::LargestDifference(model, exact, from, to);
   a.maxGainDifferenceDb = d.gainDb;
   a.maxPhaseDifferenceDeg = d.phaseDeg;
   if (d.gainDb > kModelDiffersDb) {
@@ -97,59 +70,12 @@ StageAnalysis NotAssessed() {
 
 }  // namespace
 
-StageAnalysis AnalyseFet(const circuits::FetInputs& in, const circuits::FetResults& out) {
-  if (!out.valid) return NotAssessed();
+StageAnalysis AnalyseStage(const circuits::Evaluation& e) {
+  if (!e.valid) return NotAssessed();
   StageAnalysis a;
-  const double VGS = out.VG - out.ID * in.RS;
-  const double VDS = in.Vdd - out.ID * (in.RD + in.RS);
-  a.bias.quantities = {{"ID", out.ID, "A"}, {"VGS", VGS, "V"}, {"VDS", VDS, "V"}};
-  const bool forward = VGS > 0;
-  const bool ohmic = VDS < VGS - in.Vp;
-  a.bias.region = forward ? "gate forward-biased" : ohmic ? "ohmic" : "saturation";
-  if (forward) {
-    a.warnings.push_back(
-        {"fet-gate-forward-biased",
-         "VGS is above 0 V, so the gate junction conducts and the input resistance is "
-         "not RG1 in parallel with RG2."});
-  }
-  if (ohmic) {
-    a.warnings.push_back(
-        {"fet-ohmic",
-         "VDS is below VGS - Vp, so the FET works in its ohmic region, not in saturation "
-         "where its gm holds."});
-  }
-  if (out.gm < 0) {
-    a.warnings.push_back(
-        {"fet-negative-gm",
-         "The formula's gm is negative, so the stored gain is positive although the stage "
-         "inverts."});
-  }
-  CompareWithExactNetwork(a, out.F_low1, out.F_low2, out.F_high, out.Avs, FetNetwork(in, out));
-  return a;
-}
-
-StageAnalysis AnalyseBjt(const circuits::BjtInputs& in, const circuits::BjtResults& out) {
-  if (!out.valid) return NotAssessed();
-  StageAnalysis a;
-  BipolarBias(a, in.Vcc, out.IE, in.Rc + in.Reb + in.Rem);
-  CompareWithExactNetwork(a, out.F_low1, out.F_low2, out.F_high, out.Avs, BjtNetwork(in, out));
-  return a;
-}
-
-StageAnalysis AnalyseEmitterFollower(const circuits::EmitterFollowerInputs& in,
-                                     const circuits::EmitterFollowerResults& out) {
-  if (!out.valid) return NotAssessed();
-  StageAnalysis a;
-  BipolarBias(a, in.Vcc, out.IE, in.Rc + in.Rser + in.Rem);
-  CompareWithExactNetwork(a, out.F_low1, out.F_low2, out.F_high, out.Avs,
-                          EmitterFollowerNetwork(in, out));
-  return a;
-}
-
-StageAnalysis AnalyseValve(const circuits::ValveInputs& in, const circuits::ValveResults& out) {
-  StageAnalysis a = NotAssessed();
-  if (!out.valid) return a;
-  CompareWithExactNetwork(a, out.F_low1, out.F_low2, out.F_high, out.Avs, ValveNetwork(in, out));
+  a.bias = e.bias.point;
+  a.warnings = e.bias.warnings;
+  CompareWithExactNetwork(a, e.F_low1, e.F_low2, e.F_high, e.Avs, e.network);
   return a;
 }
 

@@ -1,69 +1,37 @@
 // What an engineer checks next about a stage, beside the four stored results: the
-// bias point and the device's operating region, the overall bandwidth, and how far
-// the three-corner response model is from the exact small-signal network that the
-// circuit's formulas imply (all three capacitors in place at once).
+// bias point and the device's operating region (the circuit's own verdict), the
+// overall bandwidth, and how far the three-corner response model is from the
+// exact small-signal network that the circuit's formulas imply (all three
+// capacitors in place at once). The same for every circuit.
 #pragma once
 
-#include <string>
 #include <vector>
 
-#include "circuits/bjt_amplifier.h"
-#include "circuits/emitter_follower.h"
-#include "circuits/fet_amplifier.h"
-#include "circuits/valve_amplifier.h"
+#include "circuits/circuit.h"
+#include "network/frequency_search.h"
 
 namespace analysis {
 
-// A finding worth a look: `id` is stable for scripts, `text` is one sentence for a
-// person. The ids: "bjt-cut-off" (IE <= 0) and "bjt-saturated" (VCE < 0.2 V) for
-// the BJT and the emitter follower; "fet-gate-forward-biased" (VGS > 0),
-// "fet-ohmic" (VDS < VGS - Vp) and "fet-negative-gm" for the FET; "model-differs"
-// (the model more than 1 dB from the exact network) for every circuit.
-struct Warning {
-  std::string id;
-  std::string text;
-};
-
-// One figure of the bias point: "IE", "VCE", "ID", "VGS", "VDS" ...
-struct BiasQuantity {
-  std::string name;
-  double value = 0;
-  std::string unit;  // "A", "V"
-};
-
-struct BiasPoint {
-  std::vector<BiasQuantity> quantities;
+struct StageAnalysis {
   // "active", "saturated", "cut off" (BJT, emitter follower); "saturation",
   // "ohmic", "gate forward-biased" (FET); "not assessed" (valve, and results
   // without a value, which get no quantities, no bands and no warnings).
-  std::string region;
-};
-
-// The overall -3 dB points (relative to the mid-band gain |Avs|), in Hz. A point
-// that does not exist (no gain, or the response never falls 3 dB) is 0; both are 0
-// when the response never comes within 3 dB of |Avs| (corners that overlap).
-struct Band {
-  double lower = 0;
-  double upper = 0;
-};
-
-struct StageAnalysis {
-  BiasPoint bias;
-  Band model;  // of the three-corner response model
-  Band exact;  // of the exact network
+  circuits::BiasPoint bias;
+  network::Band model;  // of the three-corner response model
+  network::Band exact;  // of the exact network
   // Largest |model - exact| over the band from a decade below the lower to a
   // decade above the upper -3 dB point of the exact network (where a point does
   // not exist, from the lowest or to the highest of the three corners); phases
   // compared modulo 360 degrees.
   double maxGainDifferenceDb = 0;
   double maxPhaseDifferenceDeg = 0;
-  std::vector<Warning> warnings;  // region problems, then "model-differs" (> 1 dB)
+  // The circuit's bias warnings, then "model-differs" (the model more than 1 dB
+  // from the exact network) for every circuit.
+  std::vector<circuits::Warning> warnings;
 };
 
-StageAnalysis AnalyseFet(const circuits::FetInputs& in, const circuits::FetResults& out);
-StageAnalysis AnalyseBjt(const circuits::BjtInputs& in, const circuits::BjtResults& out);
-StageAnalysis AnalyseEmitterFollower(const circuits::EmitterFollowerInputs& in,
-                                     const circuits::EmitterFollowerResults& out);
-StageAnalysis AnalyseValve(const circuits::ValveInputs& in, const circuits::ValveResults& out);
+// The analysis of what a circuit's formulas gave; "not assessed" when they
+// refused the values.
+StageAnalysis AnalyseStage(const circuits::Evaluation& evaluation);
 
 }  // namespace analysis

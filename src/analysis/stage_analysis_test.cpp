@@ -7,19 +7,22 @@
 #include <vector>
 
 #include "analysis/analysis_test_support.h"
-#include "analysis/worked_examples.h"
+#include "analysis/worked_examples_test_data.h"
 
 namespace analysis {
 namespace {
 
-StageAnalysis Fet(const circuits::FetInputs& in) {
-  return AnalyseFet(in, circuits::CalculateFet(in));
+using circuits::BiasQuantity;
+using circuits::Warning;
+using network::Band;
+
+StageAnalysis Fet(const circuits::fet::FetInputs& in) { return AnalyseStage(circuits::fet::EvaluateFet(in)); }
+StageAnalysis Bjt(const circuits::bjt::BjtInputs& in) { return AnalyseStage(circuits::bjt::EvaluateBjt(in)); }
+StageAnalysis Follower(const circuits::follower::EmitterFollowerInputs& in) {
+  return AnalyseStage(circuits::follower::EvaluateEmitterFollower(in));
 }
-StageAnalysis Bjt(const circuits::BjtInputs& in) {
-  return AnalyseBjt(in, circuits::CalculateBjt(in));
-}
-StageAnalysis Follower(const circuits::EmitterFollowerInputs& in) {
-  return AnalyseEmitterFollower(in, circuits::CalculateEmitterFollower(in));
+StageAnalysis Valve(const circuits::valve::ValveInputs& in) {
+  return AnalyseStage(circuits::valve::EvaluateValve(in));
 }
 
 struct ExpectedQuantity {
@@ -84,7 +87,7 @@ TEST(StageAnalysis, WorkedExamplesGiveTheirBiasPoints) {
        "ohmic",
        {"fet-ohmic"}},
       {"valve",
-       AnalyseValve(kValveExample, circuits::CalculateValve(kValveExample)),
+       Valve(kValveExample),
        {},
        "not assessed",
        {}},
@@ -107,22 +110,22 @@ Inputs With(const Inputs& example, double Inputs::*field, double value) {
 TEST(StageAnalysis, BipolarStagesOutsideTheActiveRegionWarn) {
   const BiasCase cases[] = {
       {"BJT with its base below Vbe",
-       Bjt(With(kBjtExample, &circuits::BjtInputs::Rb1, 2000)),
+       Bjt(With(kBjtExample, &circuits::bjt::BjtInputs::Rb1, 2000)),
        {{"IE", -0.00018781911013858495, 1e-15, "A"}, {"VCE", 13.089350838803792, 1e-9, "V"}},
        "cut off",
        {"bjt-cut-off"}},
       {"BJT with a large collector resistor",
-       Bjt(With(kBjtExample, &circuits::BjtInputs::Rc, 22000)),
+       Bjt(With(kBjtExample, &circuits::bjt::BjtInputs::Rc, 22000)),
        {{"IE", 0.001188427, 5e-10, "A"}, {"VCE", -15.452664, 2e-5, "V"}},
        "saturated",
        {"bjt-saturated"}},
       {"follower with its base below VBE",
-       Follower(With(kFollowerExample, &circuits::EmitterFollowerInputs::RB2, 2200)),
+       Follower(With(kFollowerExample, &circuits::follower::EmitterFollowerInputs::RB2, 2200)),
        {{"IE", -0.00015300762754441781, 1e-15, "A"}, {"VCE", 12.313206613583423, 1e-9, "V"}},
        "cut off",
        {"bjt-cut-off"}},
       {"follower with a large collector resistor",
-       Follower(With(kFollowerExample, &circuits::EmitterFollowerInputs::Rc, 2000)),
+       Follower(With(kFollowerExample, &circuits::follower::EmitterFollowerInputs::Rc, 2000)),
        {{"IE", 0.004134165, 5e-10, "A"}, {"VCE", -0.5968008, 5e-6, "V"}},
        "saturated",
        {"bjt-saturated"}},
@@ -137,14 +140,14 @@ TEST(StageAnalysis, BipolarStagesOutsideTheActiveRegionWarn) {
 TEST(StageAnalysis, FetRegionsAndTheSignOfGm) {
   const BiasCase cases[] = {
       {"FET in saturation",
-       Fet(With(kFetExample, &circuits::FetInputs::RD, 1000)),
+       Fet(With(kFetExample, &circuits::fet::FetInputs::RD, 1000)),
        {{"ID", 0.003463964, 5e-10, "A"},
         {"VGS", -1.645782, 1e-6, "V"},
         {"VDS", 13.072072, 2e-6, "V"}},
        "saturation",
        {}},
       {"FET without a source resistor",
-       Fet(With(kFetExample, &circuits::FetInputs::RS, 0)),
+       Fet(With(kFetExample, &circuits::fet::FetInputs::RS, 0)),
        {{"ID", 0.02115702479338843, 1e-15, "A"},
         {"VGS", 1.8181818181818181, 1e-12, "V"},
         {"VDS", -79.43801652892563, 1e-9, "V"}},
@@ -164,8 +167,8 @@ TEST(StageAnalysis, FetRegionsAndTheSignOfGm) {
 TEST(StageAnalysis, ModelDiffersFollowsTheRegionWarnings) {
   // The follower whose load of 50 ohms is far below Rem, with C1's corner near C2's:
   // C1 raises the output resistance that C2 sees, and the model misses by 6 dB.
-  circuits::EmitterFollowerInputs in =
-      With(kFollowerExample, &circuits::EmitterFollowerInputs::RL, 50);
+  circuits::follower::EmitterFollowerInputs in =
+      With(kFollowerExample, &circuits::follower::EmitterFollowerInputs::RL, 50);
   in.C1 = 100e-9;
   in.C2 = 10e-6;
   const StageAnalysis alone = Follower(in);
@@ -198,7 +201,7 @@ TEST(StageAnalysis, ModelBandIsTheHalfPowerBandOfTheThreeCorners) {
       {"BJT", Bjt(kBjtExample), {32.034916746062827, 49778.229414430796}},
       {"emitter follower", Follower(kFollowerExample), {19.055551362374405, 2822920.8407442346}},
       {"valve",
-       AnalyseValve(kValveExample, circuits::CalculateValve(kValveExample)),
+       Valve(kValveExample),
        {2.4265453607931677, 42971.834521275829}},
   };
   for (const auto& c : cases) {
@@ -212,7 +215,7 @@ TEST(StageAnalysis, ModelBandIsTheHalfPowerBandOfTheThreeCorners) {
 // the gain, below 1/sqrt(2), so neither the model nor the network reaches the
 // half-power level, and the comparison runs over the corners instead.
 TEST(StageAnalysis, OverlappingCornersLeaveNoBand) {
-  const StageAnalysis a = Bjt(With(kBjtExample, &circuits::BjtInputs::CL, 1e-6));
+  const StageAnalysis a = Bjt(With(kBjtExample, &circuits::bjt::BjtInputs::CL, 1e-6));
   EXPECT_EQ(a.model.lower, 0);
   EXPECT_EQ(a.model.upper, 0);
   EXPECT_EQ(a.exact.lower, 0);
@@ -222,7 +225,7 @@ TEST(StageAnalysis, OverlappingCornersLeaveNoBand) {
 }
 
 TEST(StageAnalysis, ResultsWithoutAValueAreNotAssessed) {
-  const StageAnalysis a = Bjt(With(kBjtExample, &circuits::BjtInputs::C1, 0));
+  const StageAnalysis a = Bjt(With(kBjtExample, &circuits::bjt::BjtInputs::C1, 0));
   EXPECT_EQ(a.bias.region, "not assessed");
   EXPECT_TRUE(a.bias.quantities.empty());
   EXPECT_TRUE(a.warnings.empty());

@@ -6,26 +6,20 @@
 #include <span>
 #include <string_view>
 
+#include "circuits/circuit.h"
 #include "core/app_state.h"
 #include "core/console_routines.h"
 
 namespace circuits {
 
-// One prompt of a circuit screen and the field of the inputs record it fills.
-template <class Inputs>
-struct Prompt {
-  std::string_view text;
-  double Inputs::*field;
-};
-
 // Writes each prompt without a line end and reads its value with the number
 // entry, which retries until a number is typed and then ends the line.
 template <class Inputs>
-Inputs ReadInputs(core::Context& ctx, std::span<const Prompt<Inputs>> prompts) {
+Inputs ReadInputs(core::Context& ctx, std::span<const Input<Inputs>> prompts) {
   Inputs inputs{};
-  for (const Prompt<Inputs>& prompt : prompts) {
-    ctx.console.write(prompt.text);
-    inputs.*prompt.field = core::ReadNumber(ctx);
+  for (const Input<Inputs>& prompt : prompts) {
+    ctx.console.write(prompt.info.prompt);
+    inputs.*prompt.stored = core::ReadNumber(ctx);
   }
   return inputs;
 }

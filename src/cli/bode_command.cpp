@@ -3,9 +3,7 @@
 #include <cmath>
 #include <filesystem>
 
-#include "cli/command_line.h"
 #include "cli/stage.h"
-#include "cli/stage_network.h"
 #include "cli/value_notation.h"
 #include "figures/bode_curves.h"
 #include "figures/figure_render.h"
@@ -22,9 +20,9 @@ constexpr int kDefaultHeight = 900;
 // A line of an overlay longer than this is cut; no simulator writes such rows.
 constexpr std::size_t kOverlayLineCapacity = 4096;
 
-BodeFailure Usage(std::string message) { return {kUsageError, std::move(message)}; }
+Failure Usage(std::string message) { return {kUsageError, std::move(message)}; }
 
-std::optional<BodeFailure> ReadFigureSize(const std::string& text, int& width, int& height) {
+std::optional<Failure> ReadFigureSize(const std::string& text, int& width, int& height) {
   const std::size_t x = text.find_first_of("xX");
   const auto number = [](std::string_view digits) -> std::optional<int> {
     if (digits.empty() || digits.size() > 6) return std::nullopt;
@@ -53,7 +51,7 @@ std::optional<figures::FigureFormat> FormatOf(const std::string& name) {
   return std::nullopt;
 }
 
-std::optional<BodeFailure> ReadFrequency(const std::string& option, const std::string& text, double& value) {
+std::optional<Failure> ReadFrequency(const std::string& option, const std::string& text, double& value) {
   if (text.empty()) return std::nullopt;
   const std::optional<double> read = ParseValue(text, Quantity::kFrequency);
   if (!read || !(*read > 0)) return Usage(option + ": '" + text + "' is no frequency above 0");
@@ -64,11 +62,11 @@ std::optional<BodeFailure> ReadFrequency(const std::string& option, const std::s
 // What the figure is drawn from: a stage with its network, or a data-set file.
 struct FigureSource {
   figures::StageResponse response;
-  std::optional<analysis::Network> network;
+  circuits::Evaluation evaluation;  // of a stage: its exact network
   std::string title;  // the default title
 };
 
-std::string BandText(const analysis::Band& band) {
+std::string BandText(const network::Band& band) {
   if (band.lower > 0 && band.upper > 0) {
     return ", -3 dB at " + figures::SiText(band.lower, "Hz") + " and " + figures::SiText(band.upper, "Hz");
   }
@@ -77,7 +75,7 @@ std::string BandText(const analysis::Band& band) {
   return {};
 }
 
-std::string DefaultTitle(std::string_view name, const core::DataSet& d, const analysis::Band& band) {
+std::string DefaultTitle(std::string_view name, const core::DataSet& d, const network::Band& band) {
   char avs[32];
   std::snprintf(avs, sizeof avs, "%.4g", d.Avs);
   std::string title = std::string(name) + ": Avs " + avs;
@@ -87,33 +85,33 @@ std::string DefaultTitle(std::string_view name, const core::DataSet& d, const an
   return title + BandText(band);
 }
 
-std::optional<BodeFailure> ReadFigureSource(const std::vector<std::string>& operands, FigureSource& source) {
+std::optional<Failure> ReadFigureSource(const std::vector<std::string>& operands, FigureSource& source) {
   if (operands.empty()) return Usage("bode: a FILE or a CIRCUIT with its NAME=VALUE inputs is needed");
   if (const Circuit* circuit = FindCircuit(operands[0])) {
     const Assignments assignments = ReadAssignments(*circuit, std::span(operands).subspan(1));
     if (!assignments.error.empty()) return Usage(std::string(circuit->name) + ": " + assignments.error);
     const Stage stage = CalculateStage(*circuit, assignments.inputs);
-    source.network = StageNetwork(*circuit, assignments.inputs);
-    if (!stage.valid || !source.network) {
+    source.evaluation = circuit->evaluate(assignments.inputs.values, {});
+    if (!stage.valid || !source.evaluation.valid) {
       return Usage(std::string(circuit->name) +
                    ": these values cannot be calculated (a divisor is zero, the bias has no solution, or a result "
                    "is not finite)");
     }
     source.response.dataSet = stage.dataSet;
-    source.response.network = &*source.network;
+    source.response.network = &source.evaluation.network;
     source.response.band = stage.analysis.exact;
     source.title = DefaultTitle(circuit->title, stage.dataSet, stage.analysis.exact);
     return std::nullopt;
   }
   if (operands.size() > 1) {
     std::string names;
-    for (const Circuit& circuit : Circuits()) names += (names.empty() ? "" : ", ") + std::string(circuit.name);
+    for (const Circuit* circuit : Circuits()) names += (names.empty() ? "" : ", ") + std::string(circuit->name);
     return Usage("unknown circuit '" + operands[0] + "' (circuits: " + names + ")");
   }
   platform::files::TextReader reader;
-  if (!reader.open(operands[0])) return BodeFailure{kFileFailure, operands[0] + ": " + reader.error().message};
+  if (!reader.open(operands[0])) return Failure{kFileFailure, operands[0] + ": " + reader.error().message};
   const files::LoadedFile loaded = files::ReadDataFile(reader);
-  if (reader.error().code != 0) return BodeFailure{kFileFailure, operands[0] + ": " + reader.error().message};
+  if (reader.error().code != 0) return Failure{kFileFailure, operands[0] + ": " + reader.error().message};
   source.response.dataSet = loaded.dataSet;
   source.response.band = figures::ModelBand(loaded.dataSet);
   const std::string& comment = loaded.dataSet.comments;
@@ -122,12 +120,12 @@ std::optional<BodeFailure> ReadFigureSource(const std::vector<std::string>& oper
   return std::nullopt;
 }
 
-std::optional<BodeFailure> ReadOverlayFile(const std::string& name, figures::Overlay& overlay) {
+std::optional<Failure> ReadOverlayFile(const std::string& name, figures::Overlay& overlay) {
   platform::files::TextReader reader;
-  if (!reader.open(name)) return BodeFailure{kFileFailure, name + ": " + reader.error().message};
+  if (!reader.open(name)) return Failure{kFileFailure, name + ": " + reader.error().message};
   std::string text;
   while (!reader.eof()) text += reader.readLine(kOverlayLineCapacity) + "\n";
-  if (reader.error().code != 0) return BodeFailure{kFileFailure, name + ": " + reader.error().message};
+  if (reader.error().code != 0) return Failure{kFileFailure, name + ": " + reader.error().message};
   overlay = figures::ReadOverlay(text);
   if (!overlay.error.empty()) return Usage("--overlay: " + name + ": " + overlay.error);
   return std::nullopt;
@@ -135,35 +133,21 @@ std::optional<BodeFailure> ReadOverlayFile(const std::string& name, figures::Ove
 
 }  // namespace
 
-CLI::App* AddBodeCommand(CLI::App& app, BodeOptions& options, bool& help) {
-  CLI::App* command = app.add_subcommand("bode");
-  command->set_help_flag();
-  command->add_flag("-h,--help", help);
-  command->add_option("operands", options.operands);
-  command->add_option("-o", options.output);
-  command->add_option("--size", options.size);
-  command->add_option("--from", options.from);
-  command->add_option("--to", options.to);
-  command->add_flag("--dark", options.dark);
-  command->add_option("--overlay", options.overlays);
-  command->add_option("--title", options.title)->each([&options](const std::string&) { options.titleGiven = true; });
-  return command;
-}
-
-std::optional<BodeFailure> RunBode(const BodeOptions& options) {
+std::optional<Failure> RunBode(const Parsed& options, std::ostream&) {
   figures::PrepareFonts();
-  if (options.output.empty()) return Usage("bode: -o OUT.svg, OUT.png or OUT.pdf is needed");
-  const std::optional<figures::FigureFormat> format = FormatOf(options.output);
-  if (!format) return Usage("-o: '" + options.output + "' ends neither in .svg, .png nor .pdf");
+  const std::string& output = options.value("-o");
+  if (output.empty()) return Usage("bode: -o OUT.svg, OUT.png or OUT.pdf is needed");
+  const std::optional<figures::FigureFormat> format = FormatOf(output);
+  if (!format) return Usage("-o: '" + output + "' ends neither in .svg, .png nor .pdf");
   int width = kDefaultWidth;
   int height = kDefaultHeight;
-  if (!options.size.empty()) {
-    if (auto f = ReadFigureSize(options.size, width, height)) return f;
+  if (!options.value("--size").empty()) {
+    if (auto f = ReadFigureSize(options.value("--size"), width, height)) return f;
   }
   double from = 0;
   double to = 0;
-  if (auto f = ReadFrequency("--from", options.from, from)) return f;
-  if (auto f = ReadFrequency("--to", options.to, to)) return f;
+  if (auto f = ReadFrequency("--from", options.value("--from"), from)) return f;
+  if (auto f = ReadFrequency("--to", options.value("--to"), to)) return f;
 
   FigureSource source;
   if (auto f = ReadFigureSource(options.operands, source)) return f;
@@ -172,24 +156,25 @@ std::optional<BodeFailure> RunBode(const BodeOptions& options) {
   if (to == 0) to = std::max(range.to, from * 10);
   if (!(to > from)) return Usage("--to must be above --from");
 
-  std::vector<figures::Overlay> overlays(options.overlays.size());
+  const std::vector<std::string>& overlayNames = options.list("--overlay");
+  std::vector<figures::Overlay> overlays(overlayNames.size());
   for (std::size_t i = 0; i < overlays.size(); ++i) {
-    if (auto f = ReadOverlayFile(options.overlays[i], overlays[i])) return f;
+    if (auto f = ReadOverlayFile(overlayNames[i], overlays[i])) return f;
   }
 
-  figures::BodeFigure figure =
-      figures::StageBode(source.response, from, to, options.titleGiven ? options.title : source.title);
-  figure.dark = options.dark;
+  const std::string& title = options.value("--title");
+  figures::BodeFigure figure = figures::StageBode(source.response, from, to, title.empty() ? source.title : title);
+  figure.dark = options.flag("--dark");
   for (std::size_t i = 0; i < overlays.size(); ++i) {
     figures::AddOverlay(figure, overlays[i], static_cast<int>(i) + 1,
-                        std::filesystem::path(options.overlays[i]).filename().string(), source.response.dataSet);
+                        std::filesystem::path(overlayNames[i]).filename().string(), source.response.dataSet);
   }
   const figures::RenderedFigure rendered = figures::RenderBode(figure, width, height, *format);
-  if (!rendered.error.empty()) return BodeFailure{kFileFailure, options.output + ": " + rendered.error};
+  if (!rendered.error.empty()) return Failure{kFileFailure, output + ": " + rendered.error};
 
   platform::files::FileWriter writer;
-  if (writer.open(options.output) && writer.write(rendered.bytes) && writer.commit()) return std::nullopt;
-  return BodeFailure{kFileFailure, options.output + ": " + writer.error().message};
+  if (writer.open(output) && writer.write(rendered.bytes) && writer.commit()) return std::nullopt;
+  return Failure{kFileFailure, output + ": " + writer.error().message};
 }
 
 }  // namespace cli

@@ -2,36 +2,43 @@
 // SVG, a PNG or a PDF, for a report.
 #pragma once
 
-#include <CLI/CLI.hpp>
+#include <array>
+#include <iosfwd>
 #include <optional>
-#include <string>
-#include <vector>
+#include <string_view>
+
+#include "cli/command_line.h"
 
 namespace cli {
 
-struct BodeOptions {
-  std::vector<std::string> operands;
-  std::string output;
-  std::string size;
-  std::string from, to;
-  bool dark = false;
-  std::vector<std::string> overlays;
-  std::string title;
-  bool titleGiven = false;
-};
+// The largest width or height of a figure, in pixels.
+inline constexpr int kLargestFigureSide = 10000;
 
-// The subcommand and its options on `app`, the help flag into `help`.
-CLI::App* AddBodeCommand(CLI::App& app, BodeOptions& options, bool& help);
+inline constexpr std::string_view kBodeSynopsis =
+    "bode  (FILE | CIRCUIT NAME=VALUE...) -o OUT.svg|OUT.png|OUT.pdf\n"
+    "                [--size WxH] [--from HZ] [--to HZ] [--dark]\n"
+    "                [--overlay FILE]... [--title TEXT]";
 
-struct BodeFailure {
-  int code = 0;
-  std::string message;  // one line, without the program's name
+inline constexpr std::string_view kBodeSummary =
+    "a Bode figure for a report: gain and phase of the exact network\n"
+    "          (solid) and the three-corner model (dashed), -3 dB points marked";
+
+inline constexpr std::array kBodeOptions{
+    Option{"-o", "OUT", "write an SVG, a PNG or a PDF (by the ending)"},
+    Option{"--size", "WxH", "the figure's size in pixels (default 1200x900, at most\n"
+                            "                    10000x10000)"},
+    Option{"--from", "HZ", "lowest frequency (default: the decade at or below both\n"
+                           "                    10 Hz and a tenth of the lower -3 dB point)"},
+    Option{"--to", "HZ", "highest frequency (default: the decade at or above both\n"
+                         "                    10 MHz and ten times the upper -3 dB point)"},
+    Option{"--dark", "", "a dark background instead of white"},
+    Option{"--overlay", "FILE", "one more curve: frequency, gain in dB, optional phase\n"
+                                "                    (table CSV or TSV, ngspice wrdata, a simulator's export)",
+           {}, {}, true},
+    Option{"--title", "TEXT", "the title instead of the circuit and its values"},
 };
 
 // Draws the figure and writes it; the failure, if any. Nothing is written then.
-std::optional<BodeFailure> RunBode(const BodeOptions& options);
-
-// The largest width or height of a figure, in pixels.
-inline constexpr int kLargestFigureSide = 10000;
+std::optional<Failure> RunBode(const Parsed& options, std::ostream& out);
 
 }  // namespace cli

@@ -15,10 +15,9 @@
 #include <optional>
 #include <sstream>
 
-#include "analysis/exact_network.h"
 #include "cli/command_line.h"
 #include "cli/stage.h"
-#include "cli/stage_network.h"
+#include "network/network.h"
 #include "support/temp_folder.h"
 
 namespace cli {
@@ -162,9 +161,9 @@ std::optional<double> HeightAt(const std::vector<Point>& points, double x) {
 bool NgspiceInstalled() { return std::system("command -v ngspice >/dev/null 2>&1") == 0; }
 
 // ngspice's gain in dB of the network at each frequency, one AC point each.
-std::vector<double> SpiceGains(const analysis::Network& network, const std::vector<double>& frequencies) {
+std::vector<double> SpiceGains(const network::Network& network, const std::vector<double>& frequencies) {
   const std::string out = network.nodeNames.at(static_cast<std::size_t>(network.output));
-  std::string deck = "* stage network\n" + analysis::NetlistElements(network) + ".control\nset numdgt=17\n"
+  std::string deck = "* stage network\n" + network::NetlistElements(network) + ".control\nset numdgt=17\n"
                      "set appendwrite\n";
   for (const double f : frequencies) {
     char line[96];
@@ -214,14 +213,13 @@ TEST(BodeCommand, MarkersAndTheExactCurveLieWithinAPixelOfTheStageReportAndNgspi
     // the curve lies inside the gain panel.
     ASSERT_TRUE(svg.parts.contains("gain-exact"));
     const Circuit* circuit = FindCircuit(example.circuit);
-    const std::optional<analysis::Network> network =
-        StageNetwork(*circuit, ReadAssignments(*circuit, example.inputs).inputs);
-    ASSERT_TRUE(network.has_value());
+    const circuits::Evaluation evaluation = circuit->evaluate(ReadAssignments(*circuit, example.inputs).inputs.values, {});
+    ASSERT_TRUE(evaluation.valid);
     std::vector<double> frequencies;
     const double from = lower / 10;
     const double to = upper * 10;
     for (int i = 0; i < 20; ++i) frequencies.push_back(from * std::pow(to / from, i / 19.0));
-    const std::vector<double> spice = SpiceGains(*network, frequencies);
+    const std::vector<double> spice = SpiceGains(evaluation.network, frequencies);
     ASSERT_EQ(spice.size(), frequencies.size());
     const double top = gain.position(svg.gainLines.back().first);
     const double bottom = gain.position(svg.gainLines.front().first);

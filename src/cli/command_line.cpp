@@ -1,6 +1,8 @@
 #include "cli/command_line.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
+#include <array>
 #include <optional>
 #include <ostream>
 #include <vector>
@@ -25,49 +27,9 @@ constexpr std::string_view kUsageHead =
     "Usage:\n"
     "  zorvane                                   the interactive program\n"
     "  zorvane -h | --help                       this text\n"
-    "  zorvane --version                         the program's version\n"
-    "  zorvane stage CIRCUIT NAME=VALUE... [--json] [--save FILE]\n"
-    "  zorvane table (FILE | CIRCUIT NAME=VALUE...) [--from HZ] [--to HZ]\n"
-    "                [--scale S] [--per N] [--format csv|tsv|file] [-o OUT]\n"
-    "  zorvane plot  (FILE | CIRCUIT NAME=VALUE...) [--gain | --phase]\n"
-    "                [-o OUT.png | OUT.svg] [--size WxH]\n"
-    "  zorvane bode  (FILE | CIRCUIT NAME=VALUE...) -o OUT.svg|OUT.png|OUT.pdf\n"
-    "                [--size WxH] [--from HZ] [--to HZ] [--dark]\n"
-    "                [--overlay FILE]... [--title TEXT]\n"
-    "\n"
-    "Commands:\n"
-    "  stage   the stage report: inputs, stored results, intermediates, bias point\n"
-    "          and region, -3 dB points of the model and of the exact network, the\n"
-    "          model's largest differences from it, and warnings\n"
-    "    --json          the same as one JSON object\n"
-    "    --save FILE     also write the data-set file, as the interactive save does\n"
-    "  table   the frequency response table of a data-set or table file or a stage\n"
-    "    --from HZ       lower frequency limit (default 10)\n"
-    "    --to HZ         upper frequency limit, multiplied by 1.1 (default 1e7)\n"
-    "    --scale S       scale number, 10 for a decade, 2 for an octave (default 10)\n"
-    "    --per N         values per decade or octave (default 3)\n"
-    "    --format F      csv (default), tsv, or file: the interactive table file\n"
-    "    -o OUT          write to OUT instead of standard output\n"
-    "  plot    the gain (default) or phase graph; on the terminal without -o\n"
-    "    --gain          the frequency response graph\n"
-    "    --phase         the phase response graph\n"
-    "    -o OUT          write a PNG (OUT.png) or an SVG (OUT.svg)\n"
-    "    --size WxH      the picture's size in pixels (default 640x480)\n"
-    "  bode    a Bode figure for a report: gain and phase of the exact network\n"
-    "          (solid) and the three-corner model (dashed), -3 dB points marked\n"
-    "    -o OUT          write an SVG, a PNG or a PDF (by the ending)\n"
-    "    --size WxH      the figure's size in pixels (default 1200x900, at most\n"
-    "                    10000x10000)\n"
-    "    --from HZ       lowest frequency (default: the decade at or below both\n"
-    "                    10 Hz and a tenth of the lower -3 dB point)\n"
-    "    --to HZ         highest frequency (default: the decade at or above both\n"
-    "                    10 MHz and ten times the upper -3 dB point)\n"
-    "    --dark          a dark background instead of white\n"
-    "    --overlay FILE  one more curve: frequency, gain in dB, optional phase\n"
-    "                    (table CSV or TSV, ngspice wrdata, a simulator's export)\n"
-    "    --title TEXT    the title instead of the circuit and its values\n"
-    "\n"
-    "Circuits and their inputs (NAME in any case; [optional]):\n";
+    "  zorvane --version                         the program's version\n";
+
+constexpr std::string_view kCircuitsHead = "Circuits and their inputs (NAME in any case; [optional]):\n";
 
 constexpr std::string_view kUsageTail =
     "\n"
@@ -76,12 +38,6 @@ constexpr std::string_view kUsageTail =
     "\n"
     "Exit status: 0 success, 1 a file cannot be read or written, 2 a usage error.\n"
     "See zorvane(1).\n";
-
-// A failure the user is told about in one line, with the exit code it ends in.
-struct Failure {
-  int code = kUsageError;
-  std::string message;
-};
 
 // The data set, and the table when the source is a table file that holds one.
 struct Source {
@@ -104,7 +60,7 @@ std::optional<Failure> ReadStage(std::span<const std::string> operands, const Ci
 
 std::string CircuitNames() {
   std::string names;
-  for (const Circuit& circuit : Circuits()) names += (names.empty() ? "" : ", ") + std::string(circuit.name);
+  for (const Circuit* circuit : Circuits()) names += (names.empty() ? "" : ", ") + std::string(circuit->name);
   return names;
 }
 
@@ -160,61 +116,44 @@ std::optional<Failure> ReadOptionValue(const std::string& option, const std::str
 
 // ---- stage ----
 
-struct StageOptions {
-  std::vector<std::string> operands;
-  bool json = false;
-  std::string save;
-};
-
-std::optional<Failure> RunStage(const StageOptions& options, std::ostream& out) {
+std::optional<Failure> RunStage(const Parsed& options, std::ostream& out) {
   if (options.operands.empty()) return Failure{kUsageError, "stage: a CIRCUIT is needed (" + CircuitNames() + ")"};
   const Circuit* circuit = FindCircuit(options.operands[0]);
   if (circuit == nullptr) return UnknownCircuit(options.operands[0]);
   Stage stage;
   if (auto failure = ReadStage(options.operands, *circuit, stage)) return failure;
-  out << (options.json ? StageReportJson(stage) : StageReportText(stage, circuit->title));
-  if (!options.save.empty()) return WriteFile(options.save, files::DataSetFileText(stage.dataSet));
+  out << (options.flag("--json") ? StageReportJson(stage) : StageReportText(stage, circuit->title));
+  const std::string& save = options.value("--save");
+  if (!save.empty()) return WriteFile(save, files::DataSetFileText(stage.dataSet));
   return std::nullopt;
 }
 
 // ---- table ----
 
-struct TableOptions {
-  std::vector<std::string> operands;
-  std::string from, to, scale, per;
-  std::string format = "csv";
-  std::string output;
-};
-
-std::optional<Failure> RunTable(const TableOptions& options, std::ostream& out) {
+std::optional<Failure> RunTable(const Parsed& options, std::ostream& out) {
   SweepRequest request;
-  if (auto f = ReadOptionValue("--from", options.from, Quantity::kFrequency, request.from)) return f;
-  if (auto f = ReadOptionValue("--to", options.to, Quantity::kFrequency, request.to)) return f;
-  if (auto f = ReadOptionValue("--scale", options.scale, Quantity::kNumber, request.scale)) return f;
-  if (auto f = ReadOptionValue("--per", options.per, Quantity::kNumber, request.per)) return f;
+  if (auto f = ReadOptionValue("--from", options.value("--from"), Quantity::kFrequency, request.from)) return f;
+  if (auto f = ReadOptionValue("--to", options.value("--to"), Quantity::kFrequency, request.to)) return f;
+  if (auto f = ReadOptionValue("--scale", options.value("--scale"), Quantity::kNumber, request.scale)) return f;
+  if (auto f = ReadOptionValue("--per", options.value("--per"), Quantity::kNumber, request.per)) return f;
   const CheckedSweep checked = CheckSweep(request);
   if (!checked.error.empty()) return Failure{kUsageError, checked.error};
   const Source source = ReadSource(options.operands);
   if (source.failure) return source.failure;
-  const TableFormat format = options.format == "file"  ? TableFormat::kFile
-                             : options.format == "tsv" ? TableFormat::kTsv
-                                                       : TableFormat::kCsv;
+  const std::string& formatName = options.value("--format");
+  const TableFormat format = formatName == "file"  ? TableFormat::kFile
+                             : formatName == "tsv" ? TableFormat::kTsv
+                                                   : TableFormat::kCsv;
   const SweptRows swept = SweepRows(source.dataSet, checked.sweep, format == TableFormat::kFile);
   if (!swept.error.empty()) return Failure{kUsageError, swept.error};
   const std::string text = TableText(source.dataSet, checked.sweep, swept.rows, format);
-  if (!options.output.empty()) return WriteFile(options.output, text);
+  const std::string& output = options.value("-o");
+  if (!output.empty()) return WriteFile(output, text);
   out << text;
   return std::nullopt;
 }
 
 // ---- plot ----
-
-struct PlotOptions {
-  std::vector<std::string> operands;
-  bool phase = false;
-  std::string output;
-  std::string size;
-};
 
 std::optional<Failure> ReadSize(const std::string& text, int& width, int& height) {
   constexpr int kLargest = 16384;
@@ -256,40 +195,169 @@ std::optional<Failure> GraphStateOf(const Source& source, core::AppState& app) {
   return std::nullopt;
 }
 
-std::optional<Failure> RunPlot(const PlotOptions& options) {
+std::optional<Failure> RunPlot(const Parsed& options, std::ostream&) {
   int width = kGraphWidth;
   int height = kGraphHeight;
-  if (!options.size.empty()) {
-    if (auto f = ReadSize(options.size, width, height)) return f;
+  const std::string& size = options.value("--size");
+  if (!size.empty()) {
+    if (auto f = ReadSize(size, width, height)) return f;
   }
-  const bool svg = EndsWithNoCase(options.output, ".svg");
-  if (!options.output.empty() && !svg && !EndsWithNoCase(options.output, ".png")) {
-    return Failure{kUsageError, "-o: '" + options.output + "' ends neither in .png nor in .svg"};
+  const std::string& output = options.value("-o");
+  const bool svg = EndsWithNoCase(output, ".svg");
+  if (!output.empty() && !svg && !EndsWithNoCase(output, ".png")) {
+    return Failure{kUsageError, "-o: '" + output + "' ends neither in .png nor in .svg"};
   }
   const Source source = ReadSource(options.operands);
   if (source.failure) return source.failure;
   core::AppState app;
   if (auto f = GraphStateOf(source, app)) return f;
-  const GraphKind kind = options.phase ? GraphKind::kPhase : GraphKind::kGain;
-  if (options.output.empty()) {
+  const GraphKind kind = options.flag("--phase") ? GraphKind::kPhase : GraphKind::kGain;
+  if (output.empty()) {
     std::string error;
     if (!ShowGraphOnTerminal(app, kind, error)) return Failure{kFileFailure, error};
     return std::nullopt;
   }
   const platform::graphics::DisplayList list = GraphDisplayList(app, kind);
-  return WriteFile(options.output, svg ? GraphSvg(list, width, height) : GraphPng(list, width, height));
+  return WriteFile(output, svg ? GraphSvg(list, width, height) : GraphPng(list, width, height));
+}
+
+// ---- the subcommands ----
+
+constexpr std::array kStageOptions{
+    Option{"--json", "", "the same as one JSON object"},
+    Option{"--save", "FILE", "also write the data-set file, as the interactive save does"},
+};
+
+constexpr std::array kTableOptions{
+    Option{"--from", "HZ", "lower frequency limit (default 10)"},
+    Option{"--to", "HZ", "upper frequency limit, multiplied by 1.1 (default 1e7)"},
+    Option{"--scale", "S", "scale number, 10 for a decade, 2 for an octave (default 10)"},
+    Option{"--per", "N", "values per decade or octave (default 3)"},
+    Option{"--format", "F", "csv (default), tsv, or file: the interactive table file", kTableFormats},
+    Option{"-o", "OUT", "write to OUT instead of standard output"},
+};
+
+constexpr std::array kPlotOptions{
+    Option{"--gain", "", "the frequency response graph"},
+    Option{"--phase", "", "the phase response graph", {}, "--gain"},
+    Option{"-o", "OUT", "write a PNG (OUT.png) or an SVG (OUT.svg)"},
+    Option{"--size", "WxH", "the picture's size in pixels (default 640x480)"},
+};
+
+constexpr std::array kCommands{
+    Command{"stage", "stage CIRCUIT NAME=VALUE... [--json] [--save FILE]",
+            "the stage report: inputs, stored results, intermediates, bias point\n"
+            "          and region, -3 dB points of the model and of the exact network, the\n"
+            "          model's largest differences from it, and warnings",
+            kStageOptions, RunStage},
+    Command{"table",
+            "table (FILE | CIRCUIT NAME=VALUE...) [--from HZ] [--to HZ]\n"
+            "                [--scale S] [--per N] [--format csv|tsv|file] [-o OUT]",
+            "the frequency response table of a data-set or table file or a stage", kTableOptions, RunTable},
+    Command{"plot",
+            "plot  (FILE | CIRCUIT NAME=VALUE...) [--gain | --phase]\n"
+            "                [-o OUT.png | OUT.svg] [--size WxH]",
+            "the gain (default) or phase graph; on the terminal without -o", kPlotOptions, RunPlot},
+    Command{"bode", kBodeSynopsis, kBodeSummary, kBodeOptions, RunBode},
+};
+
+const Command* FindCommand(std::string_view name) {
+  for (const Command& command : kCommands) {
+    if (command.name == name) return &command;
+  }
+  return nullptr;
+}
+
+// "stage, table, plot" with `last` ("or") in place of the last comma when given.
+std::string CommandList(std::string_view last = {}) {
+  std::string text;
+  for (std::size_t i = 0; i < kCommands.size(); ++i) {
+    if (i > 0) text += i + 1 == kCommands.size() && !last.empty() ? " " + std::string(last) + " " : ", ";
+    text += kCommands[i].name;
+  }
+  return text;
+}
+
+std::string Padded(std::string text, std::size_t width) {
+  text.resize(std::max(text.size(), width), ' ');
+  return text;
+}
+
+// The subcommands and their options, each value or flag kept in `parsed` under
+// the option's name.
+std::vector<CLI::App*> DefineCommands(CLI::App& app, bool& help, std::vector<Parsed>& parsed) {
+  std::vector<CLI::App*> subcommands;
+  for (std::size_t i = 0; i < kCommands.size(); ++i) {
+    const Command& command = kCommands[i];
+    CLI::App* sub = app.add_subcommand(std::string(command.name));
+    sub->set_help_flag();
+    sub->add_flag("-h,--help", help);
+    sub->add_option("operands", parsed[i].operands);
+    for (const Option& option : command.options) {
+      const std::string name(option.name);
+      if (option.argument.empty()) {
+        sub->add_flag(name, parsed[i].flags[name]);
+        continue;
+      }
+      if (option.repeatable) {
+        sub->add_option(name, parsed[i].lists[name]);
+        continue;
+      }
+      CLI::Option* added = sub->add_option(name, parsed[i].values[name]);
+      if (!option.choices.empty()) {
+        added->check(CLI::IsMember(std::vector<std::string>(option.choices.begin(), option.choices.end())));
+      }
+    }
+    for (const Option& option : command.options) {
+      if (!option.excludes.empty()) {
+        sub->get_option(std::string(option.name))->excludes(sub->get_option(std::string(option.excludes)));
+      }
+    }
+    subcommands.push_back(sub);
+  }
+  return subcommands;
 }
 
 }  // namespace
 
+bool Parsed::flag(std::string_view name) const {
+  const auto found = flags.find(name);
+  return found != flags.end() && found->second;
+}
+
+const std::string& Parsed::value(std::string_view name) const {
+  static const std::string kNone;
+  const auto found = values.find(name);
+  return found == values.end() ? kNone : found->second;
+}
+
+const std::vector<std::string>& Parsed::list(std::string_view name) const {
+  static const std::vector<std::string> kNone;
+  const auto found = lists.find(name);
+  return found == lists.end() ? kNone : found->second;
+}
+
+std::span<const Command> Commands() { return kCommands; }
+
 std::string UsageText() {
   std::string text(kUsageHead);
-  for (const Circuit& circuit : Circuits()) {
-    text += "  " + std::string(circuit.name);
-    text.append(10 - circuit.name.size(), ' ');
-    for (const InputInfo& input : circuit.inputs) {
-      if (&input != &circuit.inputs.front()) text += ' ';
-      text += input.optional ? "[" + std::string(input.name) + "]" : std::string(input.name);
+  for (const Command& command : kCommands) text += "  zorvane " + std::string(command.synopsis) + "\n";
+  text += "\nCommands:\n";
+  for (const Command& command : kCommands) {
+    text += "  " + Padded(std::string(command.name), 8) + std::string(command.summary) + "\n";
+    for (const Option& option : command.options) {
+      std::string name(option.name);
+      if (!option.argument.empty()) name += " " + std::string(option.argument);
+      text += "    " + Padded(name, 16) + std::string(option.help) + "\n";
+    }
+  }
+  text += "\n";
+  text += kCircuitsHead;
+  for (const Circuit* circuit : Circuits()) {
+    text += "  " + Padded(std::string(circuit->name), 10);
+    for (const circuits::InputInfo& input : circuit->inputs) {
+      if (&input != &circuit->inputs.front()) text += ' ';
+      text += input.unusedByFormulas ? "[" + std::string(input.symbol) + "]" : std::string(input.symbol);
     }
     text += '\n';
   }
@@ -303,47 +371,13 @@ int RunCommandLine(std::span<const std::string> arguments, std::ostream& out, st
   bool version = false;
   app.add_flag("-h,--help", help);
   app.add_flag("--version", version);
-
-  StageOptions stage;
-  CLI::App* stageCommand = app.add_subcommand("stage");
-  stageCommand->set_help_flag();
-  stageCommand->add_flag("-h,--help", help);
-  stageCommand->add_option("operands", stage.operands);
-  stageCommand->add_flag("--json", stage.json);
-  stageCommand->add_option("--save", stage.save);
-
-  TableOptions table;
-  CLI::App* tableCommand = app.add_subcommand("table");
-  tableCommand->set_help_flag();
-  tableCommand->add_flag("-h,--help", help);
-  tableCommand->add_option("operands", table.operands);
-  tableCommand->add_option("--from", table.from);
-  tableCommand->add_option("--to", table.to);
-  tableCommand->add_option("--scale", table.scale);
-  tableCommand->add_option("--per", table.per);
-  tableCommand->add_option("--format", table.format)->check(CLI::IsMember({"csv", "tsv", "file"}));
-  tableCommand->add_option("-o", table.output);
-
-  PlotOptions plot;
-  bool gain = false;
-  CLI::App* plotCommand = app.add_subcommand("plot");
-  plotCommand->set_help_flag();
-  plotCommand->add_flag("-h,--help", help);
-  plotCommand->add_option("operands", plot.operands);
-  CLI::Option* gainFlag = plotCommand->add_flag("--gain", gain);
-  plotCommand->add_flag("--phase", plot.phase)->excludes(gainFlag);
-  plotCommand->add_option("-o", plot.output);
-  plotCommand->add_option("--size", plot.size);
-
-  BodeOptions bode;
-  CLI::App* bodeCommand = AddBodeCommand(app, bode, help);
-
+  std::vector<Parsed> parsed(kCommands.size());
+  const std::vector<CLI::App*> subcommands = DefineCommands(app, help, parsed);
   app.require_subcommand(0, 1);
 
-  if (!arguments.empty() && !arguments[0].starts_with('-') && arguments[0] != "stage" && arguments[0] != "table" &&
-      arguments[0] != "plot" && arguments[0] != "bode") {
-    err << "zorvane: unknown command '" << arguments[0]
-        << "' (commands: stage, table, plot, bode; see zorvane --help)\n";
+  if (!arguments.empty() && !arguments[0].starts_with('-') && FindCommand(arguments[0]) == nullptr) {
+    err << "zorvane: unknown command '" << arguments[0] << "' (commands: " << CommandList()
+        << "; see zorvane --help)\n";
     return kUsageError;
   }
   std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
@@ -354,20 +388,16 @@ int RunCommandLine(std::span<const std::string> arguments, std::ostream& out, st
     return kUsageError;
   }
   std::optional<Failure> failure;
+  const auto chosen = std::find_if(subcommands.begin(), subcommands.end(), [](const CLI::App* s) { return s->parsed(); });
   if (help) {
     out << UsageText();
   } else if (version) {
     out << "zorvane " << ZORVANE_VERSION << "\n";
-  } else if (*stageCommand) {
-    failure = RunStage(stage, out);
-  } else if (*tableCommand) {
-    failure = RunTable(table, out);
-  } else if (*plotCommand) {
-    failure = RunPlot(plot);
-  } else if (*bodeCommand) {
-    if (auto f = RunBode(bode)) failure = Failure{f->code, f->message};
+  } else if (chosen != subcommands.end()) {
+    const std::size_t i = static_cast<std::size_t>(chosen - subcommands.begin());
+    failure = kCommands[i].run(parsed[i], out);
   } else {
-    failure = Failure{kUsageError, "a command is needed: stage, table, plot or bode (see zorvane --help)"};
+    failure = Failure{kUsageError, "a command is needed: " + CommandList("or") + " (see zorvane --help)"};
   }
   // Data that did not reach standard output (a full disk, a closed pipe) is a
   // failed write like any other file's.

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "circuits/bjt_amplifier.h"
-#include "circuits/emitter_follower.h"
-#include "circuits/fet_amplifier.h"
-#include "circuits/valve_amplifier.h"
+#include "circuits/bjt/bjt_amplifier.h"
+#include "circuits/follower/emitter_follower.h"
+#include "circuits/fet/fet_amplifier.h"
+#include "circuits/valve/valve_amplifier.h"
 #include "cli/command_line.h"
 #include "cli/graph_picture.h"
 #include "cli/stage.h"
@@ -37,21 +37,21 @@ struct Entry {
 
 const std::vector<Entry>& Entries() {
   static const std::vector<Entry> entries = {
-      {"fet", circuits::FetAmplifier,
+      {"fet", circuits::fet::FetAmplifier,
        {"1000000", "100000", "600", "1000", "4700", "10000", "0.000001", "0.000001", "0.000000001", "20", "-4",
         "0.01"},
        {"RG1=1M", "RG2=100k", "Rso=600", "RS=1k", "RD=4k7", "RL=10k", "C1=1u", "C2=1u", "CL=1n", "Vdd=20",
         "Vp=-4", "IDss=10mA"}},
-      {"bjt", circuits::BjtAmplifier,
+      {"bjt", circuits::bjt::BjtAmplifier,
        {"12", "10000", "47000", "600", "1000", "100", "4700", "10000", "100", "0.7", "1E-6", "1E-6", "1E-9"},
        {"Vcc=12V", "Rb1=10k", "Rb2=47k", "Rs=600", "Reb=1k", "Rem=100R", "Rc=4k7", "RL=10kohm", "Beta=100",
         "Vbe=700m", "C1=1uF", "C2=1u", "CL=1n"}},
-      {"follower", circuits::EmitterFollower,
+      {"follower", circuits::follower::EmitterFollower,
        {"47000", "47000", "1000", "47", "600", "0", "10000", "0.000001", "0.000001", "0.000000001", "12", "100",
         "0.7", "0"},
        {"RB1=47k", "RB2=47k", "Rem=1k", "Rser=47", "RS=600", "RL=10k", "C1=1u", "C2=1u", "CL=1n", "Vcc=12",
         "BETA=100", "VBE=0.7"}},
-      {"valve", circuits::ValveAmplifier,
+      {"valve", circuits::valve::ValveAmplifier,
        {"250", "1000000", "1500", "100000", "62500", "100", "0.0000001", "0.0000001", "0.0000000001", "600",
         "1000000"},
        {"Rg=1M", "Rp=100k", "Rpl=62k5", "u=100", "C1=100n", "C2=100n", "Cl=100p", "Rs=600", "Rl=1meg"}},

@@ -1,6 +1,7 @@
-// The four circuits as the command line knows them: the inputs by their symbols,
-// and one calculation that gives the stored results, every intermediate of the
-// circuit's formulas and what the stage analysis finds. Pure.
+// The circuits as the command line knows them: the inputs by their symbols, read
+// from NAME=VALUE arguments, and one calculation that gives the stored results,
+// every intermediate of the circuit's formulas and what the stage analysis
+// finds. The same for every circuit of the list. Pure.
 #pragma once
 
 #include <span>
@@ -9,23 +10,17 @@
 #include <vector>
 
 #include "analysis/stage_analysis.h"
+#include "circuit_list/circuit_list.h"
+#include "circuits/circuit.h"
 #include "cli/value_notation.h"
 #include "core/data_set.h"
 
 namespace cli {
 
-struct InputInfo {
-  std::string_view name;  // the symbol as the circuit's screen asks for it
-  Quantity quantity;
-  bool optional = false;  // no formula of the circuit uses it
-};
-
-// One named figure of a stage: an input, an intermediate, a bias quantity.
-struct Figure {
-  std::string name;
-  double value = 0;
-  Quantity quantity = Quantity::kNumber;
-};
+using circuit_list::Circuits;
+using circuit_list::FindCircuit;
+using circuits::Circuit;
+using circuits::Figure;
 
 struct Stage {
   std::string_view circuit;  // "fet", "bjt", "follower", "valve"
@@ -38,23 +33,12 @@ struct Stage {
   analysis::StageAnalysis analysis;
 };
 
-// The values of a circuit's inputs in the order of Circuit::inputs; an optional
-// input left out is 0 and not given.
+// The values of a circuit's inputs in the order of Circuit::inputs; an input that
+// the formulas do not use, left out, is 0 and not given.
 struct InputValues {
   std::vector<double> values;
   std::vector<bool> given;
 };
-
-struct Circuit {
-  std::string_view name;   // as typed on the command line
-  std::string_view title;  // for a person: "BJT amplifier"
-  std::vector<InputInfo> inputs;
-  Stage (*calculate)(const InputValues& values);
-};
-
-std::span<const Circuit> Circuits();
-// The circuit of this name (exactly as listed); null when there is none.
-const Circuit* FindCircuit(std::string_view name);
 
 // NAME=VALUE arguments read into a circuit's input values: names in any case,
 // values in engineering notation. On failure `error` holds one line for the user:

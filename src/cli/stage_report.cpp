@@ -25,7 +25,7 @@ std::string Figures(std::string_view heading, const std::vector<Figure>& figures
 // A -3 dB point of 0 does not exist: the response never falls that far.
 std::string BandPoint(double hz) { return hz > 0 ? EngineeringText(hz, Quantity::kFrequency) : "none"; }
 
-std::string BandRow(std::string_view name, const analysis::Band& band) {
+std::string BandRow(std::string_view name, const network::Band& band) {
   std::string line = "  " + std::string(name);
   line.resize(10, ' ');
   std::string lower = BandPoint(band.lower);
@@ -46,15 +46,15 @@ Json FiguresJson(const std::vector<Figure>& figures) {
   return object;
 }
 
-Json BandJson(const analysis::Band& band) {
+Json BandJson(const network::Band& band) {
   const auto point = [](double hz) { return hz > 0 ? Number(hz) : Json(nullptr); };
   return Json{{"lower_hz", point(band.lower)}, {"upper_hz", point(band.upper)}};
 }
 
-Json BiasJson(const analysis::BiasPoint& bias) {
+Json BiasJson(const circuits::BiasPoint& bias) {
   Json object = Json::object();
   object["region"] = bias.region;
-  for (const analysis::BiasQuantity& q : bias.quantities) object[q.name] = Number(q.value);
+  for (const circuits::BiasQuantity& q : bias.quantities) object[q.name] = Number(q.value);
   return object;
 }
 
@@ -81,7 +81,7 @@ std::string StageReportText(const Stage& stage, std::string_view title) {
                          EngineeringText(GainDb(ds.Avs), Quantity::kNumber) + " dB)");
   text += "\n" + Figures("Intermediates", stage.intermediates);
   text += "\nBias point: " + a.bias.region + "\n";
-  for (const analysis::BiasQuantity& q : a.bias.quantities) {
+  for (const circuits::BiasQuantity& q : a.bias.quantities) {
     text += Row(q.name, EngineeringText(q.value, QuantityOfUnit(q.unit)));
   }
   text += "\nBandwidth (-3 dB)\n          lower           upper\n";
@@ -92,7 +92,7 @@ std::string StageReportText(const Stage& stage, std::string_view title) {
   text += Row("phase", EngineeringText(a.maxPhaseDifferenceDeg, Quantity::kNumber) + "°");
   text += "\nWarnings\n";
   if (a.warnings.empty()) text += "  none\n";
-  for (const analysis::Warning& w : a.warnings) text += "  " + w.text + " [" + w.id + "]\n";
+  for (const circuits::Warning& w : a.warnings) text += "  " + w.text + " [" + w.id + "]\n";
   return text;
 }
 
@@ -114,7 +114,7 @@ std::string StageReportJson(const Stage& stage) {
   report["model_difference"] =
       Json{{"max_gain_db", Number(a.maxGainDifferenceDb)}, {"max_phase_deg", Number(a.maxPhaseDifferenceDeg)}};
   Json warnings = Json::array();
-  for (const analysis::Warning& w : a.warnings) warnings.push_back(Json{{"id", w.id}, {"text", w.text}});
+  for (const circuits::Warning& w : a.warnings) warnings.push_back(Json{{"id", w.id}, {"text", w.text}});
   report["warnings"] = warnings;
   return report.dump() + "\n";
 }

@@ -5,10 +5,11 @@
 #include <string>
 #include <string_view>
 
+#include "core/quantity.h"
+
 namespace cli {
 
-// What an input of a circuit measures; it decides which unit may follow a value.
-enum class Quantity { kNumber, kResistance, kCapacitance, kVoltage, kCurrent, kConductance, kFrequency };
+using core::Quantity;
 
 // The unit symbol of a quantity as the reports write it ("Ω", "F", "V", "A",
 // "S", "Hz"); empty for a plain number.

@@ -5,7 +5,6 @@
 #include <complex>
 #include <optional>
 
-#include "analysis/frequency_search.h"
 #include "response/response_model.h"
 
 namespace figures {
@@ -42,10 +41,10 @@ Curve CurveOf(std::string id, std::string legend, LineStyle style, int colour) {
 
 }  // namespace
 
-analysis::Band ModelBand(const core::DataSet& d) {
+network::Band ModelBand(const core::DataSet& d) {
   const Corners c = CornersOf(d);
   if (c.lowest == 0 || !response::HasResponse(d.F_high, d.Avs)) return {};
-  return analysis::HalfPowerBand(
+  return network::HalfPowerBand(
       [&](double f) { return std::pow(10.0, response::ResponseAt(d.F_low1, d.F_low2, d.F_high, d.Avs, f).gainDb / 20); },
       d.Avs, c.lowest, c.highest);
 }
@@ -80,7 +79,7 @@ BodeFigure StageBode(const StageResponse& stage, double from, double to, const s
   Curve gainModel = CurveOf("gain-model", "three-corner model", LineStyle::kDashed, 1);
   Curve phaseModel = CurveOf("phase-model", "", LineStyle::kDashed, 1);
   const bool modelled = response::HasResponse(d.F_high, d.Avs);
-  std::optional<analysis::NetworkSolver> solver;
+  std::optional<network::NetworkSolver> solver;
   if (stage.network != nullptr) solver.emplace(*stage.network);
   for (const double f : SampleFrequencies(from, to)) {
     double modelPhase = 0;
@@ -95,7 +94,7 @@ BodeFigure StageBode(const StageResponse& stage, double from, double to, const s
       const double phase = response::RadToDeg(std::arg(h));
       gainExact.points.push_back({f, 20 * std::log10(std::abs(h))});
       // Beside the model's phase, whose range says whether the stage inverts.
-      phaseExact.points.push_back({f, modelPhase + analysis::WrappedDegrees(phase - modelPhase)});
+      phaseExact.points.push_back({f, modelPhase + network::WrappedDegrees(phase - modelPhase)});
     }
   }
   if (solver) {
@@ -139,7 +138,7 @@ void AddOverlay(BodeFigure& figure, const Overlay& overlay, int number, const st
   if (response::HasResponse(d.F_high, d.Avs)) {
     for (CurvePoint& p : phase.points) {
       const double model = response::ResponseAt(d.F_low1, d.F_low2, d.F_high, d.Avs, p.hz).phaseDeg;
-      p.value = model + analysis::WrappedDegrees(p.value - model);
+      p.value = model + network::WrappedDegrees(p.value - model);
     }
   }
   figure.phase.push_back(std::move(phase));

@@ -1,13 +1,14 @@
 // The curves of a stage for its Bode figure, from the program's own analysis: the
 // three-corner response model of the data set and, where the stage is known by
 // its components, the exact small-signal network, with the -3 dB points and the
-// mid-band gain marked. The one place where the figures meet the analysis.
+// mid-band gain marked. The one place where the figures meet the network and
+// the response model.
 #pragma once
 
 #include <string>
 
-#include "analysis/exact_network.h"
-#include "analysis/stage_analysis.h"
+#include "network/frequency_search.h"
+#include "network/network.h"
 #include "core/data_set.h"
 #include "figures/bode_figure.h"
 #include "figures/overlay.h"
@@ -21,13 +22,13 @@ struct StageResponse {
   core::DataSet dataSet;
   // The exact network of the stage; null for a data set without components (a
   // data-set file), which is drawn by its model alone.
-  const analysis::Network* network = nullptr;
+  const network::Network* network = nullptr;
   // The -3 dB points to mark: the exact network's, or the model's without one.
-  analysis::Band band;
+  network::Band band;
 };
 
 // The -3 dB points of the data set's response model.
-analysis::Band ModelBand(const core::DataSet& dataSet);
+network::Band ModelBand(const core::DataSet& dataSet);
 
 // Whole decades from 10 Hz to 10 MHz, widened to a decade beyond each -3 dB point
 // (or corner, where a point does not exist).

@@ -4,8 +4,9 @@
 
 #include <cmath>
 
-#include "analysis/exact_network.h"
-#include "analysis/worked_examples.h"
+#include "analysis/stage_analysis.h"
+#include "analysis/worked_examples_test_data.h"
+#include "circuits/bjt/bjt_amplifier.h"
 
 namespace figures {
 namespace {
@@ -19,14 +20,13 @@ const Curve* Find(const std::vector<Curve>& curves, const std::string& id) {
 
 // The BJT worked example as the figure gets it from the stage analysis.
 struct BjtExample {
-  analysis::Network network;
+  circuits::Evaluation evaluation = circuits::bjt::EvaluateBjt(analysis::kBjtExample);
   StageResponse response;
   BjtExample() {
-    const circuits::BjtResults out = circuits::CalculateBjt(analysis::kBjtExample);
-    network = analysis::BjtNetwork(analysis::kBjtExample, out);
-    response.dataSet = {out.F_low1, out.F_low2, out.F_high, out.Avs, "BJT AMPLIFIER"};
-    response.network = &network;
-    response.band = analysis::AnalyseBjt(analysis::kBjtExample, out).exact;
+    const circuits::Evaluation& e = evaluation;
+    response.dataSet = {e.F_low1, e.F_low2, e.F_high, e.Avs, "BJT AMPLIFIER"};
+    response.network = &evaluation.network;
+    response.band = analysis::AnalyseStage(e).exact;
   }
 };
 

@@ -1,11 +1,10 @@
 #include "shell/circuit_menu.h"
 
-#include <optional>
+#include <algorithm>
+#include <span>
+#include <string>
 
-#include "circuits/bjt_amplifier.h"
-#include "circuits/emitter_follower.h"
-#include "circuits/fet_amplifier.h"
-#include "circuits/valve_amplifier.h"
+#include "circuit_list/circuit_list.h"
 #include "core/console_routines.h"
 #include "core/doc_viewer.h"
 #include "dataset/data_set_screens.h"
@@ -15,37 +14,39 @@ namespace shell {
 
 namespace {
 
-using Calculation = void (*)(core::Context&, double&, double&, double&, double&);
-
-// Neither menu upper-cases its key: both cases of every letter are listed.
-Calculation CalculationFor(std::uint8_t key) {
-  switch (key) {
-    case '1': case 'F': case 'f': return circuits::FetAmplifier;
-    case '2': case 'B': case 'b': return circuits::BjtAmplifier;
-    case '3': case 'E': case 'e': return circuits::EmitterFollower;
-    case '4': case 'V': case 'v': return circuits::ValveAmplifier;
-    default: return nullptr;
+// The circuit a key of either menu chooses: its digit (its place in the list) or
+// its letter. Neither menu upper-cases its key: both cases of every letter count.
+const circuits::Circuit* CircuitFor(std::uint8_t key) {
+  const std::span<const circuits::Circuit* const> all = circuit_list::Circuits();
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    if (std::size_t{key} == '1' + i || (key >= 'A' && core::UpperCase(key) == all[i]->letter)) return all[i];
   }
+  return nullptr;
 }
 
-// Lines of the circuit file before each circuit's section.
-std::optional<std::int16_t> SectionStart(std::uint8_t key) {
-  switch (key) {
-    case '1': case 'F': case 'f': return 0;
-    case '2': case 'B': case 'b': return 25;
-    case '3': case 'E': case 'e': return 50;
-    case '4': case 'V': case 'v': return 75;
-    default: return std::nullopt;
-  }
+// The key after the circuits' digits, which opens the circuit viewer.
+std::uint8_t ViewerKey() { return static_cast<std::uint8_t>('1' + circuit_list::Circuits().size()); }
+
+// A menu line: the key in its column, then the entry.
+std::string MenuLine(std::size_t indent, std::string_view key, std::size_t keyWidth, std::string_view entry,
+                     std::size_t entryWidth) {
+  std::string line(indent, ' ');
+  line += key;
+  line.resize(indent + keyWidth, ' ');
+  line += entry;
+  line.resize(std::max(line.size(), indent + keyWidth + entryWidth), ' ');
+  return line;
 }
+
+std::string Digit(std::size_t place) { return std::string(1, static_cast<char>('1' + place)); }
 
 bool IsHelpKey(std::uint8_t key) { return key == 'H' || key == 'h' || key == 'D' || key == 'd'; }
 
 void ViewGeneralDocumentation(core::Context& ctx) { core::ViewDocumentation(ctx, 0, false); }
 
-void Calculate(core::Context& ctx, Calculation calculation) {
+void Calculate(core::Context& ctx, const circuits::Circuit& circuit) {
   core::DataSet& ds = ctx.app.dataSet;
-  calculation(ctx, ds.F_low1, ds.F_low2, ds.F_high, ds.Avs);
+  circuit.screen(ctx, ds.F_low1, ds.F_low2, ds.F_high, ds.Avs);
   dataset::ShowDataSetSummary(ctx, ds.F_low1, ds.F_low2, ds.F_high, ds.Avs);
 }
 
@@ -59,15 +60,13 @@ std::uint8_t ShowCircuitMenu(core::Context& ctx, bool& pause) {
     con.write("                   Press Any Key to Continue");
     con.readKey();
   }
-  core::OpenWindow(ctx, 7, 1, 66, 10, 6, 0);
+  const std::span<const circuits::Circuit* const> all = circuit_list::Circuits();
+  core::OpenWindow(ctx, 7, 1, 66, static_cast<std::int16_t>(all.size() + 6), 6, 0);
   con.writeLine();
   con.writeLine("                Select One of the following:");
   con.writeLine();
-  con.writeLine("        1       Field Effect Transistor Circuit         ");
-  con.writeLine("        2       Bipolar Junction Transistor Circuit     ");
-  con.writeLine("        3       Emitter Follower Circuit                ");
-  con.writeLine("        4       Valve Circuit                           ");
-  con.writeLine("        5       Look at Circuits                        ");
+  for (std::size_t i = 0; i < all.size(); ++i) con.writeLine(MenuLine(8, Digit(i), 8, all[i]->menuEntry, 40));
+  con.writeLine(MenuLine(8, Digit(all.size()), 8, "Look at Circuits", 40));
   con.writeLine("        ESC     QUIT this Menu");
   const std::uint8_t key = con.readKey();
   pause = true;
@@ -78,9 +77,9 @@ void RunCircuitMenu(core::Context& ctx) {
   bool pauseBeforeMenu = false;
   for (;;) {
     std::uint8_t key = ShowCircuitMenu(ctx, pauseBeforeMenu);
-    if (const Calculation calculation = CalculationFor(key)) {
-      Calculate(ctx, calculation);
-    } else if (key == '5' || core::UpperCase(key) == 'C') {
+    if (const circuits::Circuit* circuit = CircuitFor(key)) {
+      Calculate(ctx, *circuit);
+    } else if (key == ViewerKey() || core::UpperCase(key) == 'C') {
       RunCircuitViewer(ctx);
       pauseBeforeMenu = false;
     } else if (key == '0' || key == '8' || key == '9') {
@@ -102,14 +101,14 @@ void RunCircuitMenu(core::Context& ctx) {
 
 std::uint8_t ShowCircuitViewerMenu(core::Context& ctx) {
   platform::console::Console& con = ctx.console;
-  core::OpenWindow(ctx, 8, 1, 64, 10, 6, 0);
+  const std::span<const circuits::Circuit* const> all = circuit_list::Circuits();
+  core::OpenWindow(ctx, 8, 1, 64, static_cast<std::int16_t>(all.size() + 6), 6, 0);
   con.writeLine();
   con.writeLine("           Which circuit do you want to see ?");
   con.writeLine();
-  con.writeLine("           1              FET  ");
-  con.writeLine("           2              BJT  ");
-  con.writeLine("           3              EMITTER FOLLOWER  ");
-  con.writeLine("           4              VALVE  ");
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    con.writeLine(MenuLine(11, Digit(i), 15, std::string(all[i]->viewerEntry) + "  ", 0));
+  }
   con.writeLine("           ESC            QUIT THIS MENU");
   return con.readKey();
 }
@@ -117,8 +116,8 @@ std::uint8_t ShowCircuitViewerMenu(core::Context& ctx) {
 void RunCircuitViewer(core::Context& ctx) {
   for (;;) {
     const std::uint8_t key = ShowCircuitViewerMenu(ctx);
-    if (const std::optional<std::int16_t> start = SectionStart(key)) {
-      core::ViewDocumentation(ctx, *start, true);
+    if (const circuits::Circuit* circuit = CircuitFor(key)) {
+      core::ViewDocumentation(ctx, circuit->viewerSection, true);
     } else if (IsHelpKey(key)) {
       ViewGeneralDocumentation(ctx);
     }

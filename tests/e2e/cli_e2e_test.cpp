@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "circuit_list/circuit_list.h"
+#include "cli/command_line.h"
 #include "e2e/harness.h"
 #include "e2e/scenarios.h"
 #include "support/temp_folder.h"
@@ -90,9 +92,21 @@ TEST(CliE2e, HelpAndTheManualPageNameTheSameCommandsAndOptions) {
   EXPECT_EQ(warnings, "") << "man warns about the page";
   ASSERT_NE(page.find("SYNOPSIS"), std::string::npos) << page;
   const std::string help = Zorvane({"--help"}).out;
-  for (const char* word : {"stage", "table", "plot", "--json", "--save", "--from", "--to", "--scale", "--per",
-                           "--format", "csv", "tsv", "-o", "--gain", "--phase", "--size", "--version", "fet", "bjt",
-                           "follower", "valve", "IDss", "Rser", "Rpl", "meg", "4k7", "4R7", "10uF"}) {
+  // Every name of the command line's table and of the list of circuits, and the
+  // value notation's examples.
+  std::vector<std::string> words = {"--version", "meg", "4k7", "4R7", "10uF"};
+  for (const cli::Command& command : cli::Commands()) {
+    words.emplace_back(command.name);
+    for (const cli::Option& option : command.options) {
+      words.emplace_back(option.name);
+      words.insert(words.end(), option.choices.begin(), option.choices.end());
+    }
+  }
+  for (const circuits::Circuit* circuit : circuit_list::Circuits()) {
+    words.emplace_back(circuit->name);
+    for (const circuits::InputInfo& input : circuit->inputs) words.emplace_back(input.symbol);
+  }
+  for (const std::string& word : words) {
     EXPECT_NE(help.find(word), std::string::npos) << word << " in --help";
     EXPECT_NE(page.find(word), std::string::npos) << word << " in the manual page";
   }
@@ -118,7 +132,7 @@ TEST(CliE2e, BadCommandLinesGiveTheirCodeAndOneLine) {
       {{"stage", "mosfet", "Vdd=12"}, 2, "zorvane: unknown circuit 'mosfet' (circuits: fet, bjt, follower, valve)\n"},
       {{"table", "mosfet", "Vdd=12"}, 2, "zorvane: unknown circuit 'mosfet' (circuits: fet, bjt, follower, valve)\n"},
       {Command("stage", bjt, {"--bogus"}), 2, "zorvane: The following argument was not expected: --bogus\n"},
-      {{"launch"}, 2, "zorvane: unknown command 'launch' (commands: stage, table, plot; see zorvane --help)\n"},
+      {{"launch"}, 2, "zorvane: unknown command 'launch' (commands: stage, table, plot, bode; see zorvane --help)\n"},
       {{"table", "no-such-file.dta"}, 1, "zorvane: no-such-file.dta: cannot open: No such file or directory\n"},
       {{"plot", folder.path()}, 1, "zorvane: " + folder.path() + ": cannot open: Is a directory\n"},
       {Command("table", bjt, {"--from", "1000", "--to", "10"}), 2,

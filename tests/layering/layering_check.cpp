@@ -28,12 +28,17 @@ constexpr std::array kLayers{
     Layer{"platform/console", 0}, Layer{"platform/graphics", 1},
     Layer{"platform/files", 2},   Layer{"platform/printer", 2},
     Layer{"platform/terminal", 3}, Layer{"core", 4},
-    Layer{"dataset", 5},          Layer{"circuits", 6},
-    Layer{"files", 7},            Layer{"response", 8},
-    Layer{"analysis", 9},         Layer{"graphs", 10},
-    Layer{"figures", 10},
-    Layer{"cli", 11},             Layer{"shell", 12},
+    Layer{"dataset", 5},          Layer{"network", 5},
+    Layer{"circuits", 6},         Layer{"circuits/*", 7},
+    Layer{"circuit_list", 8},     Layer{"files", 9},
+    Layer{"response", 10},        Layer{"analysis", 11},
+    Layer{"graphs", 12},          Layer{"figures", 12},
+    Layer{"cli", 13},
+    Layer{"shell", 14},
 };
+
+// The folders below these are layers of their own (circuits/bjt is not circuits).
+constexpr std::array<std::string_view, 2> kFoldersOfFolders{"platform", "circuits"};
 
 // The folders that own a device and so may talk to the operating system.
 constexpr std::array<std::string_view, 3> kSystemFolders{"platform/terminal", "platform/files",
@@ -57,7 +62,9 @@ constexpr std::string_view kTestFixtures = "support/";
 std::string FolderOf(std::string_view path) {
   const std::size_t first = path.find('/');
   if (first == std::string_view::npos) return {};
-  if (path.substr(0, first) == "platform") {
+  const std::string_view top = path.substr(0, first);
+  if (std::find(kFoldersOfFolders.begin(), kFoldersOfFolders.end(), top) != kFoldersOfFolders.end() &&
+      path.find('/', first + 1) != std::string_view::npos) {
     const std::size_t second = path.find('/', first + 1);
     if (second == std::string_view::npos) return {};
     return std::string(path.substr(0, second));
@@ -65,9 +72,16 @@ std::string FolderOf(std::string_view path) {
   return std::string(path.substr(0, first));
 }
 
+// "circuits/*" stands for every circuit's folder.
 std::optional<int> RankOf(std::string_view folder) {
   for (const Layer& layer : kLayers) {
     if (layer.folder == folder) return layer.rank;
+  }
+  const std::size_t slash = folder.find('/');
+  if (slash == std::string_view::npos) return std::nullopt;
+  for (const Layer& layer : kLayers) {
+    if (layer.folder.ends_with("/*") && layer.folder.substr(0, layer.folder.size() - 1) == folder.substr(0, slash + 1))
+      return layer.rank;
   }
   return std::nullopt;
 }

@@ -1,4 +1,4 @@
-#include "circuits/emitter_follower.h"
+#include "circuits/follower/emitter_follower.h"
 
 #include <string>
 #include <vector>
@@ -7,7 +7,7 @@
 
 #include "circuits/circuit_test_support.h"
 
-namespace circuits {
+namespace circuits::follower {
 namespace {
 
 using circuits_testing::SameTo7Digits;
@@ -164,4 +164,4 @@ TEST(EmitterFollower, RefusedEntryIsAskedAgainBelowTheMessageAndStoresNothing) {
 }
 
 }  // namespace
-}  // namespace circuits
+}  // namespace circuits::follower

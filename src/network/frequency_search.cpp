@@ -1,10 +1,10 @@
-#include "analysis/frequency_search.h"
+#include "network/frequency_search.h"
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
-namespace analysis {
+namespace network {
 
 namespace {
 
@@ -168,4 +168,4 @@ Difference LargestDifference(const std::function<GainPhase(double)>& a,
   return {Largest(gain, grid, gains).value, Largest(phase, grid, phases).value};
 }
 
-}  // namespace analysis
+}  // namespace network

@@ -1,97 +1,18 @@
-#include "analysis/exact_network.h"
+#include "network/network.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <numbers>
 #include <span>
 #include <utility>
 
-#include "circuits/circuit_math.h"
-
-namespace analysis {
+namespace network {
 
 namespace {
 
 using Complex = std::complex<double>;
-
-// Builds a network node by node. A resistor of 0 ohms joins its two nodes: it goes
-// in as a short, which nodal analysis takes as a 0 V source.
-class Builder {
- public:
-  Builder() { network_.nodeNames.emplace_back("0"); }
-
-  int node(std::string_view name) {
-    network_.nodeNames.emplace_back(name);
-    return static_cast<int>(network_.nodeNames.size()) - 1;
-  }
-  void resistor(std::string_view name, int a, int b, double ohms) {
-    if (ohms == 0) {
-      add({ElementKind::kVoltageSource, "V" + std::string(name), a, b, 0});
-    } else {
-      add({ElementKind::kResistor, std::string(name), a, b, ohms});
-    }
-  }
-  void capacitor(std::string_view name, int a, int b, double farads, CapacitorState state) {
-    switch (state) {
-      case CapacitorState::kInPlace:
-        add({ElementKind::kCapacitor, std::string(name), a, b, farads});
-        break;
-      case CapacitorState::kShorted:
-        add({ElementKind::kVoltageSource, "V" + std::string(name), a, b, 0});
-        break;
-      case CapacitorState::kOpen:
-        break;
-    }
-  }
-  void element(Element e) { add(std::move(e)); }
-  Network finish(int output) {
-    network_.output = output;
-    return std::move(network_);
-  }
-
- private:
-  void add(Element e) { network_.elements.push_back(std::move(e)); }
-  Network network_;
-};
-
-// The source with its resistance and C1 up to the input node, which a resistor to
-// ground loads (the FET's, BJT's and valve's input resistance, the follower's base
-// divider): the node.
-int InputSide(Builder& b, double sourceOhms, double C1, std::string_view inputName,
-              double inputOhms, CapacitorState c1) {
-  const int in = b.node("in");
-  const int source = b.node("src");
-  const int input = b.node("input");
-  b.element({ElementKind::kVoltageSource, "Vs", in, 0, 1});
-  b.resistor("Rsource", in, source, sourceOhms);
-  b.capacitor("C1", source, input, C1, c1);
-  b.resistor(inputName, input, 0, inputOhms);
-  return input;
-}
-
-// From the node that the output resistance loads: C2, then the load with CL.
-Network OutputSide(Builder& b, int stageOutput, double C2, double loadOhms, double CL,
-                   const Capacitors& caps) {
-  const int out = b.node("out");
-  b.capacitor("C2", stageOutput, out, C2, caps.C2);
-  b.resistor("RL", out, 0, loadOhms);
-  b.capacitor("CL", out, 0, CL, caps.CL);
-  return b.finish(out);
-}
-
-// A controlled current from the output node to ground: the output then swings
-// against the input, as an inverting stage does for a positive transconductance.
-Network TransconductanceStage(double sourceOhms, double C1, double inputOhms, double gm,
-                              double outputOhms, double C2, double loadOhms, double CL,
-                              const Capacitors& caps) {
-  Builder b;
-  const int input = InputSide(b, sourceOhms, C1, "Rin", inputOhms, caps.C1);
-  const int stage = b.node("stage");
-  b.element({ElementKind::kTransconductance, "Gm", stage, 0, gm, input, 0});
-  b.resistor("Rout", stage, 0, outputOhms);
-  return OutputSide(b, stage, C2, loadOhms, CL, caps);
-}
 
 // The nodal equations' real parts and the parts that grow with j omega, row by
 // row. Rows and columns count the unknowns from 1, as nodes are numbered; ground
@@ -179,44 +100,39 @@ std::string Number(double value) {
 
 }  // namespace
 
-Network FetNetwork(const circuits::FetInputs& in, const circuits::FetResults& out,
-                   const Capacitors& caps) {
-  return TransconductanceStage(in.Rso, in.C1, out.Rin, out.gm, in.RD, in.C2, in.RL, in.CL, caps);
+Builder::Builder() { network_.nodeNames.emplace_back("0"); }
+
+int Builder::node(std::string_view name) {
+  network_.nodeNames.emplace_back(name);
+  return static_cast<int>(network_.nodeNames.size()) - 1;
 }
 
-Network BjtNetwork(const circuits::BjtInputs& in, const circuits::BjtResults& out,
-                   const Capacitors& caps) {
-  // The collector current follows the base voltage across re + Rem.
-  return TransconductanceStage(in.Rs, in.C1, out.Rin, 1 / (out.re + in.Rem), in.Rc, in.C2, in.RL,
-                               in.CL, caps);
+void Builder::resistor(std::string_view name, int a, int b, double ohms) {
+  if (ohms == 0) {
+    element({ElementKind::kVoltageSource, "V" + std::string(name), a, b, 0});
+  } else {
+    element({ElementKind::kResistor, std::string(name), a, b, ohms});
+  }
 }
 
-Network ValveNetwork(const circuits::ValveInputs& in, const circuits::ValveResults& out,
-                     const Capacitors& caps) {
-  Builder b;
-  const int grid = InputSide(b, in.Rs, in.C1, "Rin", out.Rin, caps.C1);
-  const int source = b.node("valve");
-  const int plate = b.node("plate");
-  b.element({ElementKind::kVoltageGain, "Eu", source, 0, -in.u, grid, 0});
-  b.resistor("Rpl", source, plate, in.Rpl);
-  b.resistor("Rp", plate, 0, in.Rp);
-  return OutputSide(b, plate, in.C2, in.Rl, in.Cl, caps);
+void Builder::capacitor(std::string_view name, int a, int b, double farads, CapacitorState state) {
+  switch (state) {
+    case CapacitorState::kInPlace:
+      element({ElementKind::kCapacitor, std::string(name), a, b, farads});
+      break;
+    case CapacitorState::kShorted:
+      element({ElementKind::kVoltageSource, "V" + std::string(name), a, b, 0});
+      break;
+    case CapacitorState::kOpen:
+      break;
+  }
 }
 
-Network EmitterFollowerNetwork(const circuits::EmitterFollowerInputs& in,
-                               const circuits::EmitterFollowerResults& out,
-                               const Capacitors& caps) {
-  Builder b;
-  const int base = InputSide(b, in.RS, in.C1, "RB", out.RB, caps.C1);
-  const int inner = b.node("inner");
-  const int emitter = b.node("emitter");
-  const double rpi = in.BETA * out.re;
-  b.resistor("Rpi", base, inner, rpi);
-  // (BETA - 1) times the base current V(base, inner) / rpi, from the supply into the emitter.
-  b.element({ElementKind::kTransconductance, "Gce", 0, inner, (in.BETA - 1) / rpi, base, inner});
-  b.resistor("Rser", inner, emitter, in.Rser);
-  b.resistor("Rem", emitter, 0, in.Rem);
-  return OutputSide(b, emitter, in.C2, in.RL, in.CL, caps);
+void Builder::element(Element e) { network_.elements.push_back(std::move(e)); }
+
+Network Builder::finish(int output) {
+  network_.output = output;
+  return std::move(network_);
 }
 
 NetworkSolver::NetworkSolver(const Network& network) {
@@ -264,7 +180,7 @@ NetworkSolver::NetworkSolver(const Network& network) {
 }
 
 std::complex<double> NetworkSolver::at(double f) const {
-  const double omega = circuits::kTwoPi * f;
+  const double omega = 2 * std::numbers::pi * f;
   std::vector<Complex> work(conductance_.size() + sources_.size());
   const std::span<Complex> a = std::span(work).first(conductance_.size());
   const std::span<Complex> b = std::span(work).last(sources_.size());
@@ -302,4 +218,4 @@ std::string NetlistElements(const Network& network) {
   return text;
 }
 
-}  // namespace analysis
+}  // namespace network

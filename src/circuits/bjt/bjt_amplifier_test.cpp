@@ -1,4 +1,4 @@
-#include "circuits/bjt_amplifier.h"
+#include "circuits/bjt/bjt_amplifier.h"
 
 #include <string>
 #include <vector>
@@ -7,7 +7,7 @@
 
 #include "circuits/circuit_test_support.h"
 
-namespace circuits {
+namespace circuits::bjt {
 namespace {
 
 using circuits_testing::SameTo7Digits;
@@ -171,4 +171,4 @@ TEST(BjtAmplifier, StoresANegativeBiasCurrentWithoutAMessage) {
 }
 
 }  // namespace
-}  // namespace circuits
+}  // namespace circuits::bjt

@@ -6,9 +6,11 @@
 
 #include <string_view>
 
+#include "circuits/circuit.h"
 #include "core/app_state.h"
+#include "network/network.h"
 
-namespace circuits {
+namespace circuits::bjt {
 
 struct BjtInputs {
   double Vcc = 0;   // supply voltage (volts)
@@ -50,4 +52,18 @@ BjtResults CalculateBjt(const BjtInputs& in);
 // then stores the four numbers and the comment.
 void BjtAmplifier(core::Context& ctx, double& F_low1, double& F_low2, double& F_high, double& Avs);
 
-}  // namespace circuits
+// The exact small-signal network: the source with Rs, C1, the input resistance Rin,
+// a transconductance 1 / (re + Rem) from the base to the collector, Rc, C2, and RL
+// in parallel with CL.
+network::Network BjtNetwork(const BjtInputs& in, const BjtResults& out, const network::Capacitors& caps = {});
+
+// IE and VCE = Vcc - IE (Rc + Reb + Rem): active, saturated or cut off.
+BiasVerdict BjtBias(const BjtInputs& in, const BjtResults& out);
+
+// Everything the formulas give for these inputs.
+Evaluation EvaluateBjt(const BjtInputs& in, const network::Capacitors& caps = {});
+
+// The BJT amplifier's description.
+const Circuit& BjtCircuit();
+
+}  // namespace circuits::bjt

@@ -6,9 +6,11 @@
 
 #include <string_view>
 
+#include "circuits/circuit.h"
 #include "core/app_state.h"
+#include "network/network.h"
 
-namespace circuits {
+namespace circuits::follower {
 
 struct EmitterFollowerInputs {
   double RB1 = 0;   // base divider resistor, supply to base (ohms)
@@ -56,4 +58,21 @@ EmitterFollowerResults CalculateEmitterFollower(const EmitterFollowerInputs& in)
 // present.
 void EmitterFollower(core::Context& ctx, double& F_low1, double& F_low2, double& F_high, double& Avs);
 
-}  // namespace circuits
+// The exact small-signal network, a T-model whose input and output load each
+// other: the divider RB at the base, BETA * re from the base to the inner emitter,
+// which a current of (BETA - 1) base currents feeds so that the emitter carries
+// BETA base currents, as the formulas take it; then Rser, Rem (the output), C2, RL
+// with CL.
+network::Network EmitterFollowerNetwork(const EmitterFollowerInputs& in, const EmitterFollowerResults& out,
+                                        const network::Capacitors& caps = {});
+
+// IE and VCE = Vcc - IE (Rc + Rser + Rem): active, saturated or cut off.
+BiasVerdict EmitterFollowerBias(const EmitterFollowerInputs& in, const EmitterFollowerResults& out);
+
+// Everything the formulas give for these inputs.
+Evaluation EvaluateEmitterFollower(const EmitterFollowerInputs& in, const network::Capacitors& caps = {});
+
+// The emitter follower's description.
+const Circuit& EmitterFollowerCircuit();
+
+}  // namespace circuits::follower

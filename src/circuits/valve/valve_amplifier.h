@@ -6,9 +6,11 @@
 
 #include <string_view>
 
+#include "circuits/circuit.h"
 #include "core/app_state.h"
+#include "network/network.h"
 
-namespace circuits {
+namespace circuits::valve {
 
 struct ValveInputs {
   double Vht = 0;  // supply voltage (volts); takes no part in the calculation
@@ -46,4 +48,18 @@ ValveResults CalculateValve(const ValveInputs& in);
 // stores the four numbers and the comment, and marks the data set as present.
 void ValveAmplifier(core::Context& ctx, double& F_low1, double& F_low2, double& F_high, double& Avs);
 
-}  // namespace circuits
+// The exact small-signal network: the grid resistor Rg as the input resistance;
+// the valve as a source of -u times the grid voltage behind Rpl, the plate
+// resistor Rp, C2, and Rl with Cl.
+network::Network ValveNetwork(const ValveInputs& in, const ValveResults& out, const network::Capacitors& caps = {});
+
+// The formulas give no bias point (Vht and Rk take no part): "not assessed".
+BiasVerdict ValveBias(const ValveInputs& in, const ValveResults& out);
+
+// Everything the formulas give for these inputs.
+Evaluation EvaluateValve(const ValveInputs& in, const network::Capacitors& caps = {});
+
+// The valve amplifier's description.
+const Circuit& ValveCircuit();
+
+}  // namespace circuits::valve

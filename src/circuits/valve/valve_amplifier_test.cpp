@@ -1,4 +1,4 @@
-#include "circuits/valve_amplifier.h"
+#include "circuits/valve/valve_amplifier.h"
 
 #include <string>
 #include <vector>
@@ -7,7 +7,7 @@
 
 #include "circuits/circuit_test_support.h"
 
-namespace circuits {
+namespace circuits::valve {
 namespace {
 
 using circuits_testing::SameTo7Digits;
@@ -159,4 +159,4 @@ TEST(ValveAmplifier, RefusedEntryIsAskedAgainBelowTheMessageAndStoresNothing) {
 }
 
 }  // namespace
-}  // namespace circuits
+}  // namespace circuits::valve

@@ -1,4 +1,4 @@
-#include "circuits/fet_amplifier.h"
+#include "circuits/fet/fet_amplifier.h"
 
 #include <string>
 #include <vector>
@@ -7,7 +7,7 @@
 
 #include "circuits/circuit_test_support.h"
 
-namespace circuits {
+namespace circuits::fet {
 namespace {
 
 using circuits_testing::SameTo7Digits;
@@ -177,4 +177,4 @@ TEST(FetAmplifier, AcceptsACorrectedEntryAfterARefusedOne) {
 }
 
 }  // namespace
-}  // namespace circuits
+}  // namespace circuits::fet

@@ -5,10 +5,12 @@
 
 #include <string_view>
 
+#include "circuits/circuit.h"
 #include "circuits/circuit_math.h"
 #include "core/app_state.h"
+#include "network/network.h"
 
-namespace circuits {
+namespace circuits::fet {
 
 struct FetInputs {
   double RG1 = 0;   // upper gate divider resistor (ohms)
@@ -57,4 +59,20 @@ FetResults CalculateFet(const FetInputs& in);
 // stores the four numbers and the comment.
 void FetAmplifier(core::Context& ctx, double& F_low1, double& F_low2, double& F_high, double& Avs);
 
-}  // namespace circuits
+// The exact small-signal network: the source with Rso, C1, the input resistance
+// Rin, the transconductance gm from the gate to the drain, RD, C2, and RL in
+// parallel with CL.
+network::Network FetNetwork(const FetInputs& in, const FetResults& out, const network::Capacitors& caps = {});
+
+// ID, VGS = VG - ID RS and VDS = Vdd - ID (RD + RS): "saturation", "ohmic" or
+// "gate forward-biased". The warnings: "fet-gate-forward-biased" (VGS > 0),
+// "fet-ohmic" (VDS < VGS - Vp) and "fet-negative-gm".
+BiasVerdict FetBias(const FetInputs& in, const FetResults& out);
+
+// Everything the formulas give for these inputs.
+Evaluation EvaluateFet(const FetInputs& in, const network::Capacitors& caps = {});
+
+// The FET amplifier's description.
+const Circuit& FetCircuit();
+
+}  // namespace circuits::fet

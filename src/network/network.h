@@ -1,5 +1,5 @@
-// The exact small-signal network that a circuit's formulas imply, with its three
-// capacitors C1, C2 and CL in place at once (or any of them made ideal), solved by
+// A small-signal network of resistors, capacitors, sources and controlled sources
+// (each circuit builds its own exact network from its formulas' figures), solved by
 // complex nodal analysis at one frequency, and written as a circuit-simulator
 // netlist so that an outside simulator can check the same network. Pure.
 #pragma once
@@ -9,12 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "circuits/bjt_amplifier.h"
-#include "circuits/emitter_follower.h"
-#include "circuits/fet_amplifier.h"
-#include "circuits/valve_amplifier.h"
 
-namespace analysis {
+namespace network {
 
 enum class ElementKind {
   kResistor,          // value in ohms
@@ -52,24 +48,21 @@ struct Capacitors {
   CapacitorState CL = CapacitorState::kInPlace;
 };
 
-// FET and BJT: the source with its resistance, C1, the input resistance Rin, a
-// transconductance from the input to the output node (the FET's gm; the BJT's
-// 1 / (re + Rem)), the output resistance (RD; Rc), C2, and RL in parallel with CL.
-Network FetNetwork(const circuits::FetInputs& in, const circuits::FetResults& out,
-                   const Capacitors& caps = {});
-Network BjtNetwork(const circuits::BjtInputs& in, const circuits::BjtResults& out,
-                   const Capacitors& caps = {});
-// The valve: the grid resistor Rg as the input resistance; the valve as a source of
-// -u times the grid voltage behind Rpl, the plate resistor Rp, C2, and Rl with Cl.
-Network ValveNetwork(const circuits::ValveInputs& in, const circuits::ValveResults& out,
-                     const Capacitors& caps = {});
-// The emitter follower as a T-model whose input and output load each other: the
-// divider RB at the base, BETA * re from the base to the inner emitter, which a
-// current of (BETA - 1) base currents feeds so that the emitter carries BETA base
-// currents, as the formulas take it; then Rser, Rem (the output), C2, RL with CL.
-Network EmitterFollowerNetwork(const circuits::EmitterFollowerInputs& in,
-                               const circuits::EmitterFollowerResults& out,
-                               const Capacitors& caps = {});
+// Builds a network node by node. A resistor of 0 ohms joins its two nodes: it goes
+// in as a short, which nodal analysis takes as a 0 V source.
+class Builder {
+ public:
+  Builder();
+  // A new node of this name, its number.
+  int node(std::string_view name);
+  void resistor(std::string_view name, int a, int b, double ohms);
+  void capacitor(std::string_view name, int a, int b, double farads, CapacitorState state);
+  void element(Element e);
+  Network finish(int output);
+
+ private:
+  Network network_;
+};
 
 // The network's nodal equations, set up once and solved at any frequency: the
 // voltage at the output node, NaN when the network has no unique solution there.
@@ -92,4 +85,4 @@ std::complex<double> TransferAt(const Network& network, double f);
 // the signal source with "AC 1".
 std::string NetlistElements(const Network& network);
 
-}  // namespace analysis
+}  // namespace network

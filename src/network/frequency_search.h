@@ -5,9 +5,15 @@
 
 #include <functional>
 
-#include "analysis/stage_analysis.h"
+namespace network {
 
-namespace analysis {
+// The overall -3 dB points (relative to the mid-band gain |Avs|), in Hz. A point
+// that does not exist (no gain, or the response never falls 3 dB) is 0; both are 0
+// when the response never comes within 3 dB of |Avs| (corners that overlap).
+struct Band {
+  double lower = 0;
+  double upper = 0;
+};
 
 // The frequencies nearest the response's peak, below and above it, at which the
 // magnitude falls to `reference` / sqrt(2) (-3.0103 dB), found by bracketing on a
@@ -37,4 +43,4 @@ Difference LargestDifference(const std::function<GainPhase(double)>& a,
 // The phase difference brought to -180 < d <= 180 degrees.
 double WrappedDegrees(double degrees);
 
-}  // namespace analysis
+}  // namespace network

@@ -1,4 +1,4 @@
-#include "analysis/frequency_search.h"
+#include "network/frequency_search.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <numbers>
 #include <string>
 
-namespace analysis {
+namespace network {
 namespace {
 
 // One first-order high-pass or low-pass factor's magnitude at f for corner F.
@@ -96,4 +96,4 @@ TEST(WrappedDegrees, BringsAnyDifferenceToAHalfTurnEachWay) {
 }
 
 }  // namespace
-}  // namespace analysis
+}  // namespace network
