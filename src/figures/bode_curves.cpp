@@ -129,12 +129,18 @@ void AddOverlay(BodeFigure& figure, const Overlay& overlay, int number, const st
   const std::string id = "overlay-" + std::to_string(number);
   // The stage's own curves take the first two colours.
   const int colour = number + 1;
-  Curve gain = CurveOf(id, legend, LineStyle::kDotted, colour);
+  // A measurement's few rows show as dots joined by a line; a simulation's many
+  // rows as a dotted curve over the stage's.
+  const bool few = overlay.gain.size() <= kFewOverlayPoints;
+  const LineStyle style = few ? LineStyle::kSolid : LineStyle::kDotted;
+  Curve gain = CurveOf(id, legend, style, colour);
   gain.points = overlay.gain;
+  gain.dotted = few;
   figure.gain.push_back(std::move(gain));
   if (overlay.phase.empty()) return;
-  Curve phase = CurveOf(id + "-phase", "", LineStyle::kDotted, colour);
+  Curve phase = CurveOf(id + "-phase", "", style, colour);
   phase.points = overlay.phase;
+  phase.dotted = few;
   if (response::HasResponse(d.F_high, d.Avs)) {
     for (CurvePoint& p : phase.points) {
       const double model = response::ResponseAt(d.F_low1, d.F_low2, d.F_high, d.Avs, p.hz).phaseDeg;

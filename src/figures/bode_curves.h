@@ -43,6 +43,9 @@ std::vector<double> SampleFrequencies(double from, double to, int perDecade = kP
 // given.
 BodeFigure StageBode(const StageResponse& stage, double from, double to, const std::string& title);
 
+// Overlays of at most this many rows are drawn with a dot at each row.
+inline constexpr std::size_t kFewOverlayPoints = 100;
+
 // The overlay as the figure's curves `overlay-N` (gain) and `overlay-N-phase`,
 // its phases turned by whole turns next to the stage's model, so that a
 // simulator's -180 degrees and the model's 180 fall together.

@@ -28,6 +28,9 @@ struct Curve {
   LineStyle style = LineStyle::kSolid;
   int colour = 0;
   std::vector<CurvePoint> points;
+  // Each point also drawn as a dot: the rows of a measurement, too few to make
+  // a curve of their own.
+  bool dotted = false;
 };
 
 // A region between two curves of one panel, shaded: a spread of the gain or of
