@@ -4,15 +4,16 @@
 #include <cairo-svg.h>
 #include <cairo.h>
 #include <pango/pangocairo.h>
-#include <png.h>
-#include <zlib.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <memory>
 #include <numbers>
+#include <thread>
+#include <vector>
 
+#include "figures/figure_png.h"
 #include "figures/svg_groups.h"
 
 namespace figures {
@@ -437,7 +438,8 @@ void DrawLegend(Canvas& canvas, const BodeFigure& figure, const BodeAxes& axes, 
   canvas.end();
 }
 
-void Draw(Canvas& canvas, const BodeFigure& figure, const BodeAxes& axes) {
+// Everything but the texts: lines, fills and dots, which need no font.
+void DrawGeometry(Canvas& canvas, const BodeFigure& figure, const BodeAxes& axes) {
   cairo_t* cr = canvas.cr();
   const Palette& palette = figure.dark ? kDark : kLight;
   const BodeGeometry& g = axes.geometry;
@@ -451,7 +453,13 @@ void Draw(Canvas& canvas, const BodeFigure& figure, const BodeAxes& axes) {
   DrawCurves(canvas, figure.phase, axes.frequency, axes.phase, g.phase, palette, g.lineWidth);
   DrawTickMarks(cr, axes, palette);
   DrawMarkers(canvas, figure, axes, palette);
-  // The texts last: pango waits for fontconfig at the first of them.
+}
+
+// The texts over the drawing, with the legend, whose entries stand as far apart
+// as their texts are wide. pango waits for fontconfig at the first of them.
+void DrawTexts(Canvas& canvas, const BodeFigure& figure, const BodeAxes& axes) {
+  const Palette& palette = figure.dark ? kDark : kLight;
+  const BodeGeometry& g = axes.geometry;
   DrawMarkerLabels(canvas, figure, axes, palette);
   DrawMidband(canvas, figure, axes, palette);
   DrawAxisLabels(canvas, axes, palette);
@@ -467,58 +475,72 @@ void Draw(Canvas& canvas, const BodeFigure& figure, const BodeAxes& axes) {
 
 std::string StatusText(cairo_status_t status) { return std::string("cairo: ") + cairo_status_to_string(status); }
 
-// The picture as an 8-bit RGB PNG, unfiltered at zlib's fastest level: on these
-// figures (1200 x 900, the BJT example) 8.8 ms for 131 KB, where libpng's
-// adaptive filters at the default level take 40 ms for 100 KB, and the Up filter
-// with the run-length strategy 10 ms for 157 KB.
-std::string PngOf(cairo_surface_t* image, std::string& bytes) {
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  if (png == nullptr) return "libpng: out of memory";
-  png_infop info = png_create_info_struct(png);
-  if (info == nullptr || setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    return "libpng: the PNG cannot be made";
-  }
-  png_set_write_fn(
-      png, &bytes,
-      [](png_structp p, png_bytep data, png_size_t length) {
-        static_cast<std::string*>(png_get_io_ptr(p))->append(reinterpret_cast<const char*>(data), length);
-      },
-      nullptr);
-  const int width = cairo_image_surface_get_width(image);
-  const int height = cairo_image_surface_get_height(image);
-  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8, PNG_COLOR_TYPE_RGB,
-               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
-  png_set_compression_level(png, 1);
-  png_write_info(png, info);
-  // cairo keeps a pixel as a native 32-bit word, x R G B from the high byte: in
-  // memory B G R x on this little-endian machine.
-  png_set_bgr(png);
-  png_set_filler(png, 0, PNG_FILLER_AFTER);
-  const unsigned char* data = cairo_image_surface_get_data(image);
-  const int stride = cairo_image_surface_get_stride(image);
-  for (int y = 0; y < height; ++y) png_write_row(png, data + static_cast<std::ptrdiff_t>(y) * stride);
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  return {};
-}
-
 using SurfacePtr = std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)>;
 using ContextPtr = std::unique_ptr<cairo_t, decltype(&cairo_destroy)>;
 
-// Draws onto the surface and finishes it; the error of the first failure.
+// Draws onto the surface and flushes it; the error of the first failure.
 std::string DrawOnto(cairo_surface_t* surface, const BodeFigure& figure, const BodeAxes& axes, bool svg,
                      std::vector<SvgGroup>* groups) {
   if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) return StatusText(cairo_surface_status(surface));
   const ContextPtr cr(cairo_create(surface), cairo_destroy);
   {
     Canvas canvas(cr.get(), svg, axes.geometry.fontPx);
-    Draw(canvas, figure, axes);
+    DrawGeometry(canvas, figure, axes);
+    DrawTexts(canvas, figure, axes);
     if (groups != nullptr) *groups = canvas.groups();
   }
   if (cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS) return StatusText(cairo_status(cr.get()));
   cairo_surface_flush(surface);
+  return {};
+}
+
+// Below this many rows a band of the picture is not worth a thread of its own.
+constexpr int kLeastRowsABand = 64;
+constexpr int kMostBands = 4;
+
+// The picture's lines drawn in bands of rows at once, each by a cairo context of
+// its own onto its rows of the one image (cairo draws on separate contexts and
+// surfaces from several threads); the texts then onto the whole, by this thread
+// alone, while pango's fonts are shared.
+std::string DrawPicture(cairo_surface_t* image, const BodeFigure& figure, const BodeAxes& axes) {
+  if (cairo_surface_status(image) != CAIRO_STATUS_SUCCESS) return StatusText(cairo_surface_status(image));
+  cairo_surface_flush(image);
+  unsigned char* data = cairo_image_surface_get_data(image);
+  const int width = cairo_image_surface_get_width(image);
+  const int height = cairo_image_surface_get_height(image);
+  const int stride = cairo_image_surface_get_stride(image);
+  const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  const int bands = std::clamp(height / kLeastRowsABand, 1, std::min(cores, kMostBands));
+  std::vector<std::string> errors(static_cast<std::size_t>(bands));
+  {
+    std::vector<std::jthread> workers;
+    for (int b = 0; b < bands; ++b) {
+      const int first = height * b / bands;
+      const int rows = height * (b + 1) / bands - first;
+      workers.emplace_back([=, &figure, &axes, &errors] {
+        const SurfacePtr band(cairo_image_surface_create_for_data(data + static_cast<std::ptrdiff_t>(first) * stride,
+                                                                  CAIRO_FORMAT_RGB24, width, rows, stride),
+                              cairo_surface_destroy);
+        const ContextPtr cr(cairo_create(band.get()), cairo_destroy);
+        cairo_translate(cr.get(), 0, -first);
+        Canvas canvas(cr.get(), false, axes.geometry.fontPx);
+        DrawGeometry(canvas, figure, axes);
+        if (cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS) errors[static_cast<std::size_t>(b)] = StatusText(cairo_status(cr.get()));
+        cairo_surface_flush(band.get());
+      });
+    }
+  }
+  for (const std::string& error : errors) {
+    if (!error.empty()) return error;
+  }
+  cairo_surface_mark_dirty(image);
+  const ContextPtr cr(cairo_create(image), cairo_destroy);
+  {
+    Canvas canvas(cr.get(), false, axes.geometry.fontPx);
+    DrawTexts(canvas, figure, axes);
+  }
+  if (cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS) return StatusText(cairo_status(cr.get()));
+  cairo_surface_flush(image);
   return {};
 }
 
@@ -532,9 +554,10 @@ RenderedFigure RenderBode(const BodeFigure& figure, int width, int height, Figur
   switch (format) {
     case FigureFormat::kPng: {
       const SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height), cairo_surface_destroy);
-      result.error = DrawOnto(surface.get(), figure, axes, false, nullptr);
+      result.error = DrawPicture(surface.get(), figure, axes);
       if (!result.error.empty()) return result;
-      result.error = PngOf(surface.get(), result.bytes);
+      result.bytes = RgbPng(cairo_image_surface_get_data(surface.get()), width, height,
+                            cairo_image_surface_get_stride(surface.get()), result.error);
       return result;
     }
     case FigureFormat::kPdf: {
