@@ -134,7 +134,6 @@ std::optional<Failure> ReadOverlayFile(const std::string& name, figures::Overlay
 }  // namespace
 
 std::optional<Failure> RunBode(const Parsed& options, std::ostream&) {
-  figures::PrepareFonts();
   const std::string& output = options.value("-o");
   if (output.empty()) return Usage("bode: -o OUT.svg, OUT.png or OUT.pdf is needed");
   const std::optional<figures::FigureFormat> format = FormatOf(output);
@@ -162,6 +161,9 @@ std::optional<Failure> RunBode(const Parsed& options, std::ostream&) {
     if (auto f = ReadOverlayFile(overlayNames[i], overlays[i])) return f;
   }
 
+  // Everything read: fontconfig starts in the background while the curves and
+  // the lines are drawn, and is never left half begun by a usage error.
+  figures::PrepareFonts();
   const std::string& title = options.value("--title");
   figures::BodeFigure figure = figures::StageBode(source.response, from, to, title.empty() ? source.title : title);
   figure.dark = options.flag("--dark");

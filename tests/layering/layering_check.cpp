@@ -53,7 +53,8 @@ constexpr std::array<std::string_view, 2> kSystemHeaderFolders{"sys/", "cups/"};
 constexpr std::array<std::string_view, 1> kDrawingFiles{"figures/figure_render.cpp"};
 
 bool IsDrawingHeader(std::string_view header) {
-  return header.starts_with("cairo") || header.starts_with("pango/") || header.starts_with("glib");
+  return header.starts_with("cairo") || header.starts_with("pango/") || header.starts_with("glib") ||
+         header.starts_with("fontconfig/");
 }
 
 // The fixtures the tests share, outside src/.
