@@ -96,8 +96,9 @@ double ValueAxis::value(double position) const {
 
 std::vector<double> ValueAxis::ticks() const {
   std::vector<double> ticks;
-  const long count = std::lround((high - low) / step);
-  for (long i = 0; i <= count; ++i) ticks.push_back(low + static_cast<double>(i) * step);
+  const double count = std::round((high - low) / step);
+  if (!(count >= 0 && count <= kMostTicks)) return ticks;
+  for (int i = 0; i <= static_cast<int>(count); ++i) ticks.push_back(low + i * step);
   return ticks;
 }
 

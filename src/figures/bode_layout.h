@@ -61,8 +61,11 @@ struct ValueAxis {
 
   double y(double value) const;
   double value(double y) const;
+  // The grid's values from `low` to `high`; none for an axis of more than
+  // kMostTicks steps, which only numbers far beyond any stage's give.
   std::vector<double> ticks() const;
 };
+inline constexpr int kMostTicks = 1000;
 
 // The gain step: the least of 1, 2, 5 and 10 dB that divides `span` into at most
 // ten parts (10 dB for any wider span).

@@ -91,6 +91,8 @@ TEST(ValueAxis, BoundsOnWholeStepsWithRoomAboveAndBelow) {
   EXPECT_DOUBLE_EQ(phase.low, 45);
   EXPECT_DOUBLE_EQ(phase.high, 405);
   EXPECT_EQ(phase.ticks(), (std::vector<double>{45, 90, 135, 180, 225, 270, 315, 360, 405}));
+  // Numbers far beyond any stage's get an axis without a grid, not a billion lines.
+  EXPECT_TRUE(PhaseAxis(-1e300, 1e300, 0, 100).ticks().empty());
   // A flat response still gets an axis.
   const ValueAxis flat = GainAxis(6, 6, 0, 100);
   EXPECT_LT(flat.low, 6);

@@ -3,15 +3,12 @@
 #include <cairo-pdf.h>
 #include <cairo-svg.h>
 #include <cairo.h>
-#include <fontconfig/fontconfig.h>
 #include <pango/pangocairo.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdlib>
 #include <memory>
-#include <mutex>
 #include <numbers>
 #include <thread>
 #include <vector>
@@ -547,29 +544,11 @@ std::string DrawPicture(cairo_surface_t* image, const BodeFigure& figure, const 
   return {};
 }
 
-// pango's font map, cairo's font caches and fontconfig's configuration live as
-// long as the process; they are given back as it ends, so that a leak checker
-// finds only what the program itself lost.
-void ReleaseFontsAtExit() {
-  static std::once_flag once;
-  std::call_once(once, [] {
-    std::atexit([] {
-      pango_cairo_font_map_set_default(nullptr);
-      cairo_debug_reset_static_data();
-      FcFini();
-    });
-  });
-}
-
 }  // namespace
 
-void PrepareFonts() {
-  ReleaseFontsAtExit();
-  pango_cairo_font_map_get_default();
-}
+void PrepareFonts() { pango_cairo_font_map_get_default(); }
 
 RenderedFigure RenderBode(const BodeFigure& figure, int width, int height, FigureFormat format) {
-  ReleaseFontsAtExit();
   RenderedFigure result;
   const BodeAxes axes = BodeAxesFor(figure, width, height);
   switch (format) {
