@@ -23,8 +23,8 @@
 namespace cli {
 namespace {
 
-using testing_support::ReadWholeFile;
-using testing_support::TempFolder;
+using support_testing::ReadWholeFile;
+using support_testing::TempFolder;
 
 struct Example {
   std::string circuit;

@@ -16,8 +16,8 @@
 
 namespace {
 
-using testing_support::ReadWholeFile;
-using testing_support::TempFolder;
+using support_testing::ReadWholeFile;
+using support_testing::TempFolder;
 
 constexpr int kWidth = 900;
 constexpr int kHeight = 650;
