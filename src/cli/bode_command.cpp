@@ -3,11 +3,11 @@
 #include <cmath>
 #include <filesystem>
 
+#include "cli/shown_text.h"
 #include "cli/stage.h"
 #include "cli/value_notation.h"
 #include "figures/bode_curves.h"
 #include "figures/figure_render.h"
-#include "files/data_file_load.h"
 #include "platform/files/file_writer.h"
 #include "platform/files/text_file.h"
 
@@ -36,7 +36,7 @@ std::optional<Failure> ReadFigureSize(const std::string& text, int& width, int& 
   const std::optional<int> w = x == std::string::npos ? std::nullopt : number(std::string_view(text).substr(0, x));
   const std::optional<int> h = x == std::string::npos ? std::nullopt : number(std::string_view(text).substr(x + 1));
   if (!w || !h || *w < 1 || *h < 1 || *w > kLargestFigureSide || *h > kLargestFigureSide) {
-    return Usage("--size: '" + text + "' is no size (WxH, such as 1280x960, each 1 to " +
+    return Usage("--size: '" + Echoed(text) + "' is no size (WxH, such as 1280x960, each 1 to " +
                  std::to_string(kLargestFigureSide) + ")");
   }
   width = *w;
@@ -54,7 +54,7 @@ std::optional<figures::FigureFormat> FormatOf(const std::string& name) {
 std::optional<Failure> ReadFrequency(const std::string& option, const std::string& text, double& value) {
   if (text.empty()) return std::nullopt;
   const std::optional<double> read = ParseValue(text, Quantity::kFrequency);
-  if (!read || !(*read > 0)) return Usage(option + ": '" + text + "' is no frequency above 0");
+  if (!read || !(*read > 0)) return Usage(option + ": '" + Echoed(text) + "' is no frequency above 0");
   value = *read;
   return std::nullopt;
 }
@@ -87,8 +87,10 @@ std::string DefaultTitle(std::string_view name, const core::DataSet& d, const ne
 
 std::optional<Failure> ReadFigureSource(const std::vector<std::string>& operands, FigureSource& source) {
   if (operands.empty()) return Usage("bode: a FILE or a CIRCUIT with its NAME=VALUE inputs is needed");
-  if (const Circuit* circuit = FindCircuit(operands[0])) {
-    const Assignments assignments = ReadAssignments(*circuit, std::span(operands).subspan(1));
+  const StageOperands given = ReadStageOperands(operands);
+  if (given.failure) return given.failure;
+  if (const Circuit* circuit = given.circuit) {
+    const Assignments assignments = ReadAssignments(*circuit, given.assignments);
     if (!assignments.error.empty()) return Usage(std::string(circuit->name) + ": " + assignments.error);
     const Stage stage = CalculateStage(*circuit, assignments.inputs);
     source.evaluation = circuit->evaluate(assignments.inputs.values, {});
@@ -103,31 +105,25 @@ std::optional<Failure> ReadFigureSource(const std::vector<std::string>& operands
     source.title = DefaultTitle(circuit->title, stage.dataSet, stage.analysis.exact);
     return std::nullopt;
   }
-  if (operands.size() > 1) {
-    std::string names;
-    for (const Circuit* circuit : Circuits()) names += (names.empty() ? "" : ", ") + std::string(circuit->name);
-    return Usage("unknown circuit '" + operands[0] + "' (circuits: " + names + ")");
-  }
-  platform::files::TextReader reader;
-  if (!reader.open(operands[0])) return Failure{kFileFailure, operands[0] + ": " + reader.error().message};
-  const files::LoadedFile loaded = files::ReadDataFile(reader);
-  if (reader.error().code != 0) return Failure{kFileFailure, operands[0] + ": " + reader.error().message};
-  source.response.dataSet = loaded.dataSet;
-  source.response.band = figures::ModelBand(loaded.dataSet);
-  const std::string& comment = loaded.dataSet.comments;
+  // A data-set or table file: its four numbers, without components.
+  const Source file = ReadSource(operands);
+  if (file.failure) return file.failure;
+  source.response.dataSet = file.dataSet;
+  source.response.band = figures::ModelBand(file.dataSet);
+  const std::string& comment = file.dataSet.comments;
   source.title = DefaultTitle(comment.empty() ? std::filesystem::path(operands[0]).filename().string() : comment,
-                              loaded.dataSet, source.response.band);
+                              file.dataSet, source.response.band);
   return std::nullopt;
 }
 
 std::optional<Failure> ReadOverlayFile(const std::string& name, figures::Overlay& overlay) {
   platform::files::TextReader reader;
-  if (!reader.open(name)) return Failure{kFileFailure, name + ": " + reader.error().message};
+  if (!reader.open(name)) return Failure{kFileFailure, Echoed(name) + ": " + reader.error().message};
   std::string text;
   while (!reader.eof()) text += reader.readLine(kOverlayLineCapacity) + "\n";
-  if (reader.error().code != 0) return Failure{kFileFailure, name + ": " + reader.error().message};
+  if (reader.error().code != 0) return Failure{kFileFailure, Echoed(name) + ": " + reader.error().message};
   overlay = figures::ReadOverlay(text);
-  if (!overlay.error.empty()) return Usage("--overlay: " + name + ": " + overlay.error);
+  if (!overlay.error.empty()) return Usage("--overlay: " + Echoed(name) + ": " + overlay.error);
   return std::nullopt;
 }
 
@@ -137,7 +133,7 @@ std::optional<Failure> RunBode(const Parsed& options, std::ostream&) {
   const std::string& output = options.value("-o");
   if (output.empty()) return Usage("bode: -o OUT.svg, OUT.png or OUT.pdf is needed");
   const std::optional<figures::FigureFormat> format = FormatOf(output);
-  if (!format) return Usage("-o: '" + output + "' ends neither in .svg, .png nor .pdf");
+  if (!format) return Usage("-o: '" + Echoed(output) + "' ends neither in .svg, .png nor .pdf");
   int width = kDefaultWidth;
   int height = kDefaultHeight;
   if (!options.value("--size").empty()) {
@@ -172,11 +168,11 @@ std::optional<Failure> RunBode(const Parsed& options, std::ostream&) {
                         std::filesystem::path(overlayNames[i]).filename().string(), source.response.dataSet);
   }
   const figures::RenderedFigure rendered = figures::RenderBode(figure, width, height, *format);
-  if (!rendered.error.empty()) return Failure{kFileFailure, output + ": " + rendered.error};
+  if (!rendered.error.empty()) return Failure{kFileFailure, Echoed(output) + ": " + rendered.error};
 
   platform::files::FileWriter writer;
   if (writer.open(output) && writer.write(rendered.bytes) && writer.commit()) return std::nullopt;
-  return Failure{kFileFailure, output + ": " + writer.error().message};
+  return Failure{kFileFailure, Echoed(output) + ": " + writer.error().message};
 }
 
 }  // namespace cli

@@ -251,6 +251,20 @@ TEST(BodeCommand, ADataSetFileIsDrawnByItsModelAndMarkedAtTheModelsPoints) {
   EXPECT_NEAR(svg.dataHz.at("lower-3db"), lower, lower * 1e-5);
 }
 
+TEST(BodeCommand, AStageFileWithAChangedValueIsDrawnAsThatStage) {
+  const TempFolder folder;
+  const Example& bjt = Examples()[1];
+  ASSERT_EQ(Zorvane(Command("stage", bjt, {"--save-stage", folder / "bjt.stage"})).code, 0);
+  const Ran stage = Zorvane({"stage", folder / "bjt.stage", "RL=2k2", "--json"});
+  ASSERT_EQ(stage.code, 0) << stage.err;
+  const double upper = nlohmann::json::parse(stage.out)["bandwidth"]["exact"]["upper_hz"];
+  const Ran bode = Zorvane({"bode", folder / "bjt.stage", "RL=2k2", "-o", folder / "bjt.svg"});
+  ASSERT_EQ(bode.code, 0) << bode.err;
+  const SvgFigure svg = ReadSvg(ReadWholeFile(folder / "bjt.svg"));
+  EXPECT_TRUE(svg.parts.contains("gain-exact"));
+  EXPECT_NEAR(svg.dataHz.at("upper-3db"), upper, upper * 1e-5);
+}
+
 TEST(BodeCommand, AnOverlayIsOneMoreCurveInBothPanels) {
   const TempFolder folder;
   const Example& fet = Examples()[0];

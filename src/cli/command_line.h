@@ -13,6 +13,10 @@
 #include <string_view>
 #include <vector>
 
+#include "circuits/circuit.h"
+#include "core/data_set.h"
+#include "files/data_file_load.h"
+
 namespace cli {
 
 inline constexpr int kSuccess = 0;
@@ -64,6 +68,25 @@ struct Command {
   std::optional<Failure> (*run)(const Parsed& options, std::ostream& out);
 };
 
+// A stage given as CIRCUIT NAME=VALUE..., or as a stage file followed by the
+// NAME=VALUE that change it. Nothing in `circuit` (and no failure) when the first
+// operand is neither.
+struct StageOperands {
+  const circuits::Circuit* circuit = nullptr;
+  std::vector<std::string> assignments;
+  std::optional<Failure> failure;
+};
+StageOperands ReadStageOperands(std::span<const std::string> operands);
+
+// The data set of the operands (a stage, a data-set or table file, "-" for
+// standard input), and the table when the source is a table file that holds one.
+struct Source {
+  core::DataSet dataSet;
+  std::optional<files::LoadedFile> file;
+  std::optional<Failure> failure;
+};
+Source ReadSource(std::span<const std::string> operands);
+
 // Every subcommand, in the order of the usage text.
 std::span<const Command> Commands();
 
@@ -71,7 +94,9 @@ std::span<const Command> Commands();
 std::string UsageText();
 
 // Runs the subcommand in `arguments` (without the program's name). `out` and `err`
-// stand for standard output and standard error.
-int RunCommandLine(std::span<const std::string> arguments, std::ostream& out, std::ostream& err);
+// stand for standard output and standard error; `outputIsTerminal` says that
+// standard output is a terminal, which then gets no control characters.
+int RunCommandLine(std::span<const std::string> arguments, std::ostream& out, std::ostream& err,
+                   bool outputIsTerminal = false);
 
 }  // namespace cli
