@@ -5,6 +5,7 @@
 
 #include "cli/shown_text.h"
 #include "cli/stage.h"
+#include "cli/stage_operands.h"
 #include "cli/value_notation.h"
 #include "figures/bode_curves.h"
 #include "figures/figure_render.h"
@@ -62,7 +63,7 @@ std::optional<Failure> ReadFrequency(const std::string& option, const std::strin
 // What the figure is drawn from: a stage with its network, or a data-set file.
 struct FigureSource {
   figures::StageResponse response;
-  circuits::Evaluation evaluation;  // of a stage: its exact network
+  Stage stage;  // of a stage given by its components: its exact network
   std::string title;  // the default title
 };
 
@@ -92,15 +93,15 @@ std::optional<Failure> ReadFigureSource(const std::vector<std::string>& operands
   if (const Circuit* circuit = given.circuit) {
     const Assignments assignments = ReadAssignments(*circuit, given.assignments);
     if (!assignments.error.empty()) return Usage(std::string(circuit->name) + ": " + assignments.error);
-    const Stage stage = CalculateStage(*circuit, assignments.inputs);
-    source.evaluation = circuit->evaluate(assignments.inputs.values, {});
-    if (!stage.valid || !source.evaluation.valid) {
+    source.stage = CalculateStage(*circuit, assignments.inputs);
+    const Stage& stage = source.stage;
+    if (!stage.valid) {
       return Usage(std::string(circuit->name) +
                    ": these values cannot be calculated (a divisor is zero, the bias has no solution, or a result "
                    "is not finite)");
     }
     source.response.dataSet = stage.dataSet;
-    source.response.network = &source.evaluation.network;
+    source.response.network = &stage.exactNetwork;
     source.response.band = stage.analysis.exact;
     source.title = DefaultTitle(circuit->title, stage.dataSet, stage.analysis.exact);
     return std::nullopt;

@@ -9,9 +9,11 @@
 
 #include "cli/bode_command.h"
 #include "cli/graph_picture.h"
+#include "cli/netlist_command.h"
 #include "cli/shown_text.h"
 #include "cli/stage.h"
 #include "cli/stage_file.h"
+#include "cli/stage_operands.h"
 #include "cli/stage_report.h"
 #include "cli/sweep_table.h"
 #include "cli/terminal_graph.h"
@@ -43,10 +45,14 @@ constexpr std::string_view kUsageTail =
     "See zorvane(1).\n";
 
 std::optional<Failure> ReadStage(std::span<const std::string> assignmentTexts, const Circuit& circuit, Stage& stage,
-                                 bool withWorking = false) {
+                                 bool withWorking = false, const SettingsText& settingsText = {}) {
   const Assignments assignments = ReadAssignments(circuit, assignmentTexts);
   if (!assignments.error.empty()) return Failure{kUsageError, std::string(circuit.name) + ": " + assignments.error};
-  stage = CalculateStage(circuit, assignments.inputs, withWorking);
+  StageSettings settings;
+  if (std::string error = ReadStageSettings(circuit, settingsText, settings); !error.empty()) {
+    return Failure{kUsageError, error};
+  }
+  stage = CalculateStage(circuit, assignments.inputs, withWorking, settings);
   if (!stage.valid) {
     return Failure{kUsageError, std::string(circuit.name) +
                                     ": these values cannot be calculated (a divisor is zero, the bias has no "
@@ -55,54 +61,9 @@ std::optional<Failure> ReadStage(std::span<const std::string> assignmentTexts, c
   return std::nullopt;
 }
 
-std::string CircuitNames() {
-  std::string names;
-  for (const Circuit* circuit : Circuits()) names += (names.empty() ? "" : ", ") + std::string(circuit->name);
-  return names;
-}
 
-Failure UnknownCircuit(std::string_view name) {
-  return {kUsageError, "unknown circuit '" + Echoed(name) + "' (circuits: " + CircuitNames() + ")"};
-}
 
-// The whole of a small text file; nothing when it cannot be read.
-std::optional<std::string> TextOfFile(const std::string& name) {
-  constexpr std::size_t kLongestStageLine = 4096;
-  platform::files::TextReader reader;
-  if (!reader.open(name)) return std::nullopt;
-  std::string text;
-  while (!reader.eof() && text.size() < 1024 * 1024) text += reader.readLine(kLongestStageLine) + "\n";
-  if (reader.error().code != 0) return std::nullopt;
-  return text;
-}
 
-}  // namespace
-
-StageOperands ReadStageOperands(std::span<const std::string> operands) {
-  StageOperands stage;
-  if (operands.empty()) return stage;
-  const std::vector<std::string> given(operands.begin() + 1, operands.end());
-  if ((stage.circuit = FindCircuit(operands[0]))) {
-    stage.assignments = given;
-    return stage;
-  }
-  const std::optional<std::string> text = operands[0] == "-" ? std::nullopt : TextOfFile(operands[0]);
-  if (!text || !IsStageFileText(*text)) return stage;
-  const StageFile file = ReadStageFile(*text);
-  if (!file.error.empty()) {
-    stage.failure = Failure{kFileFailure, Echoed(operands[0]) + ": " + file.error};
-    return stage;
-  }
-  stage.circuit = FindCircuit(file.circuit);
-  if (stage.circuit == nullptr) {
-    stage.failure = Failure{kFileFailure, Echoed(operands[0]) + ": " + UnknownCircuit(file.circuit).message};
-    return stage;
-  }
-  stage.assignments = Overridden(file.assignments, given);
-  return stage;
-}
-
-namespace {
 
 // The lines by which a file is judged, as the loader reads them.
 std::vector<std::string> FirstLines(platform::files::TextReader& reader) {
@@ -141,6 +102,7 @@ Source ReadSource(std::span<const std::string> operands) {
     Stage stage;
     source.failure = ReadStage(operandsOfStage.assignments, *operandsOfStage.circuit, stage);
     source.dataSet = stage.dataSet;
+    if (!source.failure && stage.analysis.capacitances) source.exact = stage.exactNetwork;
     return source;
   }
   if (operands.size() > 1) {
@@ -208,7 +170,8 @@ std::optional<Failure> RunStage(const Parsed& options, std::ostream& out) {
   if (operands.circuit == nullptr) return UnknownCircuit(options.operands[0]);
   const Circuit* circuit = operands.circuit;
   Stage stage;
-  if (auto failure = ReadStage(operands.assignments, *circuit, stage, options.flag("--explain"))) return failure;
+  const SettingsText settings{options.value("--vcesat"), options.value("--pmax"), options.value("--tube")};
+  if (auto failure = ReadStage(operands.assignments, *circuit, stage, options.flag("--explain"), settings)) return failure;
   out << (options.flag("--json") ? StageReportJson(stage) : StageReportText(stage, circuit->title));
   // The report reaches standard output before the files, which may be the same.
   out.flush();
@@ -238,7 +201,8 @@ std::optional<Failure> RunTable(const Parsed& options, std::ostream& out) {
                              : formatName == "tsv" ? TableFormat::kTsv
                                                    : TableFormat::kCsv;
   const SweptRows swept =
-      SweepRows(source.dataSet, checked.sweep, format == TableFormat::kFile ? RowsFor::kFile : RowsFor::kScript);
+      SweepRows(source.dataSet, checked.sweep, format == TableFormat::kFile ? RowsFor::kFile : RowsFor::kScript,
+                source.exact ? &*source.exact : nullptr);
   if (!swept.error.empty()) return Failure{kUsageError, swept.error};
   const std::string text = TableText(source.dataSet, checked.sweep, swept.rows, format);
   const std::string& output = options.value("-o");
@@ -283,7 +247,7 @@ std::optional<Failure> GraphStateOf(const Source& source, core::AppState& app) {
     return std::nullopt;
   }
   app.sweep = CheckSweep(SweepRequest{}).sweep;
-  const SweptRows swept = SweepRows(app.dataSet, app.sweep, RowsFor::kScreen);
+  const SweptRows swept = SweepRows(app.dataSet, app.sweep, RowsFor::kScreen, source.exact ? &*source.exact : nullptr);
   if (!swept.error.empty()) return Failure{kUsageError, swept.error};
   for (const core::ResponseRow& row : swept.rows) app.table.row(++app.table.rowCount) = row;
   return std::nullopt;
@@ -323,6 +287,10 @@ constexpr std::array kStageOptions{
     Option{"--explain", "", "also the working: each step's formula, numbers and value"},
     Option{"--save", "FILE", "also write the data-set file, as the interactive save does"},
     Option{"--save-stage", "FILE", "also write the circuit and its inputs as a stage file"},
+    Option{"--vcesat", "V", "the transistor's saturation voltage (bjt, follower; 0.2 V)"},
+    Option{"--pmax", "W", "warn when the device dissipates more than W watts"},
+    Option{"--tube", "NAME", "the valve's triode law: 12AX7, 12AT7, 12AU7, ECC88, 6SN7,\n"
+                             "                    or mu=,ex=,kg1=,kp=,kvb= (valve)"},
 };
 
 constexpr std::array kTableOptions{
@@ -341,13 +309,21 @@ constexpr std::array kPlotOptions{
     Option{"--size", "WxH", "the picture's size in pixels (default 640x480)"},
 };
 
+constexpr std::array kNetlistOptions{
+    Option{"--small-signal", "", "the exact small-signal network instead of the real circuit"},
+    Option{"-o", "FILE", "write to FILE instead of standard output"},
+    Option{"--tube", "NAME", "the valve as this triode law, not as its linear model"},
+};
+
 constexpr std::array kCommands{
     Command{"stage",
             "stage (CIRCUIT | STAGEFILE) NAME=VALUE... [--json] [--explain]\n"
-            "                [--save FILE] [--save-stage FILE]",
+            "                [--save FILE] [--save-stage FILE] [--vcesat V] [--pmax W]\n"
+            "                [--tube NAME|LIST]",
             "the stage report: inputs, stored results, intermediates, bias point\n"
             "          and region, -3 dB points of the model and of the exact network, the\n"
-            "          model's largest differences from it, and warnings",
+            "          model's largest differences from it, and warnings; then Zin and Zout,\n"
+            "          the headroom at the load and the power",
             kStageOptions, RunStage},
     Command{"table",
             "table (FILE | CIRCUIT NAME=VALUE... | STAGEFILE NAME=VALUE...)\n"
@@ -359,6 +335,12 @@ constexpr std::array kCommands{
             "                [--gain | --phase]\n"
             "                [-o OUT.png | OUT.svg] [--size WxH]",
             "the gain (default) or phase graph; on the terminal without -o", kPlotOptions, RunPlot},
+    Command{"netlist",
+            "netlist (CIRCUIT NAME=VALUE... | FILE) [--small-signal] [-o FILE]\n"
+            "                [--tube NAME|LIST]",
+            "an ngspice deck of the stage (ngspice -b) that prints the mid-band\n"
+            "          gain in dB and the -3 dB points; FILE is a stage report in JSON",
+            kNetlistOptions, RunNetlist},
     Command{"bode", kBodeSynopsis, kBodeSummary, kBodeOptions, RunBode},
 };
 
@@ -475,16 +457,16 @@ bool Parsed::flag(std::string_view name) const {
   return found != flags.end() && found->second;
 }
 
-const std::string& Parsed::value(std::string_view name) const {
-  static const std::string kNone;
-  const auto found = values.find(name);
-  return found == values.end() ? kNone : found->second;
-}
-
 const std::vector<std::string>& Parsed::list(std::string_view name) const {
   static const std::vector<std::string> kNone;
   const auto found = lists.find(name);
   return found == lists.end() ? kNone : found->second;
+}
+
+const std::string& Parsed::value(std::string_view name) const {
+  static const std::string kNone;
+  const auto found = values.find(name);
+  return found == values.end() ? kNone : found->second;
 }
 
 std::span<const Command> Commands() { return kCommands; }
@@ -508,6 +490,15 @@ std::string UsageText() {
     for (const circuits::InputInfo& input : circuit->inputs) {
       if (&input != &circuit->inputs.front()) text += ' ';
       text += input.unusedByFormulas ? "[" + std::string(input.symbol) + "]" : std::string(input.symbol);
+    }
+    text += '\n';
+  }
+  text += "\nBypass and device capacitances (optional, each above 0; see zorvane(1)):\n";
+  for (const Circuit* circuit : Circuits()) {
+    if (circuit->extraInputs.empty()) continue;
+    text += "  " + Padded(std::string(circuit->name), 10);
+    for (const circuits::InputInfo& input : circuit->extraInputs) {
+      text += (&input == &circuit->extraInputs.front() ? "" : " ") + std::string(input.symbol);
     }
     text += '\n';
   }

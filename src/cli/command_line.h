@@ -13,9 +13,9 @@
 #include <string_view>
 #include <vector>
 
-#include "circuits/circuit.h"
 #include "core/data_set.h"
 #include "files/data_file_load.h"
+#include "network/network.h"
 
 namespace cli {
 
@@ -68,22 +68,15 @@ struct Command {
   std::optional<Failure> (*run)(const Parsed& options, std::ostream& out);
 };
 
-// A stage given as CIRCUIT NAME=VALUE..., or as a stage file followed by the
-// NAME=VALUE that change it. Nothing in `circuit` (and no failure) when the first
-// operand is neither.
-struct StageOperands {
-  const circuits::Circuit* circuit = nullptr;
-  std::vector<std::string> assignments;
-  std::optional<Failure> failure;
-};
-StageOperands ReadStageOperands(std::span<const std::string> operands);
-
 // The data set of the operands (a stage, a data-set or table file, "-" for
 // standard input), and the table when the source is a table file that holds one.
 struct Source {
   core::DataSet dataSet;
   std::optional<files::LoadedFile> file;
   std::optional<Failure> failure;
+  // A stage with bypass or device capacitances: its exact network, which the table
+  // and the graphs then show in place of the model.
+  std::optional<network::Network> exact;
 };
 Source ReadSource(std::span<const std::string> operands);
 
