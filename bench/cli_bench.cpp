@@ -1,6 +1,7 @@
 // Whole command-line processes, from the start to the exit: the stage report and
 // a graph written as a PNG, beside gnuplot drawing the same table to a PNG and the
-// least a C++ program costs to start. Wall time of each process, standard output
+// least a C++ program costs to start; and a Bode figure in each format beside
+// gnuplot's cairo terminals drawing the same figure from the same curves. Wall time of each process, standard output
 // to /dev/null, in a fresh folder under the temporary directory.
 #include <benchmark/benchmark.h>
 
@@ -14,6 +15,11 @@
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include "analysis/stage_analysis.h"
+#include "analysis/worked_examples_test_data.h"
+#include "circuits/bjt/bjt_amplifier.h"
+#include "figures/bode_curves.h"
 
 extern char** environ;
 
@@ -111,6 +117,64 @@ void BM_GnuplotPng(benchmark::State& state) {
   Measure(state, {"gnuplot", script});
 }
 
+// The Bode figure of the BJT example at 1200 x 900, into a folder on the disk.
+void BM_Bode(benchmark::State& state, const char* ending) {
+  Measure(state, Zorvane("bode", {"-o", Folder() / (std::string("zorvane-bode.") + ending)}));
+}
+
+// The curves the bode command draws (exact network and model in gain and phase,
+// 200 points a decade from 1 Hz to 10 MHz), written once for gnuplot.
+std::filesystem::path BodeCurves() {
+  const std::filesystem::path csv = Folder() / "bode.csv";
+  if (std::filesystem::exists(csv)) return csv;
+  const circuits::Evaluation e = circuits::bjt::EvaluateBjt(analysis::kBjtExample);
+  figures::StageResponse response;
+  response.dataSet = {e.F_low1, e.F_low2, e.F_high, e.Avs, "BJT AMPLIFIER"};
+  response.network = &e.network;
+  response.band = analysis::AnalyseStage(e).exact;
+  const figures::BodeFigure figure = figures::StageBode(response, 1, 1e7, "");
+  std::ofstream out(csv);
+  out.precision(17);
+  for (std::size_t i = 0; i < figure.gain[0].points.size(); ++i) {
+    out << figure.gain[0].points[i].hz << ',' << figure.gain[0].points[i].value << ',' << figure.gain[1].points[i].value
+        << ',' << figure.phase[0].points[i].value << ',' << figure.phase[1].points[i].value << '\n';
+  }
+  return csv;
+}
+
+// gnuplot's cairo terminal drawing the same figure: two panels over a logarithmic
+// frequency axis with minor ticks and a grid, the exact curve solid and the model
+// dashed, the -3 dB points marked and labelled, a legend and a title.
+void BM_GnuplotBode(benchmark::State& state, const char* terminal, const char* ending) {
+  const std::filesystem::path csv = BodeCurves();
+  const std::filesystem::path script = Folder() / (std::string("bode-") + ending + ".gp");
+  std::ofstream(script)
+      << "set terminal " << terminal << " size 1200,900 font 'DejaVu Sans,11'\n"
+      << "set output '" << (Folder() / (std::string("gnuplot-bode.") + ending)).string() << "'\n"
+      << "set datafile separator ','\n"
+         "set logscale x\n"
+         "set xrange [1:1e7]\n"
+         "set format x '%.0s %cHz'\n"
+         "set mxtics 10\n"
+         "set grid xtics mxtics ytics\n"
+         "set arrow 1 from 32.0593,graph 0 to 32.0593,graph 1 nohead dt 2\n"
+         "set arrow 2 from 49755.2,graph 0 to 49755.2,graph 1 nohead dt 2\n"
+         "set multiplot layout 2,1 title 'BJT amplifier: Avs -22.78 (27.15 dB), -3 dB at 32.06 Hz and 49.76 kHz'\n"
+         "set label 1 '32.06 Hz' at 36,graph 0.05\n"
+         "set label 2 '49.76 kHz' at 44000,graph 0.05 right\n"
+         "set label 3 'mid-band 27.15 dB' at 1260,24 center\n"
+         "set ytics 5\n"
+         "set format y '%g dB'\n"
+         "plot '" << csv.string() << "' using 1:2 with lines lw 2 title 'exact network',"
+         " '' using 1:3 with lines lw 2 dt 2 title 'three-corner model'\n"
+         "unset label\n"
+         "set ytics 45\n"
+         "set format y '%g°'\n"
+         "plot '" << csv.string() << "' using 1:4 with lines lw 2 notitle, '' using 1:5 with lines lw 2 dt 2 notitle\n"
+         "unset multiplot\n";
+  Measure(state, {"gnuplot", script});
+}
+
 void BM_FloorProgram(benchmark::State& state) { Measure(state, {ZORVANE_FLOOR_PROGRAM}); }
 
 }  // namespace
@@ -121,6 +185,12 @@ BENCHMARK(BM_TableCsv)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PlotPng)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PlotPngInMemoryFolder)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_GnuplotPng)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_Bode, Png, "png")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_Bode, Svg, "svg")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_Bode, Pdf, "pdf")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_GnuplotBode, Png, "pngcairo", "png")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_GnuplotBode, Svg, "svg", "svg")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_GnuplotBode, Pdf, "pdfcairo", "pdf")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FloorProgram)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK_MAIN();

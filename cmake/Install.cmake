@@ -80,5 +80,7 @@ set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The print spooler's client library is opened when the user first prints, not
 # linked, so dpkg-shlibdeps cannot see it; without it everything but printing works.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS libcups2)
+# The figures' font is found through fontconfig, which falls back to another
+# font without it.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libcups2, fonts-dejavu-core")
 include(CPack)

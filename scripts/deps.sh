@@ -11,6 +11,7 @@ build_packages=(
   libcups2-dev            # printing through the print spooler
   libcli11-dev            # the command line's argument parsing
   nlohmann-json3-dev      # the stage report as JSON
+  libcairo2-dev libpango1.0-dev fonts-dejavu-core  # the bode figures: drawing, text, their font
 )
 test_packages=(
   libgtest-dev libgmock-dev   # unit and end-to-end tests
@@ -26,7 +27,7 @@ test_packages=(
   ccache                      # compilations already made taken from its cache
   gnuplot-nox                 # the command line's benchmark: gnuplot drawing the same table to a PNG
   mlterm kitty                # the same in a second sixel terminal and a kitty terminal
-  librsvg2-bin                # the spread's histogram SVG rendered in its test
+  librsvg2-bin poppler-utils chromium  # the bode figures opened by rsvg-convert, pdftoppm and Chromium; the spread's histogram by rsvg-convert
 )
 
 wanted=("${build_packages[@]}")

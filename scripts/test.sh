@@ -19,4 +19,5 @@ echo "== ordinary build"
 run_suite "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZORVANE_WERROR="${ZORVANE_WERROR:-OFF}"
 echo "== sanitizer build (address, undefined, leak)"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  LSAN_OPTIONS=suppressions="$root/tests/lsan_suppressions.txt":print_suppressions=0 \
   run_suite "$root/build-sanitize" -DCMAKE_BUILD_TYPE=Debug -DZORVANE_SANITIZE=ON -DZORVANE_BENCH=OFF

@@ -7,6 +7,7 @@
 #include <ostream>
 #include <vector>
 
+#include "cli/bode_command.h"
 #include "cli/graph_picture.h"
 #include "cli/netlist_command.h"
 #include "cli/shown_text.h"
@@ -44,16 +45,6 @@ constexpr std::string_view kUsageTail =
     "Exit status: 0 success, 1 a file cannot be read or written, 2 a usage error.\n"
     "See zorvane(1).\n";
 
-// The data set, and the table when the source is a table file that holds one.
-struct Source {
-  core::DataSet dataSet;
-  std::optional<files::LoadedFile> file;
-  std::optional<Failure> failure;
-  // A stage with bypass or device capacitances: its exact network, which the table
-  // and the graphs then show in place of the model.
-  std::optional<network::Network> exact;
-};
-
 std::optional<Failure> ReadStage(std::span<const std::string> assignmentTexts, const Circuit& circuit, Stage& stage,
                                  bool withWorking = false, const SettingsText& settingsText = {}) {
   const Assignments assignments = ReadAssignments(circuit, assignmentTexts);
@@ -90,6 +81,8 @@ bool HasDataFileLayout(const std::vector<std::string>& lines) {
   }
   return true;
 }
+
+}  // namespace
 
 Source ReadSource(std::span<const std::string> operands) {
   Source source;
@@ -142,6 +135,8 @@ Source ReadSource(std::span<const std::string> operands) {
   source.file = std::move(loaded);
   return source;
 }
+
+namespace {
 
 // "-" names standard output, as for any command of the system.
 std::optional<Failure> WriteFile(const std::string& name, std::string_view text, std::ostream& out) {
@@ -343,6 +338,7 @@ constexpr std::array kCommands{
             "an ngspice deck of the stage (ngspice -b) that prints the mid-band\n"
             "          gain in dB and the -3 dB points; FILE is a stage report in JSON",
             kNetlistOptions, RunNetlist},
+    Command{"bode", kBodeSynopsis, kBodeSummary, kBodeOptions, RunBode},
     Command{"spread", kSpreadSynopsis, kSpreadSummary, kSpreadOptions, RunSpread},
 };
 
@@ -462,16 +458,16 @@ bool Parsed::flag(std::string_view name) const {
   return found != flags.end() && found->second;
 }
 
-const std::string& Parsed::value(std::string_view name) const {
-  static const std::string kNone;
-  const auto found = values.find(name);
-  return found == values.end() ? kNone : found->second;
-}
-
 const std::vector<std::string>& Parsed::list(std::string_view name) const {
   static const std::vector<std::string> kNone;
   const auto found = lists.find(name);
   return found == lists.end() ? kNone : found->second;
+}
+
+const std::string& Parsed::value(std::string_view name) const {
+  static const std::string kNone;
+  const auto found = values.find(name);
+  return found == values.end() ? kNone : found->second;
 }
 
 std::span<const Command> Commands() { return kCommands; }

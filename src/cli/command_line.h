@@ -13,6 +13,10 @@
 #include <string_view>
 #include <vector>
 
+#include "core/data_set.h"
+#include "files/data_file_load.h"
+#include "network/network.h"
+
 namespace cli {
 
 inline constexpr int kSuccess = 0;
@@ -65,6 +69,18 @@ struct Command {
   std::span<const Option> options;
   std::optional<Failure> (*run)(const Parsed& options, std::ostream& out);
 };
+
+// The data set of the operands (a stage, a data-set or table file, "-" for
+// standard input), and the table when the source is a table file that holds one.
+struct Source {
+  core::DataSet dataSet;
+  std::optional<files::LoadedFile> file;
+  std::optional<Failure> failure;
+  // A stage with bypass or device capacitances: its exact network, which the table
+  // and the graphs then show in place of the model.
+  std::optional<network::Network> exact;
+};
+Source ReadSource(std::span<const std::string> operands);
 
 // Every subcommand, in the order of the usage text.
 std::span<const Command> Commands();

@@ -28,7 +28,8 @@ constexpr std::array kLayers{
     Layer{"core", 4},              Layer{"dataset", 5},           Layer{"network", 5},
     Layer{"circuits", 6},          Layer{"circuits/*", 7},        Layer{"circuit_list", 8},
     Layer{"files", 9},             Layer{"response", 10},         Layer{"analysis", 11},
-    Layer{"graphs", 12},           Layer{"spread", 12},           Layer{"cli", 13},
+    Layer{"graphs", 12},           Layer{"figures", 12},          Layer{"spread", 12},
+    Layer{"cli", 13},
     Layer{"shell", 14},
 };
 
@@ -61,7 +62,12 @@ constexpr std::string_view kStandardHeaders[]{
 // headers.
 constexpr std::string_view kLibraryHeaders[]{
     "CLI/", "nlohmann/", "gtest/", "gmock/", "benchmark/", "vterm.h", "png.h", "zlib.h", "sixel.h",
-    "cairo/"};
+    "cairo/", "cairo.h", "cairo-pdf.h", "cairo-svg.h", "pango/"};
+
+// The one file that draws the figures through cairo and pango; their layout,
+// curves and SVG names are pure code beside it.
+constexpr std::string_view kDrawingFiles[]{"figures/figure_render.cpp"};
+constexpr std::string_view kDrawingHeaders[]{"cairo", "pango/", "glib", "fontconfig/"};
 
 // The shared test fixtures, outside src/.
 constexpr std::string_view kTestFixtures = "support/";
@@ -443,6 +449,11 @@ std::string IncludeRule(std::string_view file, std::string_view header, bool ang
   const std::string from = NamedFolderOf(file);
   const bool test = IsTestFile(file);
   if (angled) {
+    const bool drawing = std::any_of(std::begin(kDrawingHeaders), std::end(kDrawingHeaders),
+                                     [&](std::string_view start) { return header.starts_with(start); });
+    if (drawing && !test && !IsOneOf(kDrawingFiles, file)) {
+      return "only figures/figure_render.cpp draws with cairo and pango; the figures' layout stays pure";
+    }
     if (!IsSystemHeader(header) || test || IsOneOf(kDeviceFolders, from)) return {};
     return "only platform/terminal, platform/files and platform/printer include operating-system "
            "headers";

@@ -90,6 +90,23 @@ TEST(LayeringCheck, OnlyTheDeviceFoldersAndTestsIncludeTheSystemsHeaders) {
   });
 }
 
+TEST(LayeringCheck, OnlyTheFiguresDrawingFileIncludesCairoAndPango) {
+  const char* const rule = "only figures/figure_render.cpp draws with cairo and pango; the figures' layout stays pure";
+  ExpectIncludeRules({
+      {"figures/figure_render.cpp", "cairo.h", true, ""},
+      {"figures/figure_render.cpp", "cairo-svg.h", true, ""},
+      {"figures/figure_render.cpp", "pango/pangocairo.h", true, ""},
+      {"figures/figure_render_test.cpp", "cairo.h", true, ""},
+      {"figures/bode_layout.cpp", "cairo.h", true, rule},
+      {"figures/svg_groups.cpp", "pango/pango.h", true, rule},
+      {"graphs/plot.cpp", "cairo-pdf.h", true, rule},
+      {"figures/overlay.cpp", "glib.h", true, rule},
+      // The PNG's encoder uses libpng and zlib, not the drawing.
+      {"figures/figure_png.cpp", "png.h", true, ""},
+      {"figures/figure_png.cpp", "zlib.h", true, ""},
+  });
+}
+
 TEST(LayeringCheck, TestFilesAreTheTestsAndTheirSupportByName) {
   struct Case {
     const char* path;

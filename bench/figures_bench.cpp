@@ -1,0 +1,57 @@
+// A Bode figure in-process, the BJT worked example at 1200 x 900 pixels: the
+// curves sampled from the exact network and the model, and the drawing into each
+// format (fonts already loaded: the first figure of a process also pays for
+// fontconfig, which cli_bench's whole processes include).
+#include <benchmark/benchmark.h>
+
+#include "analysis/stage_analysis.h"
+#include "analysis/worked_examples_test_data.h"
+#include "circuits/bjt/bjt_amplifier.h"
+#include "figures/bode_curves.h"
+#include "figures/figure_render.h"
+
+namespace {
+
+struct Example {
+  circuits::Evaluation evaluation = circuits::bjt::EvaluateBjt(analysis::kBjtExample);
+  figures::StageResponse response;
+  Example() {
+    const circuits::Evaluation& e = evaluation;
+    response.dataSet = {e.F_low1, e.F_low2, e.F_high, e.Avs, "BJT AMPLIFIER"};
+    response.network = &evaluation.network;
+    response.band = analysis::AnalyseStage(e).exact;
+  }
+};
+
+const Example& Bjt() {
+  static const Example example;
+  return example;
+}
+
+figures::BodeFigure Figure() {
+  const figures::DecadeRange range = figures::DefaultRange(Bjt().response);
+  return figures::StageBode(Bjt().response, range.from, range.to, "BJT amplifier");
+}
+
+void BM_BodeCurves(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(Figure());
+}
+BENCHMARK(BM_BodeCurves)->Unit(benchmark::kMillisecond);
+
+void BM_RenderBode(benchmark::State& state, figures::FigureFormat format) {
+  const figures::BodeFigure figure = Figure();
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    const figures::RenderedFigure r = figures::RenderBode(figure, 1200, 900, format);
+    if (!r.error.empty()) state.SkipWithError(r.error.c_str());
+    bytes = r.bytes.size();
+  }
+  state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK_CAPTURE(BM_RenderBode, Svg, figures::FigureFormat::kSvg)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_RenderBode, Png, figures::FigureFormat::kPng)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_RenderBode, Pdf, figures::FigureFormat::kPdf)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,179 @@
+#include "cli/bode_command.h"
+
+#include <cmath>
+#include <filesystem>
+
+#include "cli/shown_text.h"
+#include "cli/stage.h"
+#include "cli/stage_operands.h"
+#include "cli/value_notation.h"
+#include "figures/bode_curves.h"
+#include "figures/figure_render.h"
+#include "platform/files/file_writer.h"
+#include "platform/files/text_file.h"
+
+namespace cli {
+
+namespace {
+
+constexpr int kDefaultWidth = 1200;
+constexpr int kDefaultHeight = 900;
+// A line of an overlay longer than this is cut; no simulator writes such rows.
+constexpr std::size_t kOverlayLineCapacity = 4096;
+
+Failure Usage(std::string message) { return {kUsageError, std::move(message)}; }
+
+std::optional<Failure> ReadFigureSize(const std::string& text, int& width, int& height) {
+  const std::size_t x = text.find_first_of("xX");
+  const auto number = [](std::string_view digits) -> std::optional<int> {
+    if (digits.empty() || digits.size() > 6) return std::nullopt;
+    int n = 0;
+    for (const char c : digits) {
+      if (c < '0' || c > '9') return std::nullopt;
+      n = n * 10 + (c - '0');
+    }
+    return n;
+  };
+  const std::optional<int> w = x == std::string::npos ? std::nullopt : number(std::string_view(text).substr(0, x));
+  const std::optional<int> h = x == std::string::npos ? std::nullopt : number(std::string_view(text).substr(x + 1));
+  if (!w || !h || *w < 1 || *h < 1 || *w > kLargestFigureSide || *h > kLargestFigureSide) {
+    return Usage("--size: '" + Echoed(text) + "' is no size (WxH, such as 1280x960, each 1 to " +
+                 std::to_string(kLargestFigureSide) + ")");
+  }
+  width = *w;
+  height = *h;
+  return std::nullopt;
+}
+
+std::optional<figures::FigureFormat> FormatOf(const std::string& name) {
+  if (EndsWithNoCase(name, ".svg")) return figures::FigureFormat::kSvg;
+  if (EndsWithNoCase(name, ".png")) return figures::FigureFormat::kPng;
+  if (EndsWithNoCase(name, ".pdf")) return figures::FigureFormat::kPdf;
+  return std::nullopt;
+}
+
+std::optional<Failure> ReadFrequency(const std::string& option, const std::string& text, double& value) {
+  if (text.empty()) return std::nullopt;
+  const std::optional<double> read = ParseValue(text, Quantity::kFrequency);
+  if (!read || !(*read > 0)) return Usage(option + ": '" + Echoed(text) + "' is no frequency above 0");
+  value = *read;
+  return std::nullopt;
+}
+
+// What the figure is drawn from: a stage with its network, or a data-set file.
+struct FigureSource {
+  figures::StageResponse response;
+  Stage stage;  // of a stage given by its components: its exact network
+  std::string title;  // the default title
+};
+
+std::string BandText(const network::Band& band) {
+  if (band.lower > 0 && band.upper > 0) {
+    return ", -3 dB at " + figures::SiText(band.lower, "Hz") + " and " + figures::SiText(band.upper, "Hz");
+  }
+  if (band.lower > 0) return ", -3 dB at " + figures::SiText(band.lower, "Hz");
+  if (band.upper > 0) return ", -3 dB at " + figures::SiText(band.upper, "Hz");
+  return {};
+}
+
+std::string DefaultTitle(std::string_view name, const core::DataSet& d, const network::Band& band) {
+  char avs[32];
+  std::snprintf(avs, sizeof avs, "%.4g", d.Avs);
+  std::string title = std::string(name) + ": Avs " + avs;
+  if (d.Avs != 0 && std::isfinite(d.Avs)) {
+    title += " (" + figures::SiText(20 * std::log10(std::fabs(d.Avs)), "dB", 4, false) + ")";
+  }
+  return title + BandText(band);
+}
+
+std::optional<Failure> ReadFigureSource(const std::vector<std::string>& operands, FigureSource& source) {
+  if (operands.empty()) return Usage("bode: a FILE or a CIRCUIT with its NAME=VALUE inputs is needed");
+  const StageOperands given = ReadStageOperands(operands);
+  if (given.failure) return given.failure;
+  if (const Circuit* circuit = given.circuit) {
+    const Assignments assignments = ReadAssignments(*circuit, given.assignments);
+    if (!assignments.error.empty()) return Usage(std::string(circuit->name) + ": " + assignments.error);
+    source.stage = CalculateStage(*circuit, assignments.inputs);
+    const Stage& stage = source.stage;
+    if (!stage.valid) {
+      return Usage(std::string(circuit->name) +
+                   ": these values cannot be calculated (a divisor is zero, the bias has no solution, or a result "
+                   "is not finite)");
+    }
+    source.response.dataSet = stage.dataSet;
+    source.response.network = &stage.exactNetwork;
+    source.response.band = stage.analysis.exact;
+    source.title = DefaultTitle(circuit->title, stage.dataSet, stage.analysis.exact);
+    return std::nullopt;
+  }
+  // A data-set or table file: its four numbers, without components.
+  const Source file = ReadSource(operands);
+  if (file.failure) return file.failure;
+  source.response.dataSet = file.dataSet;
+  source.response.band = figures::ModelBand(file.dataSet);
+  const std::string& comment = file.dataSet.comments;
+  source.title = DefaultTitle(comment.empty() ? std::filesystem::path(operands[0]).filename().string() : comment,
+                              file.dataSet, source.response.band);
+  return std::nullopt;
+}
+
+std::optional<Failure> ReadOverlayFile(const std::string& name, figures::Overlay& overlay) {
+  platform::files::TextReader reader;
+  if (!reader.open(name)) return Failure{kFileFailure, Echoed(name) + ": " + reader.error().message};
+  std::string text;
+  while (!reader.eof()) text += reader.readLine(kOverlayLineCapacity) + "\n";
+  if (reader.error().code != 0) return Failure{kFileFailure, Echoed(name) + ": " + reader.error().message};
+  overlay = figures::ReadOverlay(text);
+  if (!overlay.error.empty()) return Usage("--overlay: " + Echoed(name) + ": " + overlay.error);
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<Failure> RunBode(const Parsed& options, std::ostream&) {
+  const std::string& output = options.value("-o");
+  if (output.empty()) return Usage("bode: -o OUT.svg, OUT.png or OUT.pdf is needed");
+  const std::optional<figures::FigureFormat> format = FormatOf(output);
+  if (!format) return Usage("-o: '" + Echoed(output) + "' ends neither in .svg, .png nor .pdf");
+  int width = kDefaultWidth;
+  int height = kDefaultHeight;
+  if (!options.value("--size").empty()) {
+    if (auto f = ReadFigureSize(options.value("--size"), width, height)) return f;
+  }
+  double from = 0;
+  double to = 0;
+  if (auto f = ReadFrequency("--from", options.value("--from"), from)) return f;
+  if (auto f = ReadFrequency("--to", options.value("--to"), to)) return f;
+
+  FigureSource source;
+  if (auto f = ReadFigureSource(options.operands, source)) return f;
+  const figures::DecadeRange range = figures::DefaultRange(source.response);
+  if (from == 0) from = to > 0 ? std::min(range.from, to / 10) : range.from;
+  if (to == 0) to = std::max(range.to, from * 10);
+  if (!(to > from)) return Usage("--to must be above --from");
+
+  const std::vector<std::string>& overlayNames = options.list("--overlay");
+  std::vector<figures::Overlay> overlays(overlayNames.size());
+  for (std::size_t i = 0; i < overlays.size(); ++i) {
+    if (auto f = ReadOverlayFile(overlayNames[i], overlays[i])) return f;
+  }
+
+  // Everything read: fontconfig starts in the background while the curves and
+  // the lines are drawn, and is never left half begun by a usage error.
+  figures::PrepareFonts();
+  const std::string& title = options.value("--title");
+  figures::BodeFigure figure = figures::StageBode(source.response, from, to, title.empty() ? source.title : title);
+  figure.dark = options.flag("--dark");
+  for (std::size_t i = 0; i < overlays.size(); ++i) {
+    figures::AddOverlay(figure, overlays[i], static_cast<int>(i) + 1,
+                        std::filesystem::path(overlayNames[i]).filename().string(), source.response.dataSet);
+  }
+  const figures::RenderedFigure rendered = figures::RenderBode(figure, width, height, *format);
+  if (!rendered.error.empty()) return Failure{kFileFailure, Echoed(output) + ": " + rendered.error};
+
+  platform::files::FileWriter writer;
+  if (writer.open(output) && writer.write(rendered.bytes) && writer.commit()) return std::nullopt;
+  return Failure{kFileFailure, Echoed(output) + ": " + writer.error().message};
+}
+
+}  // namespace cli

@@ -1,0 +1,17 @@
+// A picture as an 8-bit RGB PNG, its rows compressed in bands at once on several
+// cores: each band a raw deflate stream of its own, ended on a byte boundary and
+// joined to the next, as one zlib stream with the checksum of the whole. libpng
+// writes the file's chunks; zlib compresses. Pure (threads, no I/O).
+#pragma once
+
+#include <string>
+
+namespace figures {
+
+// The pixels as cairo keeps a picture without alpha: one 32-bit word each, x R G
+// B from the high byte, `stride` bytes a row. `bands` 0 chooses by the size and
+// the cores. The PNG, or empty with `error` set.
+std::string RgbPng(const unsigned char* pixels, int width, int height, int stride, std::string& error,
+                   int bands = 0);
+
+}  // namespace figures
