@@ -11,8 +11,10 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "circuits/design_procedure.h"
 #include "core/app_state.h"
 #include "core/quantity.h"
 #include "network/network.h"
@@ -78,6 +80,17 @@ struct BiasVerdict {
   std::vector<Warning> warnings;
 };
 
+// The largest undistorted output peaks at the load, each way, from the bias
+// point along the mid-band AC load line, and what ends each: "cut-off",
+// "saturation", "ohmic", "gate-current".
+struct Headroom {
+  bool assessed = false;
+  double up = 0;    // volts
+  double down = 0;  // volts
+  std::string upLimit;
+  std::string downLimit;
+};
+
 // Everything one set of input values gives. When `valid` is false the formulas
 // refused the values and nothing else is to be used.
 struct Evaluation {
@@ -89,6 +102,7 @@ struct Evaluation {
   double Avs = 0;
   std::vector<Figure> intermediates;  // in the order of the circuit's description
   BiasVerdict bias;
+  Headroom headroom;
   network::Network network;  // the exact small-signal network, all capacitors as asked
 };
 
@@ -113,6 +127,8 @@ struct Circuit {
   // The formulas on values in the order of `inputs`, with the capacitors of the
   // exact network in place or made ideal.
   std::function<Evaluation(std::span<const double> values, const network::Capacitors& caps)> evaluate;
+  // From what a stage must do to the ideal values of its parts.
+  DesignProcedure design;
   // What the next features add goes here, one member each, written in the
   // circuit's folder beside its calculation (a typed piece beside `network` and
   // `bias` in Formulas where it needs the circuit's own records): its limits
@@ -129,6 +145,7 @@ struct Formulas {
   Results (*calculate)(const Inputs& in);
   network::Network (*network)(const Inputs& in, const Results& out, const network::Capacitors& caps);
   BiasVerdict (*bias)(const Inputs& in, const Results& out);
+  Headroom (*headroom)(const Inputs& in, const Results& out) = nullptr;
 };
 
 // The inputs record from values in the order of the description's inputs.
@@ -156,6 +173,7 @@ Evaluation Evaluate(const Formulas<Inputs, Results>& formulas, std::string_view 
     e.intermediates.push_back({std::string(i.name), out.*i.stored, i.quantity});
   }
   e.bias = formulas.bias(in, out);
+  if (formulas.headroom != nullptr) e.headroom = formulas.headroom(in, out);
   e.network = formulas.network(in, out, caps);
   return e;
 }
@@ -187,6 +205,12 @@ Circuit Describe(const Names& names, Screen screen, const Formulas<Inputs, Resul
     return Evaluate(formulas, comment, RecordOf(formulas.inputs, values), caps);
   };
   return c;
+}
+
+// The description with its design procedure.
+inline Circuit WithDesign(Circuit circuit, DesignProcedure design) {
+  circuit.design = std::move(design);
+  return circuit;
 }
 
 }  // namespace circuits

@@ -7,6 +7,7 @@
 #include <ostream>
 #include <vector>
 
+#include "cli/design_command.h"
 #include "cli/graph_picture.h"
 #include "cli/stage.h"
 #include "cli/stage_report.h"
@@ -28,6 +29,8 @@ constexpr std::string_view kUsageHead =
     "  zorvane -h | --help                       this text\n"
     "  zorvane --version                         the program's version\n";
 
+constexpr std::string_view kDesignHead = "Design targets and choices ([default]):\n";
+
 constexpr std::string_view kCircuitsHead = "Circuits and their inputs (NAME in any case; [optional]):\n";
 
 constexpr std::string_view kUsageTail =
@@ -35,7 +38,8 @@ constexpr std::string_view kUsageTail =
     "Values: 4700, 4.7e3, 4.7k, 4k7, 2n2, 1M, 2.2meg, 4R7 (ohms), with an optional\n"
     "unit: ohm or \xCE\xA9, F, V, A (10uF, 12V). Prefixes: p n u \xC2\xB5 m k M G meg.\n"
     "\n"
-    "Exit status: 0 success, 1 a file cannot be read or written, 2 a usage error.\n"
+    "Exit status: 0 success, 1 a file cannot be read or written, 2 a usage error,\n"
+    "3 a design that misses a target.\n"
     "See zorvane(1).\n";
 
 // The data set, and the table when the source is a table file that holds one.
@@ -243,6 +247,14 @@ constexpr std::array kPlotOptions{
     Option{"--size", "WxH", "the picture's size in pixels (default 640x480)"},
 };
 
+constexpr std::array<std::string_view, 6> kSeriesNames{"E6", "E12", "E24", "E48", "E96", "E192"};
+
+constexpr std::array kDesignOptions{
+    Option{"--series", "S", "the resistors' series: E6, E12, E24 (default), E48, E96, E192", kSeriesNames},
+    Option{"--json", "", "the design as one JSON object"},
+    Option{"--save", "FILE", "also write the rounded design's data-set file"},
+};
+
 constexpr std::array kCommands{
     Command{"stage", "stage CIRCUIT NAME=VALUE... [--json] [--save FILE]",
             "the stage report: inputs, stored results, intermediates, bias point\n"
@@ -257,6 +269,10 @@ constexpr std::array kCommands{
             "plot  (FILE | CIRCUIT NAME=VALUE...) [--gain | --phase]\n"
             "                [-o OUT.png | OUT.svg] [--size WxH]",
             "the gain (default) or phase graph; on the terminal without -o", kPlotOptions, RunPlot},
+    Command{"design", "design CIRCUIT TARGET=VALUE... [--series S] [--json] [--save FILE]",
+            "a stage from its targets, rounded to standard values and checked\n"
+            "          through the stage report's analysis; exit 3 when a target is missed",
+            kDesignOptions, RunDesign},
 };
 
 const Command* FindCommand(std::string_view name) {
@@ -348,6 +364,22 @@ std::string UsageText() {
       text += input.unusedByFormulas ? "[" + std::string(input.symbol) + "]" : std::string(input.symbol);
     }
     text += '\n';
+  }
+  text += "\n";
+  text += kDesignHead;
+  for (const Circuit* circuit : Circuits()) {
+    text += "  " + Padded(std::string(circuit->name), 10);
+    std::string line;
+    for (const circuits::DesignName& name : circuit->design.names) {
+      std::string word(name.name);
+      if (!name.byDefault.empty()) word = "[" + word + "=" + std::string(name.byDefault) + "]";
+      if (!line.empty() && line.size() + word.size() + 1 > 66) {
+        text += line + "\n" + std::string(12, ' ');
+        line.clear();
+      }
+      line += (line.empty() ? "" : " ") + word;
+    }
+    text += line + "\n";
   }
   return text += kUsageTail;
 }

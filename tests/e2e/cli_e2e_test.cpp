@@ -132,7 +132,7 @@ TEST(CliE2e, BadCommandLinesGiveTheirCodeAndOneLine) {
       {{"stage", "mosfet", "Vdd=12"}, 2, "zorvane: unknown circuit 'mosfet' (circuits: fet, bjt, follower, valve)\n"},
       {{"table", "mosfet", "Vdd=12"}, 2, "zorvane: unknown circuit 'mosfet' (circuits: fet, bjt, follower, valve)\n"},
       {Command("stage", bjt, {"--bogus"}), 2, "zorvane: The following argument was not expected: --bogus\n"},
-      {{"launch"}, 2, "zorvane: unknown command 'launch' (commands: stage, table, plot; see zorvane --help)\n"},
+      {{"launch"}, 2, "zorvane: unknown command 'launch' (commands: stage, table, plot, design; see zorvane --help)\n"},
       {{"table", "no-such-file.dta"}, 1, "zorvane: no-such-file.dta: cannot open: No such file or directory\n"},
       {{"plot", folder.path()}, 1, "zorvane: " + folder.path() + ": cannot open: Is a directory\n"},
       {Command("table", bjt, {"--from", "1000", "--to", "10"}), 2,

@@ -32,7 +32,8 @@ constexpr std::array kLayers{
     Layer{"circuits", 6},         Layer{"circuits/*", 7},
     Layer{"circuit_list", 8},     Layer{"files", 9},
     Layer{"response", 10},        Layer{"analysis", 11},
-    Layer{"graphs", 12},          Layer{"cli", 13},
+    Layer{"graphs", 12},          Layer{"design", 12},
+    Layer{"cli", 13},
     Layer{"shell", 14},
 };
 

@@ -38,7 +38,8 @@ constexpr std::array<Intermediate<BjtResults>, 6> kIntermediates{{
     {"Rin", Quantity::kResistance, &BjtResults::Rin},
 }};
 
-constexpr Formulas<BjtInputs, BjtResults> kFormulas{kInputs, kIntermediates, CalculateBjt, BjtNetwork, BjtBias};
+constexpr Formulas<BjtInputs, BjtResults> kFormulas{kInputs, kIntermediates, CalculateBjt, BjtNetwork, BjtBias,
+                                                    BjtHeadroom};
 
 }  // namespace
 
@@ -93,7 +94,7 @@ Evaluation EvaluateBjt(const BjtInputs& in, const network::Capacitors& caps) {
 }
 
 const Circuit& BjtCircuit() {
-  static const Circuit circuit = Describe(
+  static const Circuit circuit = WithDesign(Describe(
       {.name = "bjt",
        .title = "BJT amplifier",
        .comment = kBjtComment,
@@ -101,7 +102,7 @@ const Circuit& BjtCircuit() {
        .viewerEntry = "BJT",
        .letter = 'B',
        .viewerSection = 25},
-      BjtAmplifier, kFormulas);
+      BjtAmplifier, kFormulas), BjtDesign());
   return circuit;
 }
 

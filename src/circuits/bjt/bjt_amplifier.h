@@ -60,6 +60,13 @@ network::Network BjtNetwork(const BjtInputs& in, const BjtResults& out, const ne
 // IE and VCE = Vcc - IE (Rc + Reb + Rem): active, saturated or cut off.
 BiasVerdict BjtBias(const BjtInputs& in, const BjtResults& out);
 
+// The largest undistorted output peaks, with rac = Rc || RL: upward until cut-off
+// IE rac, downward until saturation rac (VCE - VCEsat) / (rac + Rem).
+Headroom BjtHeadroom(const BjtInputs& in, const BjtResults& out);
+
+// From the targets (Avs, f_low, IE ...) to the ideal parts.
+DesignProcedure BjtDesign();
+
 // Everything the formulas give for these inputs.
 Evaluation EvaluateBjt(const BjtInputs& in, const network::Capacitors& caps = {});
 

@@ -41,7 +41,8 @@ constexpr std::array<Intermediate<FetResults>, 12> kIntermediates{{
     {"Av", Quantity::kNumber, &FetResults::Av},
 }};
 
-constexpr Formulas<FetInputs, FetResults> kFormulas{kInputs, kIntermediates, CalculateFet, FetNetwork, FetBias};
+constexpr Formulas<FetInputs, FetResults> kFormulas{kInputs, kIntermediates, CalculateFet, FetNetwork, FetBias,
+                                                    FetHeadroom};
 
 // The screen's own check, made before anything is calculated.
 bool PassesCheck(const FetInputs& in) { return Sum({in.RG1, in.RG2}) != 0 && in.Vp != 0; }
@@ -136,7 +137,7 @@ Evaluation EvaluateFet(const FetInputs& in, const network::Capacitors& caps) {
 }
 
 const Circuit& FetCircuit() {
-  static const Circuit circuit = Describe(
+  static const Circuit circuit = WithDesign(Describe(
       {.name = "fet",
        .title = "FET amplifier",
        .comment = kFetComment,
@@ -144,7 +145,7 @@ const Circuit& FetCircuit() {
        .viewerEntry = "FET",
        .letter = 'F',
        .viewerSection = 0},
-      FetAmplifier, kFormulas);
+      FetAmplifier, kFormulas), FetDesign());
   return circuit;
 }
 

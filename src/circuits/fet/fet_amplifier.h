@@ -69,6 +69,15 @@ network::Network FetNetwork(const FetInputs& in, const FetResults& out, const ne
 // "fet-ohmic" (VDS < VGS - Vp) and "fet-negative-gm".
 BiasVerdict FetBias(const FetInputs& in, const FetResults& out);
 
+// The largest undistorted output peaks, with rac = RD || RL: upward until cut-off
+// ID rac; downward until the FET leaves saturation along the AC load line
+// (vDS = vGS - Vp) or its gate reaches the source (vGS = 0), whichever comes
+// first.
+Headroom FetHeadroom(const FetInputs& in, const FetResults& out);
+
+// From the targets (Avs, f_low, ID ...) to the ideal parts.
+DesignProcedure FetDesign();
+
 // Everything the formulas give for these inputs.
 Evaluation EvaluateFet(const FetInputs& in, const network::Capacitors& caps = {});
 

@@ -58,7 +58,7 @@ bool PassesTest(const In& in) {
 }
 
 constexpr Formulas<In, Out> kFormulas{kInputs, kIntermediates, CalculateEmitterFollower, EmitterFollowerNetwork,
-                                      EmitterFollowerBias};
+                                      EmitterFollowerBias, EmitterFollowerHeadroom};
 
 }  // namespace
 
@@ -127,7 +127,7 @@ Evaluation EvaluateEmitterFollower(const In& in, const network::Capacitors& caps
 }
 
 const Circuit& EmitterFollowerCircuit() {
-  static const Circuit circuit = Describe(
+  static const Circuit circuit = WithDesign(Describe(
       {.name = "follower",
        .title = "Emitter follower",
        .comment = kEmitterFollowerComment,
@@ -135,7 +135,7 @@ const Circuit& EmitterFollowerCircuit() {
        .viewerEntry = "EMITTER FOLLOWER",
        .letter = 'E',
        .viewerSection = 50},
-      EmitterFollower, kFormulas);
+      EmitterFollower, kFormulas), EmitterFollowerDesign());
   return circuit;
 }
 

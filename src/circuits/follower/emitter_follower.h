@@ -69,6 +69,13 @@ network::Network EmitterFollowerNetwork(const EmitterFollowerInputs& in, const E
 // IE and VCE = Vcc - IE (Rc + Rser + Rem): active, saturated or cut off.
 BiasVerdict EmitterFollowerBias(const EmitterFollowerInputs& in, const EmitterFollowerResults& out);
 
+// The largest undistorted output peaks, with RemL = Rem || RL: downward until
+// cut-off IE RemL, upward until saturation RemL (VCE - VCEsat) / (Rc + Rser + RemL).
+Headroom EmitterFollowerHeadroom(const EmitterFollowerInputs& in, const EmitterFollowerResults& out);
+
+// From the targets (f_low, IE ...) to the ideal parts.
+DesignProcedure EmitterFollowerDesign();
+
 // Everything the formulas give for these inputs.
 Evaluation EvaluateEmitterFollower(const EmitterFollowerInputs& in, const network::Capacitors& caps = {});
 

@@ -56,6 +56,9 @@ network::Network ValveNetwork(const ValveInputs& in, const ValveResults& out, co
 // The formulas give no bias point (Vht and Rk take no part): "not assessed".
 BiasVerdict ValveBias(const ValveInputs& in, const ValveResults& out);
 
+// From the targets (Avs, f_low ...) to the ideal parts.
+DesignProcedure ValveDesign();
+
 // Everything the formulas give for these inputs.
 Evaluation EvaluateValve(const ValveInputs& in, const network::Capacitors& caps = {});
 

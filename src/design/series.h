@@ -1,0 +1,40 @@
+// The preferred values of IEC 60063 (E6 to E192): the values a resistor or a
+// capacitor is bought in, one decade's mantissas per series, and the rounding of
+// a computed value to them. Pure.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string_view>
+
+namespace design {
+
+enum class Series { kE6, kE12, kE24, kE48, kE96, kE192 };
+
+// The mantissas of one decade, from 1.0 up: E6 to E24 with two significant
+// digits, E48 to E192 with three, as the standard lists them (not the rounded
+// formula 10^(i/n), from which E24 departs at 2.7 to 4.7 and 8.2 and E192 at 9.20).
+std::span<const double> Mantissas(Series series);
+
+std::string_view SeriesName(Series series);                    // "E24"
+std::optional<Series> SeriesNamed(std::string_view name);      // any case; nothing for an unknown name
+
+// The tolerance that goes with the series: 20 % for E6 down to 0.5 % for E192,
+// so that neighbouring values just overlap.
+double Tolerance(Series series);
+
+// The series value nearest to `value` on a logarithmic scale (a positive value;
+// 0 or less gives 0).
+double Nearest(double value, Series series);
+
+// The smallest series value at or above `value` (within a part in 10^9).
+double AtOrAbove(double value, Series series);
+
+// The series value `steps` places from `member` (up for positive steps), across
+// decades.
+double Neighbour(double member, int steps, Series series);
+
+// True when `value` is a member of the series in some decade.
+bool IsMember(double value, Series series);
+
+}  // namespace design
