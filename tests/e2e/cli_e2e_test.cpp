@@ -105,6 +105,7 @@ TEST(CliE2e, HelpAndTheManualPageNameTheSameCommandsAndOptions) {
   for (const circuits::Circuit* circuit : circuit_list::Circuits()) {
     words.emplace_back(circuit->name);
     for (const circuits::InputInfo& input : circuit->inputs) words.emplace_back(input.symbol);
+    for (const circuits::DesignName& name : circuit->design.names) words.emplace_back(name.name);
   }
   for (const std::string& word : words) {
     EXPECT_NE(help.find(word), std::string::npos) << word << " in --help";
