@@ -58,7 +58,7 @@ bool Met(GoalMeasure measure, double target, double achieved, Series series) {
   switch (measure) {
     case GoalMeasure::kGain:
     case GoalMeasure::kBiasCurrent:
-      return achieved * target > 0 && std::fabs(achieved / target - 1) <= Tolerance(series) + kSearch;
+      return achieved * target > 0 && std::fabs(achieved / target - 1) <= RoundingBound(series) + kSearch;
     case GoalMeasure::kLowerPoint: return achieved > 0 && achieved <= target * (1 + kSearch);
     case GoalMeasure::kUpperPoint: return achieved >= target * (1 - kSearch);
     case GoalMeasure::kSwing: return achieved >= target * (1 - kSearch);
@@ -87,8 +87,7 @@ std::string WhyMissed(const GoalCheck& g, const Checked& c, Series series) {
     case GoalMeasure::kBiasCurrent:
       if (g.achieved * g.target <= 0) return g.name + " of the rounded design is " + achieved + ", of the other sign";
       return g.name + " of the rounded design is " + achieved + ", " + Percent(std::fabs(g.achieved / g.target - 1)) +
-             " from " + target + ", more than the " + std::string(SeriesName(series)) + " series' " +
-             Percent(Tolerance(series));
+             " from " + target + ", more than the " + std::string(SeriesName(series)) + " series' rounding bound of " + Percent(RoundingBound(series));
     case GoalMeasure::kLowerPoint:
       return "the rounded design's lower -3 dB point is " + achieved + ", above " + target;
     case GoalMeasure::kUpperPoint:
@@ -180,6 +179,83 @@ void RaiseCapacitors(const circuits::Circuit& circuit, const circuits::DesignPla
   }
 }
 
+// What is wrong with the rounded design's bias point: the circuit's own bias
+// warnings.
+std::string BiasProblem(const analysis::StageAnalysis& a) {
+  for (const circuits::Warning& w : a.warnings) {
+    if (w.id != "model-differs") return w.text;
+  }
+  return {};
+}
+
+// How far the checked stage is from meeting its goals and a sound bias point: 0
+// when everything is met.
+double Shortfall(const circuits::Circuit& circuit, const circuits::DesignPlan& plan, Series series,
+                 const Checked& c) {
+  if (!c.evaluation.valid) return std::numeric_limits<double>::infinity();
+  // A bias point outside the active region outweighs any figure's miss.
+  double shortfall = BiasProblem(c.analysis).empty() ? 0 : 10;
+  for (const auto& [name, target] : plan.goals) {
+    const circuits::DesignName* goal = NameOf(circuit, name);
+    if (goal == nullptr) continue;
+    const double achieved = Measure(*goal, c);
+    if (Met(goal->measure, target, achieved, series)) continue;
+    if (!std::isfinite(achieved) || achieved * target <= 0) {
+      shortfall += 100;
+      continue;
+    }
+    const double ratio = std::fabs(std::log(std::fabs(achieved / target)));
+    shortfall += goal->measure == GoalMeasure::kGain || goal->measure == GoalMeasure::kBiasCurrent
+                     ? ratio - std::log1p(RoundingBound(series))
+                     : ratio;
+  }
+  return shortfall;
+}
+
+// How many goals the checked stage misses, its bias point counted as one.
+int Missed(const circuits::Circuit& circuit, const circuits::DesignPlan& plan, Series series, const Checked& c) {
+  int missed = c.evaluation.valid && BiasProblem(c.analysis).empty() ? 0 : 1;
+  for (const auto& [name, target] : plan.goals) {
+    const circuits::DesignName* goal = NameOf(circuit, name);
+    if (goal != nullptr && !Met(goal->measure, target, Measure(*goal, c), series)) ++missed;
+  }
+  return missed;
+}
+
+// Where the rounding of several resistors together misses a goal or moves the
+// bias point out of the active region, single resistors stepped one or two series
+// values either way, each step kept when it brings the stage nearer, until
+// nothing helps.
+void Repair(const circuits::Circuit& circuit, const circuits::DesignPlan& plan, Series series, Series capacitors,
+            std::vector<double>& values) {
+  constexpr int kRounds = 4;
+  const Checked start = Check(circuit, values);
+  double current = Shortfall(circuit, plan, series, start);
+  int currentMissed = Missed(circuit, plan, series, start);
+  for (int round = 0; round < kRounds && current > 0; ++round) {
+    bool improved = false;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+      if (plan.roles[i] != PartRole::kResistor || values[i] == 0) continue;
+      for (const int step : {-1, 1, -2, 2}) {
+        std::vector<double> tried = values;
+        tried[i] = Neighbour(values[i], step, series);
+        RaiseCapacitors(circuit, plan, capacitors, tried);
+        const Checked c = Check(circuit, tried);
+        const double shortfall = Shortfall(circuit, plan, series, c);
+        const int missed = Missed(circuit, plan, series, c);
+        // Never a goal given up for another: fewer misses, or as many and nearer.
+        if (missed < currentMissed || (missed == currentMissed && shortfall < current)) {
+          current = shortfall;
+          currentMissed = missed;
+          values = tried;
+          improved = true;
+        }
+      }
+    }
+    if (!improved) return;
+  }
+}
+
 // A capacitor that would have to be larger than any in the design's range: the
 // lower point that the largest capacitor reaches instead, in one sentence.
 std::string CapacitorOutOfRange(const circuits::Circuit& circuit, const circuits::DesignPlan& plan) {
@@ -196,15 +272,6 @@ std::string CapacitorOutOfRange(const circuits::Circuit& circuit, const circuits
            std::string(circuit.inputs[i].symbol) + " = " + DesignText(plan.values[i], core::Quantity::kCapacitance) +
            ", above the largest coupling capacitor of " + DesignText(kLargestCapacitor, core::Quantity::kCapacitance) +
            "; the lowest reachable is about " + DesignText(reachable, core::Quantity::kFrequency);
-  }
-  return {};
-}
-
-// What is wrong with the rounded design's bias point: the circuit's own bias
-// warnings.
-std::string BiasProblem(const analysis::StageAnalysis& a) {
-  for (const circuits::Warning& w : a.warnings) {
-    if (w.id != "model-differs") return w.text;
   }
   return {};
 }
@@ -247,6 +314,7 @@ Design DesignStage(const circuits::Circuit& circuit, const circuits::DesignReque
   std::vector<double> values = Rounded(plan, series, d.capacitorSeries);
   ApplyTrims(circuit, plan, series, values);
   RaiseCapacitors(circuit, plan, d.capacitorSeries, values);
+  Repair(circuit, plan, series, d.capacitorSeries, values);
 
   for (std::size_t i = 0; i < circuit.inputs.size(); ++i) {
     d.parts.push_back({std::string(circuit.inputs[i].symbol), circuit.inputs[i].quantity, plan.values[i], values[i],

@@ -51,16 +51,15 @@ constexpr std::array<double, 192> kE192{
 struct SeriesInfo {
   std::string_view name;
   std::span<const double> mantissas;
-  double tolerance;
 };
 
 constexpr std::array<SeriesInfo, 6> kSeries{{
-    {"E6", kE6, 0.20},
-    {"E12", kE12, 0.10},
-    {"E24", kE24, 0.05},
-    {"E48", kE48, 0.02},
-    {"E96", kE96, 0.01},
-    {"E192", kE192, 0.005},
+    {"E6", kE6},
+    {"E12", kE12},
+    {"E24", kE24},
+    {"E48", kE48},
+    {"E96", kE96},
+    {"E192", kE192},
 }};
 
 const SeriesInfo& InfoOf(Series series) { return kSeries[static_cast<std::size_t>(series)]; }
@@ -108,7 +107,9 @@ std::optional<Series> SeriesNamed(std::string_view name) {
   return std::nullopt;
 }
 
-double Tolerance(Series series) { return InfoOf(series).tolerance; }
+double RoundingBound(Series series) {
+  return std::pow(10.0, 1.0 / (2.0 * static_cast<double>(Mantissas(series).size()))) - 1;
+}
 
 double Nearest(double value, Series series) {
   if (!(value > 0) || !std::isfinite(value)) return 0;

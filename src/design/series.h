@@ -19,9 +19,10 @@ std::span<const double> Mantissas(Series series);
 std::string_view SeriesName(Series series);                    // "E24"
 std::optional<Series> SeriesNamed(std::string_view name);      // any case; nothing for an unknown name
 
-// The tolerance that goes with the series: 20 % for E6 down to 0.5 % for E192,
-// so that neighbouring values just overlap.
-double Tolerance(Series series);
+// How far a value rounded to the series can lie from the ideal one: half a step
+// of the series on a logarithmic scale, 10^(1/2n) - 1 for En (21.2 % for E6,
+// 10.1 % for E12, 4.9 % for E24, 2.4 % for E48, 1.2 % for E96, 0.6 % for E192).
+double RoundingBound(Series series);
 
 // The series value nearest to `value` on a logarithmic scale (a positive value;
 // 0 or less gives 0).

@@ -108,13 +108,15 @@ TEST(Series, NeighboursStepAcrossDecadesAndMembersAreExact) {
   EXPECT_TRUE(IsMember(Neighbour(1e3, 37, Series::kE192), Series::kE192));
 }
 
-TEST(Series, NamedInAnyCaseAndWithTheirTolerances) {
+TEST(Series, NamedInAnyCaseAndWithTheirRoundingBounds) {
   EXPECT_EQ(SeriesNamed("e24"), Series::kE24);
   EXPECT_EQ(SeriesNamed("E192"), Series::kE192);
   EXPECT_EQ(SeriesNamed("E25"), std::nullopt);
-  EXPECT_DOUBLE_EQ(Tolerance(Series::kE6), 0.20);
-  EXPECT_DOUBLE_EQ(Tolerance(Series::kE24), 0.05);
-  EXPECT_DOUBLE_EQ(Tolerance(Series::kE192), 0.005);
+  // Half a step: 10^(1/12) = 1.2115 for E6, 10^(1/48) = 1.0491 for E24,
+  // 10^(1/384) = 1.0060 for E192.
+  EXPECT_NEAR(RoundingBound(Series::kE6), 0.2115, 1e-4);
+  EXPECT_NEAR(RoundingBound(Series::kE24), 0.0491, 1e-4);
+  EXPECT_NEAR(RoundingBound(Series::kE192), 0.0060, 1e-4);
 }
 
 }  // namespace
