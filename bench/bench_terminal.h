@@ -26,7 +26,7 @@ namespace bench {
 class NullPrinter : public platform::printer::Printer {
  public:
   bool ready() override { return true; }
-  bool print(std::string_view, std::string&) override { return true; }
+  bool print(std::string_view) override { return true; }
 };
 
 // What the simulated terminal answers to the graphics detection.

@@ -53,7 +53,7 @@ class TableFolder {
   std::size_t bytes() const { return text_.size(); }
 
  private:
-  testing_support::TempFolder folder_{testing_support::TempFolder::Enter::kNo};
+  support_testing::TempFolder folder_{support_testing::TempFolder::Enter::kNo};
   std::string text_;
 };
 

@@ -19,8 +19,7 @@
 #include <vector>
 
 #include "bench/bench_terminal.h"
-#include "graphs/graph_layout.h"
-#include "graphs/plots.h"
+#include "graphs/graph.h"
 #include "platform/graphics/display_list.h"
 #include "platform/graphics/framebuffer.h"
 #include "platform/graphics/kitty.h"
@@ -67,30 +66,13 @@ core::AppState TableState(int rows) {
   return app;
 }
 
-graphs::GraphLayout LayoutFor(const core::AppState& app) {
-  graphs::GraphLayout layout;
-  layout.markStep = graphs::MarkStepFor(app.graph.valuesBetweenMarks);
-  layout.gainStep = (app.graph.maxGainDb - app.graph.minGainDb) / 10;
-  return layout;
-}
-
-void Plot(core::Context& ctx, bool phase) {
-  graphs::GraphLayout layout = LayoutFor(ctx.app);
-  if (phase) {
-    graphs::PlotPhaseResponse(ctx, layout);
-  } else {
-    graphs::PlotFrequencyResponse(ctx, layout);
-  }
-}
+graphs::GraphKind KindFor(bool phase) { return phase ? graphs::GraphKind::kPhase : graphs::GraphKind::kGain; }
 
 // The graph drawn into a display list of the mode with these maximum coordinates.
 DisplayList DrawGraph(int rows, int maxY, bool phase = false) {
-  core::AppState app = TableState(rows);
-  bench::BenchTerminal console;
+  const core::AppState app = TableState(rows);
   platform::graphics::DisplayListGraphics graphics(639, maxY);
-  bench::NullPrinter printer;
-  core::Context ctx{app, console, graphics, printer};
-  Plot(ctx, phase);
+  graphs::DrawGraph(app, graphics, KindFor(phase));
   return graphics.list();
 }
 
@@ -216,13 +198,10 @@ std::size_t SmallestCharacterBytes(const std::vector<std::string>& lines) {
 
 void BM_PlotIntoDisplayList(benchmark::State& state) {
   const int rows = static_cast<int>(state.range(0));
-  core::AppState app = TableState(rows);
-  bench::BenchTerminal console;
+  const core::AppState app = TableState(rows);
   platform::graphics::DisplayListGraphics graphics(639, 479);
-  bench::NullPrinter printer;
-  core::Context ctx{app, console, graphics, printer};
   for (auto _ : state) {
-    Plot(ctx, state.range(1) != 0);
+    graphs::DrawGraph(app, graphics, KindFor(state.range(1) != 0));
     benchmark::DoNotOptimize(graphics.list().items().data());
   }
   state.counters["items"] = static_cast<double>(graphics.list().items().size());
@@ -337,14 +316,12 @@ BENCHMARK(BM_Characters80x25)
 void BM_GraphOnTerminal(benchmark::State& state) {
   const auto kind = static_cast<bench::TerminalKind>(state.range(0));
   const int rows = static_cast<int>(state.range(1));
-  core::AppState app = TableState(rows);
+  const core::AppState app = TableState(rows);
   bench::BenchTerminal terminal(kind);
   platform::graphics::TerminalGraphics graphics(terminal);
-  bench::NullPrinter printer;
-  core::Context ctx{app, terminal, graphics, printer};
   for (std::string_view driver : {"CGA", "EGA/VGA", "Herc", "AT&T", "PC 3270"})
     graphics.registerDriver(driver);
-  Plot(ctx, false);
+  graphs::DrawGraph(app, graphics, graphs::GraphKind::kGain);
   graphics.leaveGraphicsMode();
   const platform::graphics::DisplayChoice& choice = graphics.choice();
   const bool image = kind != bench::TerminalKind::kCharacters;
@@ -357,7 +334,7 @@ void BM_GraphOnTerminal(benchmark::State& state) {
   std::size_t bytes = 0;
   for (auto _ : state) {
     const std::size_t before = terminal.graphicsBytes();
-    Plot(ctx, state.range(2) != 0);
+    graphs::DrawGraph(app, graphics, KindFor(state.range(2) != 0));
     graphics.present();
     graphics.leaveGraphicsMode();
     bytes = terminal.graphicsBytes() - before;

@@ -71,7 +71,7 @@ class PtyProgram {
   pid_t pid_ = -1;
   bool ended_ = false;
   Clock::time_point start_;
-  testing_support::TempFolder folder_{testing_support::TempFolder::Enter::kNo};
+  support_testing::TempFolder folder_{support_testing::TempFolder::Enter::kNo};
   std::string sinceSend_;
   std::string queryTail_;  // the end of the last read, for a query cut in two
   std::int64_t scheduledAtSend_ = 0;

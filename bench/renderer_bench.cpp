@@ -56,7 +56,7 @@ void CheckScenes(const Scenes& s) {
 Scenes TakeScenes() {
   Scenes s;
   {
-    testing_support::ScriptedConsole console;
+    support_testing::ScriptedConsole console;
     platform::graphics::DisplayListGraphics graphics(639, 479);
     bench::NullPrinter printer;
     core::AppState app;
@@ -65,7 +65,7 @@ Scenes TakeScenes() {
     console.typeLine("FET AMPLIFIER").type("\x1b");
     try {
       shell::MainProgram(ctx);
-    } catch (const testing_support::ScriptEnded&) {
+    } catch (const support_testing::ScriptEnded&) {
     }
     const std::vector<Screen>& w = console.waits();
     // Waits: menu, 3+3+6+3 number keys, 14 comment keys, menu, exit question.
@@ -75,7 +75,7 @@ Scenes TakeScenes() {
     s.entryDone = w[w.size() - 3];
   }
   {
-    testing_support::ScriptedConsole console;
+    support_testing::ScriptedConsole console;
     platform::graphics::DisplayListGraphics graphics(639, 479);
     bench::NullPrinter printer;
     core::AppState app;

@@ -36,7 +36,7 @@ response::SweepRange DefaultSweep() {
 
 response::SweepPlan Plan(const response::SweepRange& range, std::size_t rows) {
   response::SweepPlan plan = response::PlanSweep(range);
-  if (plan.points.size() != rows || plan.end != response::SweepEnd::Complete)
+  if (plan.points.size() != rows || plan.end != response::SweepEnd::kComplete)
     throw std::logic_error("the sweep does not have the rows it is meant to have");
   return plan;
 }

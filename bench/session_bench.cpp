@@ -68,7 +68,7 @@ Slowest SlowestKey(const KeyTimes& all) {
 // the terminal received for the text screens and for the graph.
 void BM_Session(benchmark::State& state) {
   const auto kind = static_cast<bench::TerminalKind>(state.range(0));
-  const testing_support::TempFolder folder;  // the table file's working folder
+  const support_testing::TempFolder folder;  // the table file's working folder
   KeyTimes cpu;
   KeyTimes wall;
   std::size_t screenBytes = 0;

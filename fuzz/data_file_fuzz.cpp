@@ -48,7 +48,7 @@ void CheckLoaded(const files::LoadedFile& f) {
   }
 }
 
-bool ScreenShows(const testing_support::TestContext& t, std::string_view text) {
+bool ScreenShows(const support_testing::TestContext& t, std::string_view text) {
   for (int r = 1; r <= 25; ++r) {
     if (t.row(r).find(text) != std::string::npos) return true;
   }
@@ -59,7 +59,7 @@ bool ScreenShows(const testing_support::TestContext& t, std::string_view text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   // A folder of its own: the load command takes short names relative to it.
-  static const testing_support::TempFolder folder(testing_support::TempFolder::Enter::kNo);
+  static const support_testing::TempFolder folder(support_testing::TempFolder::Enter::kNo);
   const fuzzing::InFolder inFolder(folder);
   WriteFile(data, size);
 
@@ -71,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CheckLoaded(file);
 
   // The load command on the same file, with rows in memory before.
-  testing_support::TestContext t;
+  support_testing::TestContext t;
   t.app.table.rowCount = 2;
   t.app.table.row(1) = {111, 1, 1};
   t.app.table.row(2) = {222, 2, 2};
@@ -79,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   core::DataSet& ds = t.app.dataSet;
   try {
     files::LoadDataFile(t.ctx, ds.F_low1, ds.F_low2, ds.F_high, ds.Avs);
-  } catch (const testing_support::ScriptEnded&) {
+  } catch (const support_testing::ScriptEnded&) {
     std::abort();  // it asked for more than the name, its confirmation and one key
   }
   if (!t.app.dataValid || t.app.tableInMemory != file.hasTable) std::abort();

@@ -23,7 +23,7 @@
 namespace {
 
 const std::string& Folder() {
-  static const testing_support::TempFolder folder(testing_support::TempFolder::Enter::kNo);
+  static const support_testing::TempFolder folder(support_testing::TempFolder::Enter::kNo);
   return folder.path();
 }
 
@@ -65,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::fclose(f);
   }
 
-  testing_support::TestContext t(mono ? platform::console::kMonoTextMode : platform::console::kColourTextMode);
+  support_testing::TestContext t(mono ? platform::console::kMonoTextMode : platform::console::kColourTextMode);
   platform::console::Screen& screen = t.console.screen();
   // A screen full of marks, the caller's window over the page.
   screen.setWindow(1, 1, 80, 25);
@@ -78,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   t.console.type("\x1b\x1b");
   try {
     core::ViewDocumentation(t.ctx, startLine, circuitFile, {Folder()});
-  } catch (const testing_support::ScriptEnded&) {
+  } catch (const support_testing::ScriptEnded&) {
     std::abort();  // still paging after ESC
   }
 

@@ -15,7 +15,7 @@ namespace fuzzing {
 // afterwards, so that the fuzzer writes its corpus where it was started.
 class InFolder {
  public:
-  explicit InFolder(const testing_support::TempFolder& folder) : previous_(::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+  explicit InFolder(const support_testing::TempFolder& folder) : previous_(::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
     if (previous_ < 0 || ::chdir(folder.path().c_str()) != 0) std::abort();
   }
   InFolder(const InFolder&) = delete;

@@ -9,7 +9,7 @@
 #include "support/test_context.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  testing_support::TestContext t;
+  support_testing::TestContext t;
   core::OpenWindow(t.ctx, 5, 1, 70, 16, 1, 10);
   t.console.type(std::string_view(reinterpret_cast<const char*>(data), size));
   try {
@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       const double v = core::ReadNumber(t.ctx);
       if (!std::isfinite(v)) std::abort();
     }
-  } catch (const testing_support::ScriptEnded&) {
+  } catch (const support_testing::ScriptEnded&) {
   }
   const platform::console::Rect& w = t.screen().window();
   if (w.left != 5 || w.top != 1 || w.right != 75 || w.bottom != 17) std::abort();

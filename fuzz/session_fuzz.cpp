@@ -24,7 +24,7 @@ void RequireFinite(double v) {
   if (!std::isfinite(v)) std::abort();
 }
 
-void CheckState(const testing_support::TestContext& t) {
+void CheckState(const support_testing::TestContext& t) {
   const core::DataSet& ds = t.app.dataSet;
   if (t.app.dataValid) {
     for (double v : {ds.F_low1, ds.F_low2, ds.F_high, ds.Avs}) RequireFinite(v);
@@ -45,19 +45,19 @@ void CheckState(const testing_support::TestContext& t) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const testing_support::TempFolder folder(testing_support::TempFolder::Enter::kNo);
+  static const support_testing::TempFolder folder(support_testing::TempFolder::Enter::kNo);
   folder.empty();
   const fuzzing::InFolder inFolder(folder);
   std::string keys(reinterpret_cast<const char*>(data), std::min(size, kMostKeys));
   for (char& c : keys) {
     if (c == '/') c = '_';
   }
-  testing_support::TestContext t;
+  support_testing::TestContext t;
   t.console.type(keys);
   try {
     const int code = shell::MainProgram(t.ctx);
     if (code != 0 && code != 1) std::abort();
-  } catch (const testing_support::ScriptEnded&) {
+  } catch (const support_testing::ScriptEnded&) {
   }
   CheckState(t);
   return 0;

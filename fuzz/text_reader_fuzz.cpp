@@ -10,7 +10,7 @@
 #include "platform/files/text_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const testing_support::TempFolder folder(testing_support::TempFolder::Enter::kNo);
+  static const support_testing::TempFolder folder(support_testing::TempFolder::Enter::kNo);
   static const std::string path = folder.path() + "/input.txt";
   std::FILE* f = std::fopen(path.c_str(), "wb");
   if (f == nullptr) std::abort();

@@ -10,9 +10,11 @@
 #   kitty           (kitty graphics protocol, software OpenGL)
 #   xterm -ti vt420 (no images: the character rendering)
 #
-# Each image screenshot is checked: the picture the program sent, decoded from its
-# own bytes, must stand in the screenshot pixel for pixel at the place where it
-# was drawn, at the zoom the window gives. A terminal that cannot start here is
+# Each screenshot is checked by tests/screenshots/check_screenshot.sh: the picture
+# the program sent, decoded from its own bytes, must stand in the screenshot pixel
+# for pixel at the place where it was drawn, at the zoom the window gives. The
+# session is played by the build's session driver (tests/screenshots), which runs
+# the program as the end-to-end tests do. A terminal that cannot start here is
 # reported and the others go on.
 #
 #   scripts/graph-screenshots.sh [OUTPUT_DIR]     (default: build/screenshots)
@@ -27,14 +29,16 @@ out=${1:-"$root/build/screenshots"}
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
 
-for tool in Xvfb xterm import compare convert identify perl base64 c++; do
+for tool in Xvfb xterm import compare convert identify perl base64; do
   command -v "$tool" >/dev/null || { echo "graph-screenshots: $tool is missing" >&2; exit 2; }
 done
 
 if [ ! -x "$root/build/zorvane" ]; then
   cmake -S "$root" -B "$root/build" -G Ninja >/dev/null
 fi
-cmake --build "$root/build" --target zorvane >/dev/null
+cmake --build "$root/build" --target zorvane session_driver >/dev/null
+driver=$root/build/tests/screenshots/session_driver
+checker=$root/tests/screenshots/check_screenshot.sh
 
 work=$(mktemp -d)
 xvfb_pid=
@@ -43,8 +47,6 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT INT TERM
-
-c++ -std=c++20 -O1 -o "$work/session_driver" "$root/scripts/session_driver.cpp" -lutil
 
 # A virtual X server on the first free display number, with a black root window:
 # the graph's black shows the same inside and outside the terminal's window.
@@ -141,7 +143,7 @@ shoot() {
     *) ;;
   esac
   SHOT_DIR=$work LANG=C.UTF-8 LC_ALL=C.UTF-8 \
-    "${terminal}_run" "$geometry" "$@" "$work/session_driver" "$work/$name.session" "$root/build/zorvane" \
+    "${terminal}_run" "$geometry" "$@" "$driver" "$work/$name.session" "$root/build/zorvane" \
     >"$work/$name.log" 2>&1 &
   terminal_pid=$!
   for _ in $(seq 600); do
@@ -163,56 +165,7 @@ shoot() {
   cp "$work/output.raw" "$work/$name.raw"
 }
 
-# The picture the program sent last, decoded from its own bytes into PNG.
-sent_sixel() {
-  perl -0777 -ne 'if (/.*(\eP0;1;0q.*?\e\\)/s) { print $1 }' "$1" >"$2.six"
-  [ -s "$2.six" ] && convert "sixel:$2.six" "$2"
-}
-sent_kitty() {
-  # The chunks of the last image: from its first chunk (the one with the keys) to
-  # the one that says no more follows, their base64 put together.
-  perl -0777 -ne 'if (/.*(\e_Ga=T.*?m=0;[^\e]*\e\\)/s) {
-      my $image = $1; my $data = "";
-      while ($image =~ /\e_G[^;]*;([^\e]*)\e\\/g) { $data .= $1 }
-      print $data }' "$1" | base64 -d >"$2" 2>/dev/null
-  [ -s "$2" ]
-}
-
 failures=0
-# check NAME KIND ZOOM ORIGIN: the screenshot NAME shows the picture it was sent, at
-# ZOOM, with its top-left corner at ORIGIN (+x+y), where the terminal's first cell is.
-check() {
-  name=$1 kind=$2 zoom=$3 origin=$4
-  sent=$work/$name.sent.png
-  if ! "sent_$kind" "$work/$name.raw" "$sent"; then
-    echo "$name: FAILED, no $kind image was sent"
-    failures=$((failures + 1))
-    return
-  fi
-  size=$(identify -format '%wx%h' "$sent")
-  expected="$((640 * zoom))x$((480 * zoom))"
-  # Where the picture stands: the box around what is not black, in the picture and
-  # in the screenshot, is the same box moved to the place where it was drawn.
-  box_sent=$(convert "$sent" -format '%@' info:)
-  box_shot=$(convert "$out/$name.png" -format '%@' info:)
-  bx=$(echo "$box_sent" | sed 's/.*+\([0-9]*\)+[0-9]*$/\1/')
-  by=$(echo "$box_sent" | sed 's/.*+\([0-9]*\)$/\1/')
-  sx=$(echo "$box_shot" | sed 's/.*+\([0-9]*\)+[0-9]*$/\1/')
-  sy=$(echo "$box_shot" | sed 's/.*+\([0-9]*\)$/\1/')
-  x=$((sx - bx))
-  y=$((sy - by))
-  if [ "$x" -lt 0 ] || [ "$y" -lt 0 ]; then x=0 y=0; fi
-  convert "$out/$name.png" -crop "$size+$x+$y" +repage "$work/$name.shown.png"
-  differing=$(compare -metric AE "$sent" "$work/$name.shown.png" null: 2>&1 || true)
-  pixels=$(( ${size%x*} * ${size#*x} ))
-  verdict=ok
-  [ "$differing" = 0 ] || verdict=FAILED
-  [ "$size" = "$expected" ] || verdict="FAILED (expected $expected)"
-  [ "+$x+$y" = "$origin" ] || verdict="FAILED (expected at $origin)"
-  echo "$name: $verdict, picture $size (zoom $(( ${size%x*} / 640 ))) at +$x+$y, $differing of $pixels pixels differ; $out/$name.png"
-  [ "$verdict" = ok ] || failures=$((failures + 1))
-}
-
 # shoot_and_check NAME KIND ZOOM MARKER TERMINAL GEOMETRY [OPTIONS...]
 shoot_and_check() {
   name=$1 kind=$2 zoom=$3 terminal=$5
@@ -221,7 +174,10 @@ shoot_and_check() {
   # window's corner; mlterm keeps a margin of 2 pixels.
   origin=+0+0
   [ "$terminal" = mlterm ] && origin=+2+2
-  if shoot "$name" "$@"; then check "$name" "$kind" "$zoom" "$origin"; fi
+  if shoot "$name" "$@"; then
+    "$checker" image "$name" "$out/$name.png" "$work/$name.raw" "$kind" "$zoom" "$origin" ||
+      failures=$((failures + 1))
+  fi
 }
 
 sixel='\\eP0;1;0q'
@@ -250,24 +206,10 @@ else
   echo "kitty: not installed; going on"
 fi
 
-# The character rendering: the titles, the labels and braille dots were written,
-# and the screenshot shows them: light text and dots on black, neither a blank
-# screen nor a light one.
+# The character rendering.
 if shoot frequency-response-characters 'FREQUENCY RESPONSE' xterm 80x25 -ti vt420; then
-  chars=$work/frequency-response-characters.raw
-  missing=
-  for text in 'FREQUENCY RESPONSE' 'Gain in dB' ' Hz' '10000000' '100000'; do
-    grep -q -- "$text" "$chars" || missing="$missing \"$text\""
-  done
-  grep -q "$(printf '\342\240')" "$chars" || missing="$missing braille"
-  light=$(convert "$out/frequency-response-characters.png" -crop 800x500+0+0 -colorspace Gray \
-            -threshold 50% -format '%[fx:round(mean*w*h)]' info:)
-  if [ -z "$missing" ] && [ "$light" -gt 2000 ] && [ "$light" -lt 80000 ]; then
-    echo "frequency-response-characters: ok, $light light pixels; $out/frequency-response-characters.png"
-  else
-    echo "frequency-response-characters: FAILED, missing:${missing:- nothing}, $light light pixels"
-    failures=$((failures + 1))
-  fi
+  "$checker" characters frequency-response-characters "$out/frequency-response-characters.png" \
+    "$work/frequency-response-characters.raw" || failures=$((failures + 1))
 fi
 
 echo "screenshots in $out"

@@ -81,11 +81,11 @@ struct SpicePoint {
 std::optional<std::vector<SpicePoint>> Simulate(const Network& network,
                                                 const std::vector<double>& frequencies,
                                                 std::string& log) {
-  const testing_support::TempFolder folder;
+  const support_testing::TempFolder folder;
   std::ofstream(folder / "stage.cir") << Netlist(network, frequencies);
   const int status = std::system("ngspice -b stage.cir > stage.log 2>&1");
   log = "exit status " + std::to_string(status) + "\n" +
-        testing_support::ReadWholeFile(folder / "stage.log");
+        support_testing::ReadWholeFile(folder / "stage.log");
   std::ifstream file(folder / "points.txt");
   std::vector<SpicePoint> points;
   double f = 0, re = 0, f2 = 0, im = 0;

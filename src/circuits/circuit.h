@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "circuits/design_procedure.h"
+#include "circuits/working.h"
 #include "core/app_state.h"
 #include "core/quantity.h"
 #include "network/network.h"
@@ -127,6 +128,11 @@ struct Circuit {
   // The formulas on values in the order of `inputs`, with the capacitors of the
   // exact network in place or made ideal.
   std::function<Evaluation(std::span<const double> values, const network::Capacitors& caps)> evaluate;
+  // The same calculation with its working, on values in the order of `inputs`:
+  // every intermediate and stored result in the order the formulas compute them,
+  // each with its formula, its numbers and its value (for values the formulas
+  // refuse, only the steps taken before they stopped).
+  std::function<std::vector<WorkingLine>(std::span<const double> values)> working;
   // From what a stage must do to the ideal values of its parts.
   DesignProcedure design;
   // What the next features add goes here, one member each, written in the
@@ -145,6 +151,7 @@ struct Formulas {
   Results (*calculate)(const Inputs& in);
   network::Network (*network)(const Inputs& in, const Results& out, const network::Capacitors& caps);
   BiasVerdict (*bias)(const Inputs& in, const Results& out);
+  std::vector<WorkingLine> (*working)(const Inputs& in);
   Headroom (*headroom)(const Inputs& in, const Results& out) = nullptr;
 };
 
@@ -204,6 +211,7 @@ Circuit Describe(const Names& names, Screen screen, const Formulas<Inputs, Resul
   c.evaluate = [formulas, comment = names.comment](std::span<const double> values, const network::Capacitors& caps) {
     return Evaluate(formulas, comment, RecordOf(formulas.inputs, values), caps);
   };
+  c.working = [formulas](std::span<const double> values) { return formulas.working(RecordOf(formulas.inputs, values)); };
   return c;
 }
 

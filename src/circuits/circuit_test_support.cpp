@@ -30,29 +30,29 @@ std::string Typed(double value) {
   return out.str();
 }
 
-void TypeNumbers(testing_support::TestContext& tc, std::initializer_list<double> values) {
+void TypeNumbers(support_testing::TestContext& tc, std::initializer_list<double> values) {
   for (const double value : values) tc.console.typeLine(Typed(value));
 }
 
-void RunScreen(testing_support::TestContext& tc, CircuitScreen screen) {
+void RunScreen(support_testing::TestContext& tc, CircuitScreen screen) {
   core::DataSet& ds = tc.app.dataSet;
   screen(tc.ctx, ds.F_low1, ds.F_low2, ds.F_high, ds.Avs);
 }
 
-void TypeValues(testing_support::TestContext& tc, std::initializer_list<std::string_view> values) {
+void TypeValues(support_testing::TestContext& tc, std::initializer_list<std::string_view> values) {
   for (const std::string_view value : values) tc.console.typeLine(value);
 }
 
 bool RunsOutOfKeys(const std::function<void()>& screen) {
   try {
     screen();
-  } catch (const testing_support::ScriptEnded&) {
+  } catch (const support_testing::ScriptEnded&) {
     return true;
   }
   return false;
 }
 
-std::string WindowRow(const testing_support::TestContext& tc, int row, int left, int right) {
+std::string WindowRow(const support_testing::TestContext& tc, int row, int left, int right) {
   std::string text = tc.screen().text(left, row, right - left + 1);
   text.erase(text.find_last_not_of(' ') + 1);
   return text;
@@ -62,7 +62,7 @@ std::string WindowRow(const testing_support::TestContext& tc, int row, int left,
 
 namespace circuits_testing {
 
-::testing::AssertionResult RowsEndingAtCursor(const testing_support::TestContext& tc, int left, int right,
+::testing::AssertionResult RowsEndingAtCursor(const support_testing::TestContext& tc, int left, int right,
                                               const std::vector<std::string>& expected) {
   const int last = tc.screen().cursorRow();
   const int first = last - static_cast<int>(expected.size()) + 1;
@@ -79,7 +79,7 @@ namespace circuits_testing {
   return ::testing::AssertionFailure() << "expected" << wanted << "\nseen" << seen;
 }
 
-void FillSentinelDataSet(testing_support::TestContext& tc) {
+void FillSentinelDataSet(support_testing::TestContext& tc) {
   core::DataSet& ds = tc.app.dataSet;
   ds.F_low1 = 11;
   ds.F_low2 = 22;
@@ -89,7 +89,7 @@ void FillSentinelDataSet(testing_support::TestContext& tc) {
   tc.app.dataValid = false;
 }
 
-::testing::AssertionResult HoldsSentinelDataSet(const testing_support::TestContext& tc) {
+::testing::AssertionResult HoldsSentinelDataSet(const support_testing::TestContext& tc) {
   const core::DataSet& ds = tc.app.dataSet;
   if (ds.F_low1 == 11 && ds.F_low2 == 22 && ds.F_high == 33 && ds.Avs == -44 &&
       ds.comments == "DATA SET BEFORE" && !tc.app.dataValid) {

@@ -58,14 +58,14 @@ struct ChangesOf {
 std::string Typed(double value);
 
 // Each value typed as one line, in the order the screen asks for them.
-void TypeNumbers(testing_support::TestContext& tc, std::initializer_list<double> values);
+void TypeNumbers(support_testing::TestContext& tc, std::initializer_list<double> values);
 
 // A circuit screen, called as the circuit menu calls it: on the data set's four numbers.
 using CircuitScreen = void (*)(core::Context&, double&, double&, double&, double&);
-void RunScreen(testing_support::TestContext& tc, CircuitScreen screen);
+void RunScreen(support_testing::TestContext& tc, CircuitScreen screen);
 
 // Each value typed as one line, as the user enters it at a prompt.
-void TypeValues(testing_support::TestContext& tc, std::initializer_list<std::string_view> values);
+void TypeValues(support_testing::TestContext& tc, std::initializer_list<std::string_view> values);
 
 // Runs the screen until it waits for a key the script does not hold; false when
 // the screen returned instead.
@@ -73,7 +73,7 @@ bool RunsOutOfKeys(const std::function<void()>& screen);
 
 // The text of one screen row inside a window from `left` to `right`, trailing
 // blanks removed.
-std::string WindowRow(const testing_support::TestContext& tc, int row, int left, int right);
+std::string WindowRow(const support_testing::TestContext& tc, int row, int left, int right);
 
 }  // namespace circuits_testing
 
@@ -82,11 +82,11 @@ namespace circuits_testing {
 // The rows of the window from `left` to `right` that end at the cursor's row, top
 // to bottom, compared with `expected`: what the user sees just above the prompt
 // the screen waits at.
-::testing::AssertionResult RowsEndingAtCursor(const testing_support::TestContext& tc, int left, int right,
+::testing::AssertionResult RowsEndingAtCursor(const support_testing::TestContext& tc, int left, int right,
                                               const std::vector<std::string>& expected);
 
 // A data set the circuit screens must leave alone when they refuse an entry.
-void FillSentinelDataSet(testing_support::TestContext& tc);
-::testing::AssertionResult HoldsSentinelDataSet(const testing_support::TestContext& tc);
+void FillSentinelDataSet(support_testing::TestContext& tc);
+::testing::AssertionResult HoldsSentinelDataSet(const support_testing::TestContext& tc);
 
 }  // namespace circuits_testing

@@ -49,10 +49,11 @@ struct Source {
   std::optional<Failure> failure;
 };
 
-std::optional<Failure> ReadStage(std::span<const std::string> operands, const Circuit& circuit, Stage& stage) {
+std::optional<Failure> ReadStage(std::span<const std::string> operands, const Circuit& circuit, Stage& stage,
+                                 bool withWorking = false) {
   const Assignments assignments = ReadAssignments(circuit, operands.subspan(1));
   if (!assignments.error.empty()) return Failure{kUsageError, std::string(circuit.name) + ": " + assignments.error};
-  stage = CalculateStage(circuit, assignments.inputs);
+  stage = CalculateStage(circuit, assignments.inputs, withWorking);
   if (!stage.valid) {
     return Failure{kUsageError, std::string(circuit.name) +
                                     ": these values cannot be calculated (a divisor is zero, the bias has no "
@@ -124,7 +125,7 @@ std::optional<Failure> RunStage(const Parsed& options, std::ostream& out) {
   const Circuit* circuit = FindCircuit(options.operands[0]);
   if (circuit == nullptr) return UnknownCircuit(options.operands[0]);
   Stage stage;
-  if (auto failure = ReadStage(options.operands, *circuit, stage)) return failure;
+  if (auto failure = ReadStage(options.operands, *circuit, stage, options.flag("--explain"))) return failure;
   out << (options.flag("--json") ? StageReportJson(stage) : StageReportText(stage, circuit->title));
   const std::string& save = options.value("--save");
   if (!save.empty()) return WriteFile(save, files::DataSetFileText(stage.dataSet));
@@ -216,8 +217,8 @@ std::optional<Failure> RunPlot(const Parsed& options, std::ostream&) {
   if (auto f = GraphStateOf(source, app)) return f;
   const GraphKind kind = options.flag("--phase") ? GraphKind::kPhase : GraphKind::kGain;
   if (output.empty()) {
-    std::string error;
-    if (!ShowGraphOnTerminal(app, kind, error)) return Failure{kFileFailure, error};
+    const std::string error = ShowGraphOnTerminal(app, kind);
+    if (!error.empty()) return Failure{kFileFailure, error};
     return std::nullopt;
   }
   const platform::graphics::DisplayList list = GraphDisplayList(app, kind);
@@ -228,6 +229,7 @@ std::optional<Failure> RunPlot(const Parsed& options, std::ostream&) {
 
 constexpr std::array kStageOptions{
     Option{"--json", "", "the same as one JSON object"},
+    Option{"--explain", "", "also the working: each step's formula, numbers and value"},
     Option{"--save", "FILE", "also write the data-set file, as the interactive save does"},
 };
 
@@ -256,7 +258,7 @@ constexpr std::array kDesignOptions{
 };
 
 constexpr std::array kCommands{
-    Command{"stage", "stage CIRCUIT NAME=VALUE... [--json] [--save FILE]",
+    Command{"stage", "stage CIRCUIT NAME=VALUE... [--json] [--explain] [--save FILE]",
             "the stage report: inputs, stored results, intermediates, bias point\n"
             "          and region, -3 dB points of the model and of the exact network, the\n"
             "          model's largest differences from it, and warnings",

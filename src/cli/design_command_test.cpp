@@ -196,7 +196,7 @@ std::string FileText(const std::string& name) {
 }
 
 TEST(DesignCommand, SaveWritesTheRoundedDesignsDataSetFile) {
-  testing_support::TempFolder folder;
+  support_testing::TempFolder folder;
   const std::string designFile = folder.path() + "/design.dta";
   const std::string stageFile = folder.path() + "/stage.dta";
   const Result design = Zorvane({"design", "valve", "u=100", "Rpl=62.5k", "Rs=600", "Rl=1M", "Cl=100p", "Avs=-30",

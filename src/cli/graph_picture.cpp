@@ -1,33 +1,14 @@
 #include "cli/graph_picture.h"
 
-#include <cstdint>
 #include <string_view>
 
 #include "cli/value_notation.h"
-#include "graphs/graph_module.h"
-#include "graphs/plots.h"
 #include "platform/graphics/framebuffer.h"
 #include "platform/graphics/kitty.h"
 
 namespace cli {
 
 namespace {
-
-// The plots draw on the graphics screen only; the console and the printer of their
-// context are never used while a graph is drawn.
-class NoConsole : public platform::console::Console {
- protected:
-  std::uint8_t nextKey() override { return platform::console::kEsc; }
-};
-
-class NoPrinter : public platform::printer::Printer {
- public:
-  bool ready() override { return false; }
-  bool print(std::string_view, std::string& error) override {
-    error = "no printer";
-    return false;
-  }
-};
 
 std::string Scaled(int v, int from, int to) { return ShortestText(static_cast<double>(v) * to / from); }
 
@@ -46,22 +27,10 @@ std::string Escaped(std::string_view text) {
 
 }  // namespace
 
-void DrawGraph(core::AppState& app, platform::graphics::Graphics& graphics, GraphKind kind) {
-  NoConsole console;
-  NoPrinter printer;
-  core::Context ctx{app, console, graphics, printer};
-  graphs::SettleGraphSettings(app);
-  graphs::GraphLayout layout = graphs::LayoutFor(app.graph);
-  if (kind == GraphKind::kPhase) {
-    graphs::PlotPhaseResponse(ctx, layout);
-  } else {
-    graphs::PlotFrequencyResponse(ctx, layout);
-  }
-}
-
 platform::graphics::DisplayList GraphDisplayList(core::AppState app, GraphKind kind) {
   platform::graphics::DisplayListGraphics graphics(kGraphWidth - 1, kGraphHeight - 1);
-  DrawGraph(app, graphics, kind);
+  graphs::SettleGraphSettings(app);
+  graphs::DrawGraph(app, graphics, kind);
   return graphics.list();
 }
 

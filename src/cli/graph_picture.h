@@ -5,22 +5,20 @@
 #include <string>
 
 #include "core/app_state.h"
+#include "graphs/graph.h"
 #include "platform/graphics/display_list.h"
 
 namespace cli {
 
-enum class GraphKind { kGain, kPhase };
+using graphs::GraphKind;
 
 // The graph screen's mode: 640 x 480 pixels.
 inline constexpr int kGraphWidth = 640;
 inline constexpr int kGraphHeight = 480;
 
-// The graph as the graph module draws it after the range dialog is passed with the
-// values shown: the settings settled from the table (app.table must hold a row),
-// then the frequency or phase response plot, onto any graphics screen.
-void DrawGraph(core::AppState& app, platform::graphics::Graphics& graphics, GraphKind kind);
-
-// The drawing of the graph screen's 640 x 480 mode.
+// The drawing of the graph screen's 640 x 480 mode, as the graph module draws it
+// after the range dialog is passed with the values shown: the settings settled from
+// the table (app.table must hold a row), then the frequency or phase response plot.
 platform::graphics::DisplayList GraphDisplayList(core::AppState app, GraphKind kind);
 
 // The drawing scaled to width x height pixels: a one-bit PNG, white on black as

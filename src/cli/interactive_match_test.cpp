@@ -22,7 +22,7 @@
 namespace cli {
 namespace {
 
-using testing_support::ReadWholeFile;
+using support_testing::ReadWholeFile;
 
 using Screen = void (*)(core::Context&, double&, double&, double&, double&);
 
@@ -60,7 +60,7 @@ const std::vector<Entry>& Entries() {
 }
 
 // The circuit's screen with the typed values: the data set as the menus leave it.
-void TypeIn(testing_support::TestContext& t, const Entry& entry) {
+void TypeIn(support_testing::TestContext& t, const Entry& entry) {
   for (const std::string& value : entry.typed) t.console.typeLine(value);
   core::DataSet& ds = t.app.dataSet;
   entry.screen(t.ctx, ds.F_low1, ds.F_low2, ds.F_high, ds.Avs);
@@ -83,9 +83,9 @@ std::vector<std::string> With(std::string_view command, const Entry& entry, std:
 }
 
 TEST(InteractiveMatch, SaveWritesTheInteractiveSavesBytes) {
-  testing_support::TempFolder folder;
+  support_testing::TempFolder folder;
   for (const Entry& entry : Entries()) {
-    testing_support::TestContext t;
+    support_testing::TestContext t;
     TypeIn(t, entry);
     t.console.typeLine(std::string(entry.circuit)).type("y").type("n");
     const core::DataSet& ds = t.app.dataSet;
@@ -107,7 +107,7 @@ struct Settings {
 };
 
 TEST(InteractiveMatch, TableFileIsTheInteractiveTableFile) {
-  testing_support::TempFolder folder;
+  support_testing::TempFolder folder;
   const std::vector<Settings> settings = {
       {{}, {}},
       {{"2", "1", "20", "20480"}, {"--scale", "2", "--per", "1", "--from", "20", "--to", "20k48"}},
@@ -116,7 +116,7 @@ TEST(InteractiveMatch, TableFileIsTheInteractiveTableFile) {
   int n = 0;
   for (const Entry& entry : Entries()) {
     for (const Settings& s : settings) {
-      testing_support::TestContext t;
+      support_testing::TestContext t;
       TypeIn(t, entry);
       const std::string name = "t" + std::to_string(++n);
       t.console.type("F");
@@ -144,7 +144,7 @@ TEST(InteractiveMatch, TableFileIsTheInteractiveTableFile) {
 TEST(InteractiveMatch, TheGraphIsTheGraphModulesDrawing) {
   for (const GraphKind kind : {GraphKind::kGain, GraphKind::kPhase}) {
     for (const Entry& entry : Entries()) {
-      testing_support::TestContext t;
+      support_testing::TestContext t;
       TypeIn(t, entry);
       // Draw the table on the screen with the default limits, pass the range dialog
       // with the values shown, look at the gain graph; then the phase graph from
@@ -160,8 +160,8 @@ TEST(InteractiveMatch, TheGraphIsTheGraphModulesDrawing) {
       app.sweep = {10, 11000000, 10, 3};
       app.table = t.app.table;
       const platform::graphics::DisplayList list = GraphDisplayList(app, kind);
-      std::vector<testing_support::RecordingGraphics::Line> lines;
-      std::vector<testing_support::RecordingGraphics::Text> texts;
+      std::vector<support_testing::RecordingGraphics::Line> lines;
+      std::vector<support_testing::RecordingGraphics::Text> texts;
       for (const platform::graphics::DisplayItem& item : list.items()) {
         if (item.kind == platform::graphics::DisplayItem::Kind::kLine) {
           lines.push_back({item.x1, item.y1, item.x2, item.y2});
@@ -188,7 +188,7 @@ TEST(InteractiveMatch, TheGraphIsTheGraphModulesDrawing) {
 
 // The SVG of what a recording graphics screen was given, lines and texts each in
 // the order drawn: the SVG writes all lines first and then all texts.
-std::string SvgOfRecording(const testing_support::RecordingGraphics& graphics) {
+std::string SvgOfRecording(const support_testing::RecordingGraphics& graphics) {
   platform::graphics::DisplayList list;
   list.reset(graphics.maxXValue, graphics.maxYValue);
   for (const auto& l : graphics.lines) list.addLine(l.x1, l.y1, l.x2, l.y2);
@@ -197,11 +197,11 @@ std::string SvgOfRecording(const testing_support::RecordingGraphics& graphics) {
 }
 
 TEST(InteractiveMatch, AGraphTableFileIsDrawnWithItsStoredSettings) {
-  testing_support::TempFolder folder;
+  support_testing::TempFolder folder;
   {
     // The table drawn, the graph settings typed in (-40 to 40 dB, a mark every 2
     // rows), and the table saved for the graph module.
-    testing_support::TestContext t;
+    support_testing::TestContext t;
     TypeIn(t, Entries()[1]);
     t.console.type("D").type("s").type("n").type(" ").type("C");
     t.console.typeLine("-40").typeLine("40").typeLine("2").type(" ");
@@ -212,7 +212,7 @@ TEST(InteractiveMatch, AGraphTableFileIsDrawnWithItsStoredSettings) {
   for (const GraphKind kind : {GraphKind::kGain, GraphKind::kPhase}) {
     // The file loaded into the graph module and its graph drawn with the values
     // shown.
-    testing_support::TestContext t;
+    support_testing::TestContext t;
     t.console.typeLine("graph").type("y").type(kind == GraphKind::kPhase ? "P" : "F").type("\r").type(" ").type("Q");
     graphs::RunGraphModule(t.ctx);
     ASSERT_EQ(t.console.pendingKeys(), 0u);

@@ -64,7 +64,7 @@ Assignments ReadAssignments(const Circuit& circuit, std::span<const std::string>
   return result;
 }
 
-Stage CalculateStage(const Circuit& circuit, const InputValues& inputs) {
+Stage CalculateStage(const Circuit& circuit, const InputValues& inputs, bool withWorking) {
   circuits::Evaluation evaluation = circuit.evaluate(inputs.values, {});
   Stage stage;
   stage.circuit = circuit.name;
@@ -79,6 +79,7 @@ Stage CalculateStage(const Circuit& circuit, const InputValues& inputs) {
   stage.dataSet.setComments(evaluation.comment);
   stage.analysis = analysis::AnalyseStage(evaluation);
   stage.intermediates = std::move(evaluation.intermediates);
+  if (withWorking) stage.working = circuit.working(inputs.values);
   return stage;
 }
 

@@ -31,6 +31,8 @@ struct Stage {
   core::DataSet dataSet;  // the four stored results and the circuit's comment
   std::vector<Figure> intermediates;
   analysis::StageAnalysis analysis;
+  // Every step of the calculation with its formula and numbers, when asked for.
+  std::vector<circuits::WorkingLine> working;
 };
 
 // The values of a circuit's inputs in the order of Circuit::inputs; an input that
@@ -50,7 +52,8 @@ struct Assignments {
 };
 Assignments ReadAssignments(const Circuit& circuit, std::span<const std::string> arguments);
 
-// The calculation with the given inputs listed in the stage.
-Stage CalculateStage(const Circuit& circuit, const InputValues& inputs);
+// The calculation with the given inputs listed in the stage, and with its
+// working when `withWorking` is true.
+Stage CalculateStage(const Circuit& circuit, const InputValues& inputs, bool withWorking = false);
 
 }  // namespace cli

@@ -64,6 +64,27 @@ Quantity QuantityOfUnit(std::string_view unit) {
   return Quantity::kNumber;
 }
 
+std::string WorkingText(const std::vector<circuits::WorkingLine>& working) {
+  std::string text = "Working (each step as the calculation takes it: formula = numbers = value)\n";
+  for (const circuits::WorkingLine& line : working) {
+    text += "  " + line.name + " = " + line.formula + " = " + line.rounded + " = " +
+            EngineeringText(line.value, line.quantity) + "\n";
+  }
+  return text;
+}
+
+Json WorkingJson(const std::vector<circuits::WorkingLine>& working) {
+  Json steps = Json::array();
+  for (const circuits::WorkingLine& line : working) {
+    steps.push_back(Json{{"name", line.name},
+                         {"formula", line.formula},
+                         {"substituted", line.substituted},
+                         {"value", Number(line.value)},
+                         {"unit", UnitSymbol(line.quantity)}});
+  }
+  return steps;
+}
+
 }  // namespace
 
 double GainDb(double Avs) { return 20 * std::log10(std::fabs(Avs)); }
@@ -93,6 +114,7 @@ std::string StageReportText(const Stage& stage, std::string_view title) {
   text += "\nWarnings\n";
   if (a.warnings.empty()) text += "  none\n";
   for (const circuits::Warning& w : a.warnings) text += "  " + w.text + " [" + w.id + "]\n";
+  if (!stage.working.empty()) text += "\n" + WorkingText(stage.working);
   return text;
 }
 
@@ -116,6 +138,7 @@ std::string StageReportJson(const Stage& stage) {
   Json warnings = Json::array();
   for (const circuits::Warning& w : a.warnings) warnings.push_back(Json{{"id", w.id}, {"text", w.text}});
   report["warnings"] = warnings;
+  if (!stage.working.empty()) report["working"] = WorkingJson(stage.working);
   return report.dump() + "\n";
 }
 

@@ -14,11 +14,15 @@ double GainDb(double Avs);
 // The circuit and its inputs, the four stored results (Avs also in dB), every
 // intermediate, the bias point and its region, the model's and the exact network's
 // -3 dB points, the largest differences between the two over the band, and the
-// warnings. Lines end in LF.
+// warnings; then the working, when the stage holds it: each step on a line of its
+// own, "IE = (VBB - Vbe) / (...) = (2.105263 - 0.7) / (...) = 1.188427 mA", the
+// numbers to 7 digits. Lines end in LF.
 std::string StageReportText(const Stage& stage, std::string_view title);
 
 // The same as one JSON object on one line, numbers in their shortest exact form;
-// a -3 dB point that does not exist is null.
+// a -3 dB point that does not exist is null. The working, when the stage holds
+// it, is "working": [{"name", "formula", "substituted", "value", "unit"}], the
+// substituted arithmetic with every digit, so that it evaluates to the value.
 std::string StageReportJson(const Stage& stage);
 
 }  // namespace cli

@@ -32,11 +32,11 @@ SweptRows SweepRows(const core::DataSet& dataSet, const core::SweepSettings& swe
     return swept;
   }
   const response::SweepPlan plan = response::PlanTableSweep(sweep, sweep.lowerLimit, sweep.upperLimit, forFile);
-  if (plan.end == response::SweepEnd::TooManyRows) {
+  if (plan.end == response::SweepEnd::kTooManyRows) {
     swept.error = "the sweep needs more than 300 rows, the most a table holds";
     return swept;
   }
-  if (plan.end == response::SweepEnd::BelowLowest) {
+  if (plan.end == response::SweepEnd::kBelowLowest) {
     swept.error = "the sweep falls below 1e-7 Hz before it passes the upper limit";
     return swept;
   }

@@ -9,7 +9,8 @@
 
 namespace cli {
 
-// False, with a message in `error`, when there is no terminal to show it on.
-bool ShowGraphOnTerminal(core::AppState app, GraphKind kind, std::string& error);
+// Empty when the graph was shown; otherwise the message for the user: there is no
+// terminal to show it on.
+std::string ShowGraphOnTerminal(core::AppState app, GraphKind kind);
 
 }  // namespace cli

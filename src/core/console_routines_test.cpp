@@ -10,7 +10,7 @@ namespace core {
 namespace {
 
 using platform::console::Cell;
-using testing_support::TestContext;
+using support_testing::TestContext;
 
 TEST(OpenWindow, MonochromeConsoleGetsALightGreyFrameAndWhiteOnBlackInside) {
   TestContext t(platform::console::kMonoTextMode);
@@ -147,7 +147,7 @@ TEST(ReadNumber, ACandidateCountsOnlyItsFirst64Characters) {
 TEST(ReadNumber, EmptyLinesOnlyMoveTheCursorDown) {
   TestContext t;
   t.console.type("\r\r");
-  EXPECT_THROW(ReadNumber(t.ctx), testing_support::ScriptEnded);
+  EXPECT_THROW(ReadNumber(t.ctx), support_testing::ScriptEnded);
   EXPECT_EQ(t.screen().cursorRow(), 3);
   EXPECT_EQ(t.row(1), "");
   EXPECT_EQ(t.row(2), "");

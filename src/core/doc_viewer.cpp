@@ -2,8 +2,8 @@
 
 #include "core/console_routines.h"
 #include "core/file_name.h"
+#include "platform/files/program_files.h"
 #include "platform/files/text_file.h"
-#include "platform/terminal/program_files.h"
 
 namespace core {
 
@@ -38,7 +38,7 @@ void WritePage(Context& ctx, platform::files::TextReader& file, int skip, int li
 
 }  // namespace
 
-std::vector<std::string> DocumentFolders() { return platform::terminal::DocumentationFolders(); }
+std::vector<std::string> DocumentFolders() { return platform::files::DocumentationFolders(); }
 
 std::string FindDocument(Context& ctx, std::string_view name, const std::vector<std::string>& folders) {
   for (const std::string& folder : folders) {

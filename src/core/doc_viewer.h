@@ -25,7 +25,7 @@ void ViewDocumentation(Context& ctx, std::int16_t startLine, bool circuitFile,
 
 // The folders the documentation is looked for in: the current directory first,
 // then the folder of the program, where the build puts the copies shipped with it,
-// then where an installation puts them (platform::terminal::DocumentationFolders).
+// then where an installation puts them (platform::files::DocumentationFolders).
 std::vector<std::string> DocumentFolders();
 
 // The path under which `name` can be opened from the first folder that has it;

@@ -16,9 +16,9 @@
 namespace core {
 namespace {
 
-using testing_support::NumberedLines;
-using testing_support::TempFolder;
-using testing_support::TestContext;
+using support_testing::NumberedLines;
+using support_testing::TempFolder;
+using support_testing::TestContext;
 
 constexpr char kPagePrompt[] = "           **** Press Any Key for more *OR* ESC to return to MENU ****";
 

@@ -43,7 +43,7 @@ TEST(IsPrinterName, LptOneInAnyCase) {
 }
 
 TEST(AskFileName, ConfirmedNameWithExtension) {
-  testing_support::TestContext t;
+  support_testing::TestContext t;
   t.console.typeLine("data").type("y");
   std::string name = "old";
   AskFileName(t.ctx, name, true);
@@ -56,7 +56,7 @@ TEST(AskFileName, ConfirmedNameWithExtension) {
 }
 
 TEST(AskFileName, EmptyLineAsksAgainWithoutTheQuestion) {
-  testing_support::TestContext t;
+  support_testing::TestContext t;
   t.console.typeLine("").typeLine("x").type("Y");
   std::string name;
   AskFileName(t.ctx, name, false);
@@ -67,7 +67,7 @@ TEST(AskFileName, EmptyLineAsksAgainWithoutTheQuestion) {
 }
 
 TEST(AskFileName, AnyKeyButYesAsksForANewNameThatReplacesTheOld) {
-  testing_support::TestContext t;
+  support_testing::TestContext t;
   t.console.typeLine("first").type("n").typeLine("second").type("y");
   std::string name;
   AskFileName(t.ctx, name, true);
@@ -79,7 +79,7 @@ TEST(AskFileName, AnyKeyButYesAsksForANewNameThatReplacesTheOld) {
 }
 
 TEST(AskFileName, ALongLineKeepsItsFirstTwentyCharacters) {
-  testing_support::TestContext t;
+  support_testing::TestContext t;
   t.console.typeLine("abcdefghijklmnopqrstuvwxy").type("y");
   std::string name;
   AskFileName(t.ctx, name, false);
@@ -87,24 +87,24 @@ TEST(AskFileName, ALongLineKeepsItsFirstTwentyCharacters) {
 }
 
 TEST(FileExists, ExistingReadableFilesOnly) {
-  testing_support::TempFolder folder;
-  testing_support::TestContext t;
-  ASSERT_TRUE(testing_support::WriteWholeFile("here.dta", "x"));
+  support_testing::TempFolder folder;
+  support_testing::TestContext t;
+  ASSERT_TRUE(support_testing::WriteWholeFile("here.dta", "x"));
   EXPECT_TRUE(FileExists(t.ctx, "here.dta"));
   EXPECT_FALSE(FileExists(t.ctx, "missing.dta"));
   EXPECT_FALSE(FileExists(t.ctx, "."));  // a folder is no file
   // Only the first 20 characters of the name are used.
-  ASSERT_TRUE(testing_support::WriteWholeFile("abcdefghijklmnopqrst", "x"));
+  ASSERT_TRUE(support_testing::WriteWholeFile("abcdefghijklmnopqrst", "x"));
   EXPECT_TRUE(FileExists(t.ctx, "abcdefghijklmnopqrstuvw"));
 }
 
 // The typed name is CP437 ("m\x81ll" is "müll"); the disk names the file in the
 // locale's encoding, here UTF-8.
 TEST(FileExists, ANameBeyondAsciiIsFoundUnderItsNameOnTheDisk) {
-  testing_support::TempFolder folder;
-  const testing_support::EnvironmentLocale utf8("C.UTF-8");
-  testing_support::TestContext t;
-  ASSERT_TRUE(testing_support::WriteWholeFile("m\xC3\xBCll.dta", "x"));
+  support_testing::TempFolder folder;
+  const support_testing::EnvironmentLocale utf8("C.UTF-8");
+  support_testing::TestContext t;
+  ASSERT_TRUE(support_testing::WriteWholeFile("m\xC3\xBCll.dta", "x"));
   EXPECT_EQ(NameOnDisk("m\x81ll.dta"), "m\xC3\xBCll.dta");
   EXPECT_TRUE(FileExists(t.ctx, "m\x81ll.dta"));
   EXPECT_FALSE(FileExists(t.ctx, "m\x84ll.dta"));  // mäll
@@ -113,7 +113,7 @@ TEST(FileExists, ANameBeyondAsciiIsFoundUnderItsNameOnTheDisk) {
 }
 
 TEST(FileExists, LptOneAsksThePrinter) {
-  testing_support::TestContext t;
+  support_testing::TestContext t;
   t.printer.online = true;
   EXPECT_TRUE(FileExists(t.ctx, "LPT1"));
   t.printer.online = false;

@@ -7,7 +7,7 @@
 namespace dataset {
 namespace {
 
-using testing_support::TestContext;
+using support_testing::TestContext;
 
 TEST(ShowDataSetSummary, DrawsNothingWhenAllThreeFrequenciesAreZero) {
   TestContext t;

@@ -23,7 +23,7 @@ bool AskExistingFile(core::Context& ctx) {
   }
 }
 
-void ShowNotRead(core::Context& ctx, const platform::files::FileError& error) {
+void ShowNotRead(core::Context& ctx, const platform::error::SystemError& error) {
   ctx.console.writeLine("   **** FILE NOT READ: " + error.message + " ****");
   core::WaitAnyKey(ctx);
 }

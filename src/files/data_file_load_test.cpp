@@ -14,7 +14,7 @@
 namespace files {
 namespace {
 
-using testing_support::WriteWholeFile;
+using support_testing::WriteWholeFile;
 
 const core::DataSet kBjt{150.5, 12.25, 250000, -85.125, "BJT AMPLIFIER"};
 
@@ -28,7 +28,7 @@ std::string TableFile(bool graph, int rows, const core::DataSet& ds = kBjt) {
 class LoadDataFileTest : public testing::Test {
  protected:
   LoadDataFileTest() {
-    testing_support::FillStateBefore(t.app, /*tableFromFile=*/true);
+    support_testing::FillStateBefore(t.app, /*tableFromFile=*/true);
   }
 
   void Load() {
@@ -42,10 +42,10 @@ class LoadDataFileTest : public testing::Test {
     }
     return false;
   }
-  void ExpectMemoryAsBefore() const { testing_support::ExpectStateAsBefore(t.app, /*tableFromFile=*/true); }
+  void ExpectMemoryAsBefore() const { support_testing::ExpectStateAsBefore(t.app, /*tableFromFile=*/true); }
 
-  testing_support::TempFolder folder;
-  testing_support::TestContext t;
+  support_testing::TempFolder folder;
+  support_testing::TestContext t;
 };
 
 TEST_F(LoadDataFileTest, ADataSetFileRestoresTheDataSetAndLeavesTheRows) {

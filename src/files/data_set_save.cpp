@@ -7,9 +7,6 @@
 
 namespace files {
 
-namespace {
-}  // namespace
-
 void SaveDataSet(core::Context& ctx, double F_low1, double F_low2, double F_high, double Avs) {
   core::AppState& app = ctx.app;
   platform::console::Console& con = ctx.console;

@@ -13,8 +13,8 @@
 namespace files {
 namespace {
 
-using testing_support::ReadWholeFile;
-using testing_support::WriteWholeFile;
+using support_testing::ReadWholeFile;
+using support_testing::WriteWholeFile;
 
 class SaveDataSetTest : public testing::Test {
  protected:
@@ -32,8 +32,8 @@ class SaveDataSetTest : public testing::Test {
     return false;
   }
 
-  testing_support::TempFolder folder;
-  testing_support::TestContext t;
+  support_testing::TempFolder folder;
+  support_testing::TestContext t;
 };
 
 TEST_F(SaveDataSetTest, ANewFileIsWrittenWithoutTheOverwriteQuestion) {

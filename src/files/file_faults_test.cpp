@@ -30,10 +30,10 @@
 namespace files {
 namespace {
 
-using testing_support::FolderContents;
-using testing_support::InjectedFaults;
-using testing_support::ReadWholeFile;
-using testing_support::WriteWholeFile;
+using support_testing::FolderContents;
+using support_testing::InjectedFaults;
+using support_testing::ReadWholeFile;
+using support_testing::WriteWholeFile;
 using Call = InjectedFaults::Call;
 using platform::files::kLongestLine;
 
@@ -61,7 +61,7 @@ std::string TableFile(int rows, std::string_view lineEnd = kLineEnd) {
 class FileFaults : public testing::Test {
  protected:
   FileFaults() {
-    testing_support::FillStateBefore(t.app, /*tableFromFile=*/false);
+    support_testing::FillStateBefore(t.app, /*tableFromFile=*/false);
   }
 
   void Save() {
@@ -83,7 +83,7 @@ class FileFaults : public testing::Test {
   void ExpectOneLine(std::string_view line) const {
     EXPECT_EQ(RowsShowing(line), 1) << "expected once on the screen: " << line;
   }
-  void ExpectMemoryAsBefore() const { testing_support::ExpectStateAsBefore(t.app, /*tableFromFile=*/false); }
+  void ExpectMemoryAsBefore() const { support_testing::ExpectStateAsBefore(t.app, /*tableFromFile=*/false); }
   // Every number the load took over is finite, and the table holds at most 300.
   void ExpectOnlyFiniteNumbers() const {
     const core::DataSet& ds = t.app.dataSet;
@@ -99,15 +99,15 @@ class FileFaults : public testing::Test {
     }
   }
 
-  testing_support::TempFolder folder;
-  testing_support::TestContext t;
+  support_testing::TempFolder folder;
+  support_testing::TestContext t;
 };
 
 // ---- Saving where the file cannot be written ----
 
 // What a fault needs besides the folder: a small disk, faults in the system calls.
 struct FaultSetting {
-  std::optional<testing_support::SmallDisk> disk;
+  std::optional<support_testing::SmallDisk> disk;
   std::optional<InjectedFaults> faults;
 };
 
@@ -213,7 +213,7 @@ TEST_F(FileFaults, InterruptedAndShortWritesGiveTheWholeFile) {
 // The user types CP437 ("müll" holds the byte 129); the disk holds names in the
 // locale's encoding, here UTF-8.
 TEST_F(FileFaults, ANameWithAnUmlautIsTheLocalesNameOnTheDisk) {
-  const testing_support::EnvironmentLocale utf8("C.UTF-8");
+  const support_testing::EnvironmentLocale utf8("C.UTF-8");
   t.console.typeLine("m\x81ll").type("y").type("n");
   Save();
   EXPECT_EQ(t.app.fileName, "m\x81ll.dta");
@@ -222,7 +222,7 @@ TEST_F(FileFaults, ANameWithAnUmlautIsTheLocalesNameOnTheDisk) {
 
   // A file of that name made by another program is found and read.
   ASSERT_TRUE(WriteWholeFile("\xC3\xA4rger.dta", DataSetFileText(kBjt)));
-  testing_support::TestContext loading;
+  support_testing::TestContext loading;
   loading.console.typeLine("\x84rger").type("y");
   core::DataSet& ds = loading.app.dataSet;
   LoadDataFile(loading.ctx, ds.F_low1, ds.F_low2, ds.F_high, ds.Avs);
@@ -414,7 +414,7 @@ TEST_F(FileFaults, LfCrAndMixedLineEndsReadAsCrLf) {
   }
   for (const auto& [name, text] : std::map<std::string, std::string>{
            {"lf", TableFile(5, "\n")}, {"cr", TableFile(5, "\r")}, {"mixed", mixed}}) {
-    testing_support::TestContext fresh;
+    support_testing::TestContext fresh;
     ASSERT_TRUE(WriteWholeFile(name + ".dta", text));
     fresh.console.typeLine(name).type("y");
     core::DataSet& ds = fresh.app.dataSet;

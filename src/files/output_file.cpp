@@ -35,7 +35,9 @@ bool OutputFile::close() {
   open_ = false;
   if (toPrinter_) {
     // Nothing to print is no job at all: the printer wastes no sheet.
-    return printed_.empty() || printer_.print(printed_, error_);
+    if (printed_.empty() || printer_.print(printed_)) return true;
+    error_ = printer_.error().message;
+    return false;
   }
   if (file_.commit()) return true;
   error_ = file_.error().message;

@@ -10,15 +10,14 @@ constexpr std::size_t kScaleLabelCapacity = 6;
 constexpr double kCurveOffset = 250.5;
 }  // namespace
 
-void PlotFrequencyResponse(core::Context& ctx, GraphLayout& layout) {
-  platform::graphics::Graphics& graphics = ctx.graphics;
-  const core::AppState& app = ctx.app;
-
+void PlotFrequencyResponse(platform::graphics::Graphics& graphics, GraphLayout& layout,
+                           const core::ResponseTable& table, const core::SweepSettings& sweep,
+                           const core::GraphSettings& graph) {
   // 1. Screen, layout and axes.
   DrawGraphFrame(graphics, layout);
 
-  double minGain = app.graph.minGainDb;
-  double maxGain = app.graph.maxGainDb;
+  double minGain = graph.minGainDb;
+  double maxGain = graph.maxGainDb;
   double gainStep = layout.gainStep;
   if (minGain == maxGain) {
     minGain -= 1.0;
@@ -41,12 +40,12 @@ void PlotFrequencyResponse(core::Context& ctx, GraphLayout& layout) {
   graphics.outTextXY(0, y - layout.yUnit, "Gain in dB");
 
   // 4. Frequency axis; 5. title.
-  DrawFrequencyAxis(graphics, layout, app.table, app.sweep);
+  DrawFrequencyAxis(graphics, layout, table, sweep);
   graphics.outTextXY(TitleX(layout), TitleY(layout), "  FREQUENCY RESPONSE");
 
   // 6. The curve: minGainDb lies on the axis, maxGainDb at the top margin.
   const double range = maxGain - minGain;
-  PlotCurve(graphics, layout, app.table,
+  PlotCurve(graphics, layout, table,
             [minGain, range](const core::ResponseRow& row) {
               return 1.0 - (row.gainDb - minGain) / range;
             },

@@ -9,13 +9,13 @@
 namespace graphs {
 namespace {
 
-using graph_testing::GraphContext;
-using graph_testing::kCga;
-using graph_testing::kEga;
-using graph_testing::kVga;
-using graph_testing::Mode;
-using graph_testing::ShowsText;
-using graph_testing::SweepTable;
+using graphs_testing::GraphContext;
+using graphs_testing::kCga;
+using graphs_testing::kEga;
+using graphs_testing::kVga;
+using graphs_testing::Mode;
+using graphs_testing::ShowsText;
+using graphs_testing::SweepTable;
 
 struct LayoutCase {
   Mode mode;
@@ -113,13 +113,13 @@ struct AxisResult {
 
 AxisResult DrawAxis(Mode mode, int rows, int markStep, double upper = 0) {
   GraphContext g(mode);
-  g.base.app.table = SweepTable(rows);
-  g.base.app.sweep.lowerLimit = g.base.app.table.row(1).frequency;
-  g.base.app.sweep.upperLimit = upper != 0 ? upper : g.base.app.table.row(rows).frequency;
+  g.app.table = SweepTable(rows);
+  g.app.sweep.lowerLimit = g.app.table.row(1).frequency;
+  g.app.sweep.upperLimit = upper != 0 ? upper : g.app.table.row(rows).frequency;
   GraphLayout layout;
   layout.markStep = static_cast<std::int16_t>(markStep);
   DrawGraphFrame(g.graphics, layout);
-  DrawFrequencyAxis(g.graphics, layout, g.base.app.table, g.base.app.sweep);
+  DrawFrequencyAxis(g.graphics, layout, g.app.table, g.app.sweep);
   AxisResult result;
   for (const auto& t : g.texts()) {
     if (t.text == " Hz") {
@@ -280,12 +280,12 @@ TEST(CurveY, ValuesFarOffTheScaleStayOnTheirSide) {
 
 TEST(PlotCurve, StartsAtTheOriginAndJoinsSuccessiveRows) {
   GraphContext g(kVga);
-  g.base.app.table = SweepTable(3);
+  g.app.table = SweepTable(3);
   GraphLayout layout;
   DrawGraphFrame(g.graphics, layout);
   const std::size_t before = g.list().items().size();
   const double norms[] = {0.0, 0.5, 1.0};
-  PlotCurve(g.graphics, layout, g.base.app.table,
+  PlotCurve(g.graphics, layout, g.app.table,
             [&](const core::ResponseRow& row) {
               return norms[row.frequency < 15 ? 0 : row.frequency < 30 ? 1 : 2];
             },
@@ -306,11 +306,11 @@ TEST(PlotCurve, StartsAtTheOriginAndJoinsSuccessiveRows) {
 
 TEST(PlotCurve, ThreeHundredRowsOneApart) {
   GraphContext g(kVga);
-  g.base.app.table = SweepTable(300);
+  g.app.table = SweepTable(300);
   GraphLayout layout;
   DrawGraphFrame(g.graphics, layout);
   const std::size_t before = g.list().items().size();
-  PlotCurve(g.graphics, layout, g.base.app.table, [](const core::ResponseRow&) { return 0.5; },
+  PlotCurve(g.graphics, layout, g.app.table, [](const core::ResponseRow&) { return 0.5; },
             250.5);
   const auto& items = g.list().items();
   ASSERT_EQ(items.size() - before, 300u);

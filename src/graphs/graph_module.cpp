@@ -8,8 +8,7 @@
 #include "core/number_text.h"
 #include "dataset/data_set_screens.h"
 #include "files/data_file_load.h"
-#include "graphs/graph_layout.h"
-#include "graphs/plots.h"
+#include "graphs/graph.h"
 #include "response/table_command.h"
 
 namespace graphs {
@@ -52,18 +51,6 @@ double ReadNumberWhere(core::Context& ctx, const std::function<bool(double)>& ac
     value = core::ReadNumber(ctx);
   }
   return value;
-}
-
-void DeriveGraphSettings(core::AppState& app) {
-  core::GraphSettings& graph = app.graph;
-  graph.maxGainDb = app.table.row(1).gainDb;
-  graph.minGainDb = app.table.row(1).gainDb;
-  graph.valuesBetweenMarks = app.sweep.valuesPerDecade;
-  for (int r = 2; r <= app.table.rowCount; ++r) {
-    const double gain = app.table.row(r).gainDb;
-    if (gain < graph.minGainDb) graph.minGainDb = gain;
-    if (gain > graph.maxGainDb) graph.maxGainDb = gain;
-  }
 }
 
 // Fixes the graph settings before a graph: the table's frequency span, and the gain
@@ -195,38 +182,12 @@ State GraphRequest(core::Context& ctx, std::uint8_t menuKey) {
   // 3. The settings.
   RangeDialog(ctx, menuKey);
 
-  // 4. The layout's share of them.
-  GraphLayout layout = LayoutFor(ctx.app.graph);
-
-  // 5. The graph.
-  if (menuKey == 'P') {
-    PlotPhaseResponse(ctx, layout);
-  } else {
-    PlotFrequencyResponse(ctx, layout);
-  }
-
-  // 6. Shown until a key is pressed; then the text screen comes back.
-  ctx.graphics.present();
-  ctx.console.readKey();
-  ctx.graphics.leaveGraphicsMode();
+  // 4. The graph, shown until a key is pressed; then the text screen comes back.
+  ShowGraph(ctx.app, ctx.graphics, ctx.console, menuKey == 'P' ? GraphKind::kPhase : GraphKind::kGain);
   return State::kMenuTop;
 }
 
 }  // namespace
-
-void SettleGraphSettings(core::AppState& app) {
-  // The frequency span is always the table's own.
-  app.sweep.lowerLimit = app.table.row(1).frequency;
-  app.sweep.upperLimit = app.table.row(app.table.rowCount).frequency;
-  if (!app.tableFromFile) DeriveGraphSettings(app);
-}
-
-GraphLayout LayoutFor(const core::GraphSettings& graph) {
-  GraphLayout layout;
-  layout.markStep = MarkStepFor(graph.valuesBetweenMarks);
-  layout.gainStep = (graph.maxGainDb - graph.minGainDb) / 10;
-  return layout;
-}
 
 void RunGraphModule(core::Context& ctx) {
   State state = State::kMenuTop;

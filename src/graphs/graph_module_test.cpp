@@ -11,7 +11,7 @@
 namespace graphs {
 namespace {
 
-using testing_support::TestContext;
+using support_testing::TestContext;
 
 bool Shows(const platform::console::Screen& screen, std::string_view text) {
   for (int r = 1; r <= platform::console::Screen::kRows; ++r)
@@ -42,7 +42,7 @@ bool Drew(const TestContext& t, std::string_view text) {
 
 // A default-sweep table: 19 rows from 10 Hz to 10 MHz, gains from -43.2 to -3 dB.
 void PutTable(TestContext& t) {
-  t.app.table = graph_testing::SweepTable(19);
+  t.app.table = graphs_testing::SweepTable(19);
   for (int r = 1; r <= 19; ++r) t.app.table.row(r).gainDb = -3.0 - 40.2 * (r - 1) / 18.0;
   t.app.table.row(10).gainDb = -43.2;
   t.app.table.row(19).gainDb = -10;
@@ -83,7 +83,7 @@ TEST(GraphModule, FirstMenuQuitAndEscapeLeaveWithoutMessage) {
 TEST(GraphModule, FirstMenuPathsThatBringNoTableEndWithTheMessage) {
   struct Case {
     const char* name;
-    std::function<void(testing_support::ScriptedConsole&)> keys;
+    std::function<void(support_testing::ScriptedConsole&)> keys;
   };
   const Case cases[] = {
       {"unknown key", [](auto& c) { c.type("z"); }},
@@ -234,7 +234,7 @@ TEST(GraphModule, ExtendedKeyInTheTableMenuDrawsTheFrequencyGraph) {
 
 TEST(GraphModule, TableMenuSaveAndHelpReturnToTheMenu) {
   // No documentation here: the viewer's not-found message leaves the menu in view.
-  testing_support::TempFolder noDocumentation;
+  support_testing::TempFolder noDocumentation;
   TestContext t;
   PutTable(t);
   // The table was swept with the default settings from a data set with a response;
@@ -325,7 +325,7 @@ TEST(GraphModuleWithTableCommand, DrawingATableLeadsStraightToTheFrequencyGraph)
 }
 
 TEST(GraphModuleWithTableCommand, SavedSettingsComeBackWithTheLoadedFile) {
-  testing_support::TempFolder folder;
+  support_testing::TempFolder folder;
   TestContext t;
   PutDataSet(t);
   // Draw the table, change the settings at the dialog, see the graph.

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "core/app_state.h"
 #include "core/response_records.h"
 #include "platform/graphics/display_list.h"
 #include "platform/graphics/framebuffer.h"
-#include "support/test_context.h"
 
-namespace graphs::graph_testing {
+namespace graphs_testing {
 
 struct Mode {
   int maxX;
@@ -21,13 +21,13 @@ inline constexpr Mode kVga{639, 479};
 inline constexpr Mode kEga{639, 349};
 inline constexpr Mode kCga{639, 199};
 
-// A context whose graphics screen keeps a display list of the given mode.
+// The state a graph is drawn from and a graphics screen that keeps a display list
+// of the given mode.
 struct GraphContext {
   explicit GraphContext(Mode mode) : graphics(mode.maxX, mode.maxY) {}
 
-  testing_support::TestContext base;
+  core::AppState app;
   platform::graphics::DisplayListGraphics graphics;
-  core::Context ctx{base.app, base.console, graphics, base.printer};
 
   const platform::graphics::DisplayList& list() const { return graphics.list(); }
   platform::graphics::Framebuffer framebuffer() const { return platform::graphics::Rasterise(graphics.list()); }
@@ -78,4 +78,4 @@ inline core::ResponseTable SweepTable(int rows, double first = 10.0) {
   return table;
 }
 
-}  // namespace graphs::graph_testing
+}  // namespace graphs_testing

@@ -11,10 +11,9 @@ constexpr double kDegreesPerLabel = 30.0;
 constexpr double kCurveOffset = 350.5;
 }  // namespace
 
-void PlotPhaseResponse(core::Context& ctx, GraphLayout& layout) {
-  platform::graphics::Graphics& graphics = ctx.graphics;
-  const core::AppState& app = ctx.app;
-  const bool positiveGain = app.dataSet.Avs > 0;
+void PlotPhaseResponse(platform::graphics::Graphics& graphics, GraphLayout& layout,
+                       const core::ResponseTable& table, const core::SweepSettings& sweep, double Avs) {
+  const bool positiveGain = Avs > 0;
 
   // 1. Screen, layout and axes.
   DrawGraphFrame(graphics, layout);
@@ -36,11 +35,11 @@ void PlotPhaseResponse(core::Context& ctx, GraphLayout& layout) {
   graphics.outTextXY(0, y - layout.yUnit, "Angle in Degrees");
 
   // 4. Frequency axis; 5. title.
-  DrawFrequencyAxis(graphics, layout, app.table, app.sweep);
+  DrawFrequencyAxis(graphics, layout, table, sweep);
   graphics.outTextXY(TitleX(layout), TitleY(layout), "  PHASE RESPONSE");
 
   // 6. The curve: the bottom of the scale lies on the axis, one turn up at the top.
-  PlotCurve(graphics, layout, app.table,
+  PlotCurve(graphics, layout, table,
             [positiveGain](const core::ResponseRow& row) {
               const double p = positiveGain ? row.phaseDeg + 180.0 : row.phaseDeg;
               return 1.0 - p / 360.0;

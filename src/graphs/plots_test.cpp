@@ -9,13 +9,13 @@
 namespace graphs {
 namespace {
 
-using graph_testing::GraphContext;
-using graph_testing::kCga;
-using graph_testing::kEga;
-using graph_testing::kVga;
-using graph_testing::Mode;
-using graph_testing::ShowsText;
-using graph_testing::SweepTable;
+using graphs_testing::GraphContext;
+using graphs_testing::kCga;
+using graphs_testing::kEga;
+using graphs_testing::kVga;
+using graphs_testing::Mode;
+using graphs_testing::ShowsText;
+using graphs_testing::SweepTable;
 
 // The scale labels drawn at the screen's left edge, top to bottom of the list order.
 std::vector<GraphContext::Text> ScaleLabels(const GraphContext& g) {
@@ -26,11 +26,19 @@ std::vector<GraphContext::Text> ScaleLabels(const GraphContext& g) {
 }
 
 void SetGainGraph(GraphContext& g, int rows, double minGain, double maxGain) {
-  g.base.app.table = SweepTable(rows);
-  g.base.app.sweep.lowerLimit = g.base.app.table.row(1).frequency;
-  g.base.app.sweep.upperLimit = g.base.app.table.row(rows).frequency;
-  g.base.app.graph.minGainDb = minGain;
-  g.base.app.graph.maxGainDb = maxGain;
+  g.app.table = SweepTable(rows);
+  g.app.sweep.lowerLimit = g.app.table.row(1).frequency;
+  g.app.sweep.upperLimit = g.app.table.row(rows).frequency;
+  g.app.graph.minGainDb = minGain;
+  g.app.graph.maxGainDb = maxGain;
+}
+
+void PlotGain(GraphContext& g, GraphLayout& layout) {
+  PlotFrequencyResponse(g.graphics, layout, g.app.table, g.app.sweep, g.app.graph);
+}
+
+void PlotPhase(GraphContext& g, GraphLayout& layout) {
+  PlotPhaseResponse(g.graphics, layout, g.app.table, g.app.sweep, g.app.dataSet.Avs);
 }
 
 GraphLayout GainLayout(double minGain, double maxGain) {
@@ -56,7 +64,7 @@ TEST(FrequencyResponse, GainScalePositionsForEachMode) {
     GraphContext g(c.mode);
     SetGainGraph(g, 19, -50, 0);
     GraphLayout layout = GainLayout(-50, 0);
-    PlotFrequencyResponse(g.ctx, layout);
+    PlotGain(g, layout);
     const auto labels = ScaleLabels(g);
     ASSERT_EQ(labels.size(), static_cast<std::size_t>(c.labels));
     const platform::graphics::Framebuffer fb = g.framebuffer();
@@ -85,7 +93,7 @@ TEST(FrequencyResponse, EleventhLabelCarriesTheMaximumWhereThereIsRoom) {
   GraphContext g(kEga);
   SetGainGraph(g, 19, -43.2, -3);
   GraphLayout layout = GainLayout(-43.2, -3);
-  PlotFrequencyResponse(g.ctx, layout);
+  PlotGain(g, layout);
   const auto labels = ScaleLabels(g);
   ASSERT_EQ(labels.size(), 11u);
   EXPECT_EQ(labels.front().text, "-43.20");
@@ -109,7 +117,7 @@ TEST(FrequencyResponse, LabelTexts) {
     GraphContext g(kVga);
     SetGainGraph(g, 19, c.minGain, c.maxGain);
     GraphLayout layout = GainLayout(c.minGain, c.maxGain);
-    PlotFrequencyResponse(g.ctx, layout);
+    PlotGain(g, layout);
     const auto labels = ScaleLabels(g);
     ASSERT_GE(labels.size(), c.first.size());
     for (std::size_t i = 0; i < c.first.size(); ++i)
@@ -125,11 +133,11 @@ int CurvePointY(const GraphContext& g, std::size_t curveStart, int r) {
 TEST(FrequencyResponse, CurveAtTheBottomTopAndMiddleOfTheScale) {
   GraphContext g(kVga);
   SetGainGraph(g, 3, -40, 0);
-  g.base.app.table.row(1).gainDb = -40;
-  g.base.app.table.row(2).gainDb = 0;
-  g.base.app.table.row(3).gainDb = -20;
+  g.app.table.row(1).gainDb = -40;
+  g.app.table.row(2).gainDb = 0;
+  g.app.table.row(3).gainDb = -20;
   GraphLayout layout = GainLayout(-40, 0);
-  PlotFrequencyResponse(g.ctx, layout);
+  PlotGain(g, layout);
   const std::size_t start = g.list().items().size() - 3;
   EXPECT_EQ(CurvePointY(g, start, 1), 418);
   EXPECT_EQ(CurvePointY(g, start, 2), 76);
@@ -144,9 +152,9 @@ TEST(FrequencyResponse, EqualMinimumAndMaximumDrawAFlatCurveMidScale) {
   // A flat table loaded from a file can bring a range of no width.
   GraphContext g(kVga);
   SetGainGraph(g, 5, -6, -6);
-  for (int r = 1; r <= 5; ++r) g.base.app.table.row(r).gainDb = -6;
+  for (int r = 1; r <= 5; ++r) g.app.table.row(r).gainDb = -6;
   GraphLayout layout = GainLayout(-6, -6);
-  PlotFrequencyResponse(g.ctx, layout);
+  PlotGain(g, layout);
   const auto labels = ScaleLabels(g);
   ASSERT_EQ(labels.size(), 10u);
   EXPECT_EQ(labels[0].text, " -7.00");
@@ -158,11 +166,11 @@ TEST(FrequencyResponse, EqualMinimumAndMaximumDrawAFlatCurveMidScale) {
 TEST(FrequencyResponse, GainsFarOutsideTheRangeStayOnTheirSideOfTheScreen) {
   GraphContext g(kVga);
   SetGainGraph(g, 3, -40, 0);
-  g.base.app.table.row(1).gainDb = 1e30;   // far above the top
-  g.base.app.table.row(2).gainDb = -1e30;  // far below the axis
-  g.base.app.table.row(3).gainDb = -20;
+  g.app.table.row(1).gainDb = 1e30;   // far above the top
+  g.app.table.row(2).gainDb = -1e30;  // far below the axis
+  g.app.table.row(3).gainDb = -20;
   GraphLayout layout = GainLayout(-40, 0);
-  PlotFrequencyResponse(g.ctx, layout);
+  PlotGain(g, layout);
   const std::size_t start = g.list().items().size() - 3;
   EXPECT_LT(CurvePointY(g, start, 1), 0);
   EXPECT_GT(CurvePointY(g, start, 2), 479);
@@ -190,10 +198,10 @@ TEST(PhaseResponse, ScaleForEachModeAndSignOfTheGain) {
     SCOPED_TRACE(::testing::Message() << c.mode.maxY << " Avs " << c.avs);
     GraphContext g(c.mode);
     SetGainGraph(g, 19, 0, 0);
-    g.base.app.dataSet.Avs = c.avs;
+    g.app.dataSet.Avs = c.avs;
     GraphLayout layout;
     layout.markStep = 3;
-    PlotPhaseResponse(g.ctx, layout);
+    PlotPhase(g, layout);
     const auto labels = ScaleLabels(g);
     ASSERT_EQ(labels.size(), static_cast<std::size_t>(c.labels));
     const platform::graphics::Framebuffer fb = g.framebuffer();
@@ -222,14 +230,14 @@ TEST(PhaseResponse, CurveAtTheBottomTopAndMiddleOfTheScale) {
   for (const double avs : {10.0, -10.0}) {
     GraphContext g(kVga);
     SetGainGraph(g, 3, 0, 0);
-    g.base.app.dataSet.Avs = avs;
+    g.app.dataSet.Avs = avs;
     const double bottom = avs > 0 ? -180 : 0;
-    g.base.app.table.row(1).phaseDeg = bottom;
-    g.base.app.table.row(2).phaseDeg = bottom + 360;
-    g.base.app.table.row(3).phaseDeg = bottom + 180;
+    g.app.table.row(1).phaseDeg = bottom;
+    g.app.table.row(2).phaseDeg = bottom + 360;
+    g.app.table.row(3).phaseDeg = bottom + 180;
     GraphLayout layout;
     layout.markStep = 1;
-    PlotPhaseResponse(g.ctx, layout);
+    PlotPhase(g, layout);
     const std::size_t start = g.list().items().size() - 3;
     EXPECT_EQ(CurvePointY(g, start, 1), 422) << avs;
     EXPECT_EQ(CurvePointY(g, start, 2), 79) << avs;
@@ -263,13 +271,13 @@ TEST(CharacterRendering, BothGraphsKeepEveryTitleAndLabelLegible) {
       for (const double upper : {1e7, 1e8}) {  // fixed labels, and staggered scientific ones
         GraphContext g(kEga);
         SetGainGraph(g, 19, -43.2, -3);
-        g.base.app.sweep.upperLimit = upper;
-        g.base.app.dataSet.Avs = -20;
+        g.app.sweep.upperLimit = upper;
+        g.app.dataSet.Avs = -20;
         GraphLayout layout = GainLayout(-43.2, -3);
         if (phase) {
-          PlotPhaseResponse(g.ctx, layout);
+          PlotPhase(g, layout);
         } else {
-          PlotFrequencyResponse(g.ctx, layout);
+          PlotGain(g, layout);
         }
         const auto lines = platform::graphics::RenderCharacters(g.list(), 80, 25, style);
         ExpectEveryTextLegible(g, lines,

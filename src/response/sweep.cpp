@@ -25,11 +25,11 @@ SweepPlan PlanSweep(const SweepRange& range, int capacity) {
   for (;;) {
     // Written so that a frequency that is not a number also stops the sweep.
     if (!(f >= kLowestFrequency)) {
-      plan.end = SweepEnd::BelowLowest;
+      plan.end = SweepEnd::kBelowLowest;
       return plan;
     }
     if (static_cast<int>(plan.points.size()) >= capacity) {
-      plan.end = SweepEnd::TooManyRows;
+      plan.end = SweepEnd::kTooManyRows;
       return plan;
     }
     SweepPoint point{f, f};
@@ -37,7 +37,7 @@ SweepPlan PlanSweep(const SweepRange& range, int capacity) {
     plan.points.push_back(point);
     f = point.frequency * range.step;
     if (f > range.end) {
-      plan.end = SweepEnd::Complete;
+      plan.end = SweepEnd::kComplete;
       return plan;
     }
   }

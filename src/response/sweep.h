@@ -44,14 +44,14 @@ struct SweepPoint {
 };
 
 enum class SweepEnd {
-  Complete,     // the next product passed the sweep end
-  BelowLowest,  // a frequency fell below 1e-7 (a descending sweep): no row for it
-  TooManyRows,  // the table would need more rows than it holds
+  kComplete,     // the next product passed the sweep end
+  kBelowLowest,  // a frequency fell below 1e-7 (a descending sweep): no row for it
+  kTooManyRows,  // the table would need more rows than it holds
 };
 
 struct SweepPlan {
   std::vector<SweepPoint> points;
-  SweepEnd end = SweepEnd::Complete;
+  SweepEnd end = SweepEnd::kComplete;
 };
 
 // The points of the sweep in order. A sweep that would need more than `capacity`

@@ -23,7 +23,7 @@ struct Entered {
 // Types the lines one after another at the prompts (the whole screen is the
 // window, so nothing scrolls away in these short scripts).
 Entered Enter(const std::vector<std::string>& lines) {
-  testing_support::TestContext t;
+  support_testing::TestContext t;
   for (const std::string& line : lines) t.console.typeLine(line);
   Entered e;
   EnterSweepLimits(t.ctx, e.lower, e.scale, e.perDecade, e.upper);

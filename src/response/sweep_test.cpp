@@ -13,7 +13,7 @@ SweepRange Range(double start, double end, double scale, double perDecade, bool 
 
 TEST(PlanSweep, DefaultsGiveNineteenRowsFromTenHertzToTenMegahertz) {
   const SweepPlan plan = PlanSweep(Range(10, 11000000, 10, 3));
-  EXPECT_EQ(plan.end, SweepEnd::Complete);
+  EXPECT_EQ(plan.end, SweepEnd::kComplete);
   ASSERT_EQ(plan.points.size(), 19u);
   for (int k = 0; k < 19; ++k) {
     EXPECT_NEAR(plan.points[k].frequency / (10 * std::pow(10.0, k / 3.0)), 1, 1e-12)
@@ -43,7 +43,7 @@ TEST(PlanSweep, GraphModeWidensTheEndByOneStepShare) {
 TEST(PlanSweep, ADescendingSweepStopsBelowTheLowestFrequency) {
   const double step = StepFactor(10, -3);
   const SweepPlan plan = PlanSweep({10, 11000000, step, false});
-  EXPECT_EQ(plan.end, SweepEnd::BelowLowest);
+  EXPECT_EQ(plan.end, SweepEnd::kBelowLowest);
   ASSERT_GE(plan.points.size(), 24u);
   EXPECT_EQ(plan.points.front().frequency, 10);
   for (std::size_t i = 1; i < plan.points.size(); ++i) {
@@ -55,22 +55,22 @@ TEST(PlanSweep, ADescendingSweepStopsBelowTheLowestFrequency) {
 
 TEST(PlanSweep, AStartBelowTheLowestFrequencyGivesNoRow) {
   const SweepPlan plan = PlanSweep(Range(1e-8, 100, 10, 3));
-  EXPECT_EQ(plan.end, SweepEnd::BelowLowest);
+  EXPECT_EQ(plan.end, SweepEnd::kBelowLowest);
   EXPECT_TRUE(plan.points.empty());
 }
 
 TEST(PlanSweep, NeverPlansMoreRowsThanTheTableHolds) {
   // 50 values per decade over six decades: 301 frequencies.
   const SweepPlan tooMany = PlanSweep(Range(10, 11000000, 10, 50));
-  EXPECT_EQ(tooMany.end, SweepEnd::TooManyRows);
+  EXPECT_EQ(tooMany.end, SweepEnd::kTooManyRows);
   EXPECT_EQ(tooMany.points.size(), 300u);
   // A step that rounds to exactly 1 would never pass the end.
   const SweepPlan standing = PlanSweep(Range(10, 100, 10, 1e300));
-  EXPECT_EQ(standing.end, SweepEnd::TooManyRows);
+  EXPECT_EQ(standing.end, SweepEnd::kTooManyRows);
   EXPECT_EQ(standing.points.size(), 300u);
   // Exactly as many rows as there is room for is a complete sweep.
-  EXPECT_EQ(PlanSweep(Range(10, 11000000, 10, 3), 19).end, SweepEnd::Complete);
-  EXPECT_EQ(PlanSweep(Range(10, 11000000, 10, 3), 18).end, SweepEnd::TooManyRows);
+  EXPECT_EQ(PlanSweep(Range(10, 11000000, 10, 3), 19).end, SweepEnd::kComplete);
+  EXPECT_EQ(PlanSweep(Range(10, 11000000, 10, 3), 18).end, SweepEnd::kTooManyRows);
 }
 
 TEST(PlanSweep, HighFrequenciesAreNudgedOnlyWhenAsked) {

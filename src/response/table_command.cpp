@@ -19,25 +19,25 @@ constexpr char kDegreeSign = '\xF8';
 constexpr std::string_view kTooManyRows =
     "   **** Too many values: a table holds at most 300 rows ****";
 
-enum class Destination { Screen, Printer, FileWithExtension, FileAsTyped };
+enum class Destination { kScreen, kPrinter, kFileWithExtension, kFileAsTyped };
 
 Destination DestinationFromKey(std::uint8_t key) {
-  if (core::UpperCase(key) == 'F') return Destination::FileWithExtension;
-  if (core::UpperCase(key) == 'T') return Destination::FileAsTyped;
-  if (core::UpperCase(key) == 'P') return Destination::Printer;
-  return Destination::Screen;
+  if (core::UpperCase(key) == 'F') return Destination::kFileWithExtension;
+  if (core::UpperCase(key) == 'T') return Destination::kFileAsTyped;
+  if (core::UpperCase(key) == 'P') return Destination::kPrinter;
+  return Destination::kScreen;
 }
 
 // What the command sweeps: start and end, the planned points, and where the rows go.
 struct TableRun {
-  Destination destination = Destination::Screen;
+  Destination destination = Destination::kScreen;
   double start = 0;
   double end = 0;
   SweepPlan plan;
 };
 
 SweepPlan PlanFor(const core::AppState& app, const TableRun& run) {
-  return PlanTableSweep(app.sweep, run.start, run.end, run.destination != Destination::Screen);
+  return PlanTableSweep(app.sweep, run.start, run.end, run.destination != Destination::kScreen);
 }
 
 // A data set without a response, or a sweep end out of range, gets the warning
@@ -69,7 +69,7 @@ TableRun AskOrdinaryRun(core::Context& ctx, double F_high, double Avs) {
     app.sweep.lowerLimit = run.start;
     app.sweep.upperLimit = run.end;
     run.plan = PlanFor(app, run);
-    if (!changeLimits || !CanSweep(run.end, F_high, Avs) || run.plan.end != SweepEnd::TooManyRows) {
+    if (!changeLimits || !CanSweep(run.end, F_high, Avs) || run.plan.end != SweepEnd::kTooManyRows) {
       return run;
     }
     con.writeLine(kTooManyRows);
@@ -78,7 +78,7 @@ TableRun AskOrdinaryRun(core::Context& ctx, double F_high, double Avs) {
 
 TableRun GraphRun(const core::AppState& app) {
   TableRun run;
-  run.destination = Destination::FileWithExtension;
+  run.destination = Destination::kFileWithExtension;
   run.start = app.sweep.lowerLimit;
   run.end = GraphSweepEnd(app.sweep);
   run.plan = PlanFor(app, run);
@@ -91,19 +91,19 @@ struct Stage {
 };
 
 enum class Opening {
-  Opened,      // the rows go to the file or the printer as well
-  ScreenOnly,  // the screen only: chosen, or the output could not be opened
-  Declined,    // printing was not confirmed: the command ends
+  kOpened,      // the rows go to the file or the printer as well
+  kScreenOnly,  // the screen only: chosen, or the output could not be opened
+  kDeclined,    // printing was not confirmed: the command ends
 };
 
 // 3. for a file: the name, then the table-file header.
 Opening OpenTableFile(core::Context& ctx, const TableRun& run, const Stage& stage,
                       files::OutputFile& output, std::string& notice) {
   core::AppState& app = ctx.app;
-  core::AskFileName(ctx, app.fileName, run.destination == Destination::FileWithExtension);
+  core::AskFileName(ctx, app.fileName, run.destination == Destination::kFileWithExtension);
   if (!output.open(app.fileName)) {
     notice = files::FailureLine(output);
-    return Opening::ScreenOnly;
+    return Opening::kScreenOnly;
   }
   files::TableHeader header;
   header.dataSet = {stage.F_low1, stage.F_low2, stage.F_high, stage.Avs, app.dataSet.comments};
@@ -111,7 +111,7 @@ Opening OpenTableFile(core::Context& ctx, const TableRun& run, const Stage& stag
   header.graphMode = app.tableForGraph;
   header.graph = app.graph;
   output.write(files::TableHeaderText(header));
-  return Opening::Opened;
+  return Opening::kOpened;
 }
 
 // 3. for the printer: the confirmation, then the probe. A printer that is not
@@ -120,31 +120,31 @@ Opening OpenPrinter(core::Context& ctx, files::OutputFile& output, std::string& 
   platform::console::Console& con = ctx.console;
   con.writeLine("   The printer must be connected to LPT1");
   con.writeLine("   Continue (Y/N)?");
-  if (!core::IsYes(con.readKey())) return Opening::Declined;
+  if (!core::IsYes(con.readKey())) return Opening::kDeclined;
   ctx.app.fileName = "lpt1";
   if (!core::FileExists(ctx, ctx.app.fileName)) {
     notice = "   **** THE PRINTER IS NOT AVAILABLE ****";
-    return Opening::ScreenOnly;
+    return Opening::kScreenOnly;
   }
   if (!output.open(ctx.app.fileName)) {
     notice = files::FailureLine(output);
-    return Opening::ScreenOnly;
+    return Opening::kScreenOnly;
   }
-  return Opening::Opened;
+  return Opening::kOpened;
 }
 
 Opening OpenOutput(core::Context& ctx, const TableRun& run, const Stage& stage,
                    files::OutputFile& output, std::string& notice) {
   switch (run.destination) {
-    case Destination::FileWithExtension:
-    case Destination::FileAsTyped:
+    case Destination::kFileWithExtension:
+    case Destination::kFileAsTyped:
       return OpenTableFile(ctx, run, stage, output, notice);
-    case Destination::Printer:
+    case Destination::kPrinter:
       return OpenPrinter(ctx, output, notice);
-    case Destination::Screen:
+    case Destination::kScreen:
       break;
   }
-  return Opening::ScreenOnly;
+  return Opening::kScreenOnly;
 }
 
 // 4. and 5. The table block on the screen, into the ResponseTable and, when `out`
@@ -176,9 +176,9 @@ bool WriteTable(core::Context& ctx, const TableRun& run, const Stage& stage,
     ++app.table.rowCount;
     app.table.row(app.table.rowCount) = row;
   }
-  if (run.plan.end == SweepEnd::BelowLowest) core::ShowDataSetInvalid(ctx);
-  if (run.plan.end == SweepEnd::TooManyRows) con.writeLine(kTooManyRows);
-  return run.plan.end == SweepEnd::Complete;
+  if (run.plan.end == SweepEnd::kBelowLowest) core::ShowDataSetInvalid(ctx);
+  if (run.plan.end == SweepEnd::kTooManyRows) con.writeLine(kTooManyRows);
+  return run.plan.end == SweepEnd::kComplete;
 }
 
 // 6. The closing prompt on the status line.
@@ -209,7 +209,7 @@ void DrawResponseTable(core::Context& ctx, double F_low1, double F_low2, double 
   // 1. and 2. The table window, and the sweep settings asked for or as stored.
   core::OpenWindow(ctx, 2, 2, 77, 10, 1, 6);
   const TableRun run = ctx.app.tableForGraph ? GraphRun(ctx.app) : AskOrdinaryRun(ctx, F_high, Avs);
-  if (CanSweep(run.end, F_high, Avs) && run.plan.end == SweepEnd::TooManyRows) {
+  if (CanSweep(run.end, F_high, Avs) && run.plan.end == SweepEnd::kTooManyRows) {
     // Only stored settings get here (graph mode): nothing is written.
     ctx.console.writeLine(kTooManyRows);
     Close(ctx);
@@ -220,11 +220,11 @@ void DrawResponseTable(core::Context& ctx, double F_low1, double F_low2, double 
   files::OutputFile output(ctx.printer);
   std::string notice;
   const Opening opening = OpenOutput(ctx, run, stage, output, notice);
-  if (opening == Opening::Declined) {
+  if (opening == Opening::kDeclined) {
     Close(ctx);
     return;
   }
-  files::OutputFile* out = opening == Opening::Opened ? &output : nullptr;
+  files::OutputFile* out = opening == Opening::kOpened ? &output : nullptr;
 
   // 4. and 5. The rows from before are gone as soon as the table block begins;
   // only a sweep that reached its end is a table.

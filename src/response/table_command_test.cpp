@@ -14,7 +14,7 @@
 namespace response {
 namespace {
 
-using testing_support::ReadWholeFile;
+using support_testing::ReadWholeFile;
 
 constexpr std::string_view kTitle =
     "              FREQUENCY          SIGNAL GAIN          PHASE ANGLE";
@@ -63,8 +63,8 @@ class TableCommandTest : public testing::Test {
     t.app.tableInMemory = true;
   }
 
-  testing_support::TempFolder folder;
-  testing_support::TestContext t;
+  support_testing::TempFolder folder;
+  support_testing::TestContext t;
 };
 
 TEST_F(TableCommandTest, DefaultsOnTheScreenGiveNineteenRows) {
@@ -102,7 +102,7 @@ TEST_F(TableCommandTest, DefaultsOnTheScreenGiveNineteenRows) {
 
 TEST_F(TableCommandTest, AnyOtherDestinationKeyIsTheScreenOnly) {
   for (const char* key : {"s", "\r", "\x1b", "7", "x"}) {
-    testing_support::TestContext run;
+    support_testing::TestContext run;
     run.console.type(key).type("n").type(" ");
     DrawResponseTable(run.ctx, 100, 10, 100000, -20);
     EXPECT_EQ(run.app.table.rowCount, 19) << int(key[0]);
@@ -128,12 +128,12 @@ TEST_F(TableCommandTest, TheFileGetsTheHeaderAndTheRowsFromLineNineteen) {
 }
 
 TEST_F(TableCommandTest, TWritesTheNameAsTypedAndAnExistingFileWithoutAQuestion) {
-  ASSERT_TRUE(testing_support::WriteWholeFile("table.txt", "old"));
+  ASSERT_TRUE(support_testing::WriteWholeFile("table.txt", "old"));
   t.console.type("t").type("n").typeLine("table.txt").type("y").type(" ");
   Draw();
   EXPECT_EQ(t.app.fileName, "table.txt");
   EXPECT_EQ(ReadWholeFile("table.txt"), HeaderFor(false, {10, 11000000, 10, 3}) + BlockFromTable());
-  EXPECT_FALSE(testing_support::Exists("table.txt.dta"));
+  EXPECT_FALSE(support_testing::Exists("table.txt.dta"));
 }
 
 TEST_F(TableCommandTest, OneValuePerOctaveFromTwentyHertz) {
@@ -237,7 +237,7 @@ TEST_F(TableCommandTest, LptOneTypedAsTheNameGoesToThePrinterWithTheHeader) {
   Draw();
   ASSERT_EQ(t.printer.jobs.size(), 1u);
   EXPECT_EQ(t.printer.jobs[0], HeaderFor(false, {10, 11000000, 10, 3}) + BlockFromTable());
-  EXPECT_FALSE(testing_support::Exists("LPT1"));
+  EXPECT_FALSE(support_testing::Exists("LPT1"));
 }
 
 TEST_F(TableCommandTest, ADataSetWithoutResponseGetsTheInvalidMessageAndNoRows) {
@@ -245,7 +245,7 @@ TEST_F(TableCommandTest, ADataSetWithoutResponseGetsTheInvalidMessageAndNoRows) 
     double F_high, Avs;
   };
   for (const Case c : {Case{100000, 0}, Case{0, -20}}) {
-    testing_support::TestContext run;
+    support_testing::TestContext run;
     run.app.table.rowCount = 2;
     run.app.tableInMemory = true;
     run.console.type("f").type("n").typeLine("inv").type("y").type(" ");
@@ -317,21 +317,21 @@ struct TableFileFault {
 class TableFileFaults : public TableCommandTest, public testing::WithParamInterface<TableFileFault> {};
 
 TEST_P(TableFileFaults, OneLineTheTableOnTheScreenAndTheOldFileKept) {
-  std::optional<testing_support::SmallDisk> disk;
+  std::optional<support_testing::SmallDisk> disk;
   if (GetParam().withSmallDisk) {
     disk.emplace(folder / "disk", 8192);
     if (!disk->mounted()) GTEST_SKIP() << disk->whyNot();
-    ASSERT_TRUE(testing_support::WriteWholeFile("disk/t.dta", "the old table\r\n"));
-    ASSERT_TRUE(testing_support::WriteWholeFile("disk/filler", std::string(4096, 'f')));
+    ASSERT_TRUE(support_testing::WriteWholeFile("disk/t.dta", "the old table\r\n"));
+    ASSERT_TRUE(support_testing::WriteWholeFile("disk/filler", std::string(4096, 'f')));
   }
-  const auto before = testing_support::FolderContents(folder.path());
+  const auto before = support_testing::FolderContents(folder.path());
   t.console.type(GetParam().destination).type("n").typeLine(GetParam().typed).type("y").type(" ");
   Draw();
   EXPECT_TRUE(ClosingShows(GetParam().line));
   EXPECT_EQ(ClosingShows("   The table is shown on the screen only"), GetParam().screenOnly);
   EXPECT_EQ(t.app.table.rowCount, 19);
   EXPECT_TRUE(t.app.tableInMemory);
-  EXPECT_EQ(testing_support::FolderContents(folder.path()), before);
+  EXPECT_EQ(support_testing::FolderContents(folder.path()), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -352,7 +352,7 @@ TEST_F(TableCommandTest, ATableFileReadsBackAsPrinted) {
   const core::ResponseTable swept = t.app.table;
   const core::SweepSettings sweep = t.app.sweep;
 
-  testing_support::TestContext loaded;
+  support_testing::TestContext loaded;
   loaded.console.typeLine("rt").type("y");
   core::DataSet& ds = loaded.app.dataSet;
   files::LoadDataFile(loaded.ctx, ds.F_low1, ds.F_low2, ds.F_high, ds.Avs);

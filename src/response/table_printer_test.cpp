@@ -17,22 +17,22 @@ namespace response {
 namespace {
 
 TEST(TableThroughTheSpooler, PrintedBytesAreTheFilesTableBlock) {
-  testing_support::PrivateSpooler spooler;
+  support_testing::PrivateSpooler spooler;
   if (!spooler.started()) GTEST_SKIP() << "no private print spooler: " << spooler.whyNot();
   ASSERT_TRUE(spooler.addFileQueue("table")) << "lpadmin could not make the queue";
 
-  testing_support::TempFolder folder;
+  support_testing::TempFolder folder;
   core::AppState app;
   app.dataSet = {100, 10, 100000, -20, "FET AMPLIFIER"};
-  testing_support::ScriptedConsole console;
-  testing_support::RecordingGraphics graphics;
+  support_testing::ScriptedConsole console;
+  support_testing::RecordingGraphics graphics;
   platform::printer::CupsPrinter printer;
   core::Context ctx{app, console, graphics, printer};
 
   // The same sweep once into a file and once onto paper.
   console.type("f").type("n").typeLine("t").type("y").type(" ");
   DrawResponseTable(ctx, 100, 10, 100000, -20);
-  const std::string file = testing_support::ReadWholeFile("t.dta");
+  const std::string file = support_testing::ReadWholeFile("t.dta");
   const std::size_t headerLines = 15;
   std::size_t at = 0;
   for (std::size_t i = 0; i < headerLines; ++i) at = file.find("\r\n", at) + 2;
@@ -52,14 +52,13 @@ TEST(TableThroughTheSpooler, PrintedBytesAreTheFilesTableBlock) {
   EXPECT_EQ(printed, block);
 }
 
-TEST(TableThroughTheSpooler, ASpoolerWithoutPrintersIsNoPrinter) {
-  testing_support::PrivateSpooler spooler;
+TEST(TableThroughTheSpooler, ASpoolerWithoutQueuesIsNotReadyAndPrintsNothing) {
+  support_testing::PrivateSpooler spooler;
   if (!spooler.started()) GTEST_SKIP() << "no private print spooler: " << spooler.whyNot();
   platform::printer::CupsPrinter printer;
   EXPECT_FALSE(printer.ready());
-  std::string error;
-  EXPECT_FALSE(printer.print("text", error));
-  EXPECT_EQ(error, "no printer is available");
+  EXPECT_FALSE(printer.print("text"));
+  EXPECT_EQ(printer.error().message, "no printer is available");
 }
 
 }  // namespace

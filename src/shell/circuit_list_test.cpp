@@ -23,7 +23,7 @@ namespace shell {
 namespace {
 
 using circuits::Circuit;
-using testing_support::TestContext;
+using support_testing::TestContext;
 
 std::vector<std::string> FileLines(const std::string& path) {
   std::ifstream in(path);

@@ -11,9 +11,9 @@
 namespace shell {
 namespace {
 
-using testing_support::NumberedLines;
-using testing_support::TempFolder;
-using testing_support::TestContext;
+using support_testing::NumberedLines;
+using support_testing::TempFolder;
+using support_testing::TestContext;
 
 std::string Text(const platform::console::Screen& screen, int row, int left, int right) {
   std::string text = screen.text(left, row, right - left + 1);
@@ -130,7 +130,7 @@ TEST(CircuitMenu, KeysOfEitherCaseStartTheirCalculation) {
   for (const auto& [key, shown] : cases) {
     TestContext tc;
     tc.console.type(key);
-    EXPECT_THROW(RunCircuitMenu(tc.ctx), testing_support::ScriptEnded) << key;
+    EXPECT_THROW(RunCircuitMenu(tc.ctx), support_testing::ScriptEnded) << key;
     bool found = false;
     for (int row = 1; row <= 25; ++row) found = found || tc.row(row).find(shown) != std::string::npos;
     EXPECT_TRUE(found) << key << " should show " << shown;

@@ -16,9 +16,8 @@ namespace {
 
 int RunInteractive() {
   platform::terminal::TerminalConsole console;
-  std::string error;
-  if (!console.open(error)) {
-    std::fprintf(stderr, "zorvane: %s\n", error.c_str());
+  if (!console.open()) {
+    std::fprintf(stderr, "zorvane: %s\n", console.error().message.c_str());
     return 1;
   }
   platform::graphics::TerminalGraphics graphics(console);

@@ -14,7 +14,7 @@ namespace {
 
 using platform::console::Cell;
 using platform::console::Screen;
-using testing_support::TestContext;
+using support_testing::TestContext;
 
 constexpr const char* kEsc = "\x1b";
 
@@ -149,7 +149,7 @@ TEST(MainProgram, KeysWithoutACharacterOtherThanF1DoNothing) {
 }
 
 TEST(MainProgram, F1HAndDOpenTheGeneralHelpFromTheCurrentFolder) {
-  const testing_support::TempFolder folder;
+  const support_testing::TempFolder folder;
   folder.write("Zorvane.doc", "HELP PAGE ONE\r\n");
   for (const char* key : {"F1", "H", "h", "D", "d"}) {
     TestContext t;
@@ -197,7 +197,7 @@ TEST(MainProgram, ACircuitWhoseFrequenciesAreBelowTheSmallestRealLeavesNoData) {
 }
 
 TEST(MainProgram, SavingRightAfterStartUpWritesThreeZeroFrequencies) {
-  const testing_support::TempFolder folder;
+  const support_testing::TempFolder folder;
   TestContext t;
   t.console.type("6").typeLine("start").type("y").type("n").type(kEsc).type("y");
   EXPECT_EQ(RunProgram(t), 0);

@@ -20,7 +20,7 @@ namespace {
 using e2e::PlainRun;
 using e2e::Session;
 
-using testing_support::ReadWholeFile;
+using support_testing::ReadWholeFile;
 
 PlainRun Zorvane(const std::vector<std::string>& arguments) {
   return e2e::RunWithoutTerminal({}, e2e::kDefaultTimeout, arguments);
@@ -123,7 +123,7 @@ TEST(CliE2e, BadCommandLinesGiveTheirCodeAndOneLine) {
   const Notation& bjt = Stages()[1];
   std::vector<std::string> malformed = Command("stage", bjt);
   malformed[3] = "Rb1=4x7";
-  testing_support::TempFolder folder;
+  support_testing::TempFolder folder;
   const std::vector<BadLine> cases = {
       {malformed, 2,
        "zorvane: bjt: Rb1: '4x7' is no value (a number with an optional SI prefix and unit, such as 4k7, 10uF, "
@@ -286,7 +286,7 @@ TEST(CliE2e, TableFileWritesTheBytesOfTheInteractiveTable) {
 }
 
 TEST(CliE2e, PlotWritesAPngAndAnSvgOfTheAskedSize) {
-  testing_support::TempFolder folder;
+  support_testing::TempFolder folder;
   const PlainRun png = Zorvane(Command("plot", Stages()[3], {"-o", folder / "gain.png", "--size", "1280x960"}));
   EXPECT_EQ(png.exitCode, 0) << png.err;
   EXPECT_EQ(png.out, "");

@@ -174,7 +174,7 @@ std::string_view TableBlock() {
 
 TEST(FilesE2e, PrintingSendsTheTableBlockThroughTheSpooler) {
   // A spooler of the test's own, which the program reaches through CUPS_SERVER.
-  testing_support::PrivateSpooler spooler;
+  support_testing::PrivateSpooler spooler;
   if (!spooler.started()) GTEST_SKIP() << "no private print spooler: " << spooler.whyNot();
   ASSERT_TRUE(spooler.addFileQueue("table")) << "lpadmin could not make the queue";
 
@@ -318,7 +318,7 @@ int Rounds(const char* variable, int fallback) {
 void KillOneSave(int sig, std::chrono::microseconds delay, KilledSaves& outcome) {
   Session s;
   const std::string folder = s.workingDirectory();
-  ASSERT_TRUE(testing_support::WriteWholeFile(folder + "/d.dta", kOldFile));
+  ASSERT_TRUE(support_testing::WriteWholeFile(folder + "/d.dta", kOldFile));
   ASSERT_NO_FATAL_FAILURE(e2e::EnterDataSetAtMenu(s, "KILL"));
   ASSERT_NO_FATAL_FAILURE(Press(s, "Your Choice? >", "6"));
   ASSERT_NO_FATAL_FAILURE(Answer(s, "FILENAME?       >", "d"));
@@ -329,7 +329,7 @@ void KillOneSave(int sig, std::chrono::microseconds delay, KilledSaves& outcome)
   s.signal(sig);
   const std::optional<int> code = s.waitForExit();
   ASSERT_TRUE(code == 128 + sig || code == 0) << (code ? *code : -1);
-  const auto contents = testing_support::FolderContents(folder);
+  const auto contents = support_testing::FolderContents(folder);
   const auto file = contents.find("d.dta");
   const std::string bytes = file == contents.end() ? "<none>" : file->second;
   outcome.old += bytes == kOldFile ? 1 : 0;

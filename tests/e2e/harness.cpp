@@ -130,14 +130,14 @@ Session::~Session() {
 void Session::start(const Options& options) {
   workingDirectory_ = options.workingDirectory;
   if (workingDirectory_.empty()) {
-    ownDirectory_ = std::make_unique<testing_support::TempFolder>(testing_support::TempFolder::Enter::kNo);
+    ownDirectory_ = std::make_unique<support_testing::TempFolder>(support_testing::TempFolder::Enter::kNo);
     workingDirectory_ = ownDirectory_->path();
   }
   winsize ws{};
   ws.ws_col = static_cast<unsigned short>(options.columns);
   ws.ws_row = static_cast<unsigned short>(options.rows);
-  ws.ws_xpixel = static_cast<unsigned short>(options.columns * 8);
-  ws.ws_ypixel = static_cast<unsigned short>(options.rows * 16);
+  ws.ws_xpixel = static_cast<unsigned short>(options.pixelWidth > 0 ? options.pixelWidth : options.columns * 8);
+  ws.ws_ypixel = static_cast<unsigned short>(options.pixelHeight > 0 ? options.pixelHeight : options.rows * 16);
   if (::openpty(&master_, &slave_, nullptr, nullptr, &ws) != 0) {
     ADD_FAILURE() << "openpty: " << std::strerror(errno);
     return;
@@ -145,7 +145,8 @@ void Session::start(const Options& options) {
   ::fcntl(master_, F_SETFD, FD_CLOEXEC);
   ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK);
   ::tcgetattr(slave_, &before_);
-  terminal_.onReply([this](std::string_view reply) { WriteAll(master_, reply); });
+  if (options.answerQueries) terminal_.onReply([this](std::string_view reply) { WriteAll(master_, reply); });
+  onOutput_ = options.onOutput;
 
   std::vector<std::string> env = ProgramEnvironment(options);
   std::vector<char*> envp = Pointers(env);
@@ -246,6 +247,7 @@ void Session::pump(Timeout wait) {
     if (!bytes.empty()) {
       trackFrames(bytes);
       terminal_.feed(bytes);
+      if (onOutput_) onOutput_(bytes);
     }
   }
 }
@@ -373,10 +375,12 @@ void Session::signal(int sig) {
   if (running_ && programPid_ > 0) ::kill(programPid_, sig);
 }
 
-void Session::resize(int columns, int rows) {
+void Session::resize(int columns, int rows, int pixelWidth, int pixelHeight) {
   winsize ws{};
   ws.ws_col = static_cast<unsigned short>(columns);
   ws.ws_row = static_cast<unsigned short>(rows);
+  ws.ws_xpixel = static_cast<unsigned short>(pixelWidth);
+  ws.ws_ypixel = static_cast<unsigned short>(pixelHeight);
   terminal_.resize(columns, rows);
   ::ioctl(master_, TIOCSWINSZ, &ws);  // the kernel sends SIGWINCH to the foreground group
 }

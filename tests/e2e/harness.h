@@ -99,6 +99,14 @@ struct Options {
   bool outputReaderGone = false;
   // The program's arguments: none starts the interactive program.
   std::vector<std::string> arguments;
+  // The terminal's size in pixels; 0: 8 x 16 pixels a cell.
+  int pixelWidth = 0;
+  int pixelHeight = 0;
+  // Every byte the program writes, as it arrives, besides the in-memory terminal's
+  // copy; and whether that terminal answers the program's queries (not when a
+  // real terminal, shown the same bytes, answers them itself).
+  std::function<void(std::string_view)> onOutput;
+  bool answerQueries = true;
 };
 
 class Session {
@@ -151,8 +159,9 @@ class Session {
   void signal(int sig);
   // Waits until the program is stopped (after Ctrl-Z); send SIGCONT to go on.
   bool waitForStop(Timeout timeout = kDefaultTimeout);
-  // Changes the terminal's size, as a window resize does (the program gets SIGWINCH).
-  void resize(int columns, int rows);
+  // Changes the terminal's size, as a window resize does (the program gets SIGWINCH);
+  // the size in pixels stays unknown (0) unless given.
+  void resize(int columns, int rows, int pixelWidth = 0, int pixelHeight = 0);
   // Closes the terminal's master side, as closing the terminal window does.
   void hangUp();
 
@@ -177,9 +186,10 @@ class Session {
   int exitCode_ = -1;
   termios before_{};
   std::string workingDirectory_;
-  std::unique_ptr<testing_support::TempFolder> ownDirectory_;  // when none was given
+  std::unique_ptr<support_testing::TempFolder> ownDirectory_;  // when none was given
   bool inFrame_ = false;
   std::string frameTail_;
+  std::function<void(std::string_view)> onOutput_;
 };
 
 // Runs the program with standard input, output and error on pipes and no

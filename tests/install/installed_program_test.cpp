@@ -14,8 +14,8 @@
 namespace {
 
 using e2e::Session;
-using testing_support::ReadWholeFile;
-using testing_support::TempFolder;
+using support_testing::ReadWholeFile;
+using support_testing::TempFolder;
 
 constexpr std::string_view kPagePrompt = "**** Press Any Key for more *OR* ESC to return to MENU ****";
 constexpr std::string_view kNotFound = "**** DOCUMENTATION FILE NOT FOUND **** Press any key ****";
@@ -120,7 +120,7 @@ TEST(InstalledProgram, StartedFromAnotherFolderPagesTheInstalledDocumentation) {
 
 TEST(InstalledProgram, ACopyInTheCurrentFolderComesBeforeTheInstalledOne) {
   TempFolder folder;
-  ASSERT_TRUE(testing_support::WriteWholeFile(folder / "Zorvane.doc", "THE USER'S OWN HELP\r\n"));
+  ASSERT_TRUE(support_testing::WriteWholeFile(folder / "Zorvane.doc", "THE USER'S OWN HELP\r\n"));
   Session s(StartedIn(Installations()[0].prefix + "/bin/zorvane", folder.path()));
   StartAtMenu(s);
   s.send("H");

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-namespace testing_support {
+namespace support_testing {
 
 class EnvironmentLocale {
  public:
@@ -28,4 +28,4 @@ class EnvironmentLocale {
   std::optional<std::string> before_;
 };
 
-}  // namespace testing_support
+}  // namespace support_testing

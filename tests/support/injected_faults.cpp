@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 
-namespace testing_support {
+namespace support_testing {
 
 namespace {
 
@@ -81,4 +81,4 @@ void InjectedFaults::cutWritesTo(std::size_t bytes) { plan.writeLimit = bytes; }
 
 int InjectedFaults::calls(Call call) const { return plan.count[static_cast<std::size_t>(call)]; }
 
-}  // namespace testing_support
+}  // namespace support_testing

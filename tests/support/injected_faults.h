@@ -7,7 +7,7 @@
 
 #include "platform/files/system_calls.h"
 
-namespace testing_support {
+namespace support_testing {
 
 class InjectedFaults {
  public:
@@ -32,4 +32,4 @@ class InjectedFaults {
   platform::files::ReplacedSystemCalls replaced_;
 };
 
-}  // namespace testing_support
+}  // namespace support_testing

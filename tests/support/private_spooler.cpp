@@ -21,7 +21,7 @@
 
 extern char** environ;
 
-namespace testing_support {
+namespace support_testing {
 
 namespace {
 using Clock = std::chrono::steady_clock;
@@ -225,4 +225,4 @@ void PrivateSpooler::stop() {
   pid_ = -1;
 }
 
-}  // namespace testing_support
+}  // namespace support_testing

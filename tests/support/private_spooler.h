@@ -13,7 +13,7 @@
 
 #include "support/temp_folder.h"
 
-namespace testing_support {
+namespace support_testing {
 
 class PrivateSpooler {
  public:
@@ -52,4 +52,4 @@ class PrivateSpooler {
   pid_t pid_ = -1;
 };
 
-}  // namespace testing_support
+}  // namespace support_testing

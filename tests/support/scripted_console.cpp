@@ -1,6 +1,6 @@
 #include "support/scripted_console.h"
 
-namespace testing_support {
+namespace support_testing {
 
 ScriptedConsole& ScriptedConsole::type(std::string_view keys) {
   for (char c : keys) keys_.push_back(static_cast<std::uint8_t>(c));
@@ -32,4 +32,4 @@ std::uint8_t ScriptedConsole::nextKey() {
   return key;
 }
 
-}  // namespace testing_support
+}  // namespace support_testing

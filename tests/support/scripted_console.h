@@ -9,7 +9,7 @@
 
 #include "platform/console/console.h"
 
-namespace testing_support {
+namespace support_testing {
 
 // Thrown when a routine waits for a key the script does not have, so that a test
 // ends instead of hanging.
@@ -47,4 +47,4 @@ class ScriptedConsole : public platform::console::Console {
   std::vector<std::uint16_t> modesSet_;
 };
 
-}  // namespace testing_support
+}  // namespace support_testing

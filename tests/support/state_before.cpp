@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace testing_support {
+namespace support_testing {
 
 void FillStateBefore(core::AppState& app, bool tableFromFile) {
   app.dataSet = {1, 2, 3, 4, "BEFORE"};
@@ -39,4 +39,4 @@ void ExpectStateAsBefore(const core::AppState& app, bool tableFromFile) {
   EXPECT_EQ(app.tableFromFile, before.tableFromFile);
 }
 
-}  // namespace testing_support
+}  // namespace support_testing

@@ -3,7 +3,7 @@
 
 #include "core/app_state.h"
 
-namespace testing_support {
+namespace support_testing {
 
 // What memory holds before a file command in the fault tests: values no command
 // would produce, so that any field the command touched shows.
@@ -12,4 +12,4 @@ void FillStateBefore(core::AppState& app, bool tableFromFile);
 // left them (the file name and dataValid may change on every way out).
 void ExpectStateAsBefore(const core::AppState& app, bool tableFromFile);
 
-}  // namespace testing_support
+}  // namespace support_testing

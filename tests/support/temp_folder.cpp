@@ -14,7 +14,7 @@
 #include <stdexcept>
 #include <system_error>
 
-namespace testing_support {
+namespace support_testing {
 
 TempFolder::TempFolder(Enter enter) {
   std::error_code ec;
@@ -104,4 +104,4 @@ std::map<std::string, std::string> FolderContents(const std::string& path) {
   return contents;
 }
 
-}  // namespace testing_support
+}  // namespace support_testing

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace testing_support {
+namespace support_testing {
 
 class TempFolder {
  public:
@@ -68,4 +68,4 @@ bool Exists(const std::string& path);
 // devices (which are never read). Hidden names included.
 std::map<std::string, std::string> FolderContents(const std::string& path);
 
-}  // namespace testing_support
+}  // namespace support_testing

@@ -1,6 +1,6 @@
 #include "support/test_context.h"
 
-namespace testing_support {
+namespace support_testing {
 
 std::string RecordingGraphics::registerDriver(std::string_view name) {
   if (name == failDriver) return "Graphics hardware not detected";
@@ -15,9 +15,9 @@ void RecordingGraphics::enterGraphicsMode() {
   texts.clear();
 }
 
-bool RecordingPrinter::print(std::string_view text, std::string& error) {
+bool RecordingPrinter::print(std::string_view text) {
   if (!failure.empty()) {
-    error = failure;
+    error_ = {0, failure};
     return false;
   }
   jobs.emplace_back(text);
@@ -35,4 +35,4 @@ std::string TestContext::row(int number) const {
   return text;
 }
 
-}  // namespace testing_support
+}  // namespace support_testing

@@ -9,7 +9,7 @@
 #include "core/app_state.h"
 #include "support/scripted_console.h"
 
-namespace testing_support {
+namespace support_testing {
 
 class RecordingGraphics : public platform::graphics::Graphics {
  public:
@@ -48,14 +48,14 @@ class RecordingPrinter : public platform::printer::Printer {
   std::vector<std::string> jobs;
 
   bool ready() override { return online; }
-  bool print(std::string_view text, std::string& error) override;
+  bool print(std::string_view text) override;
 };
 
 struct TestContext {
   explicit TestContext(std::uint16_t mode = platform::console::kColourTextMode);
 
   core::AppState app;
-  testing_support::ScriptedConsole console;
+  support_testing::ScriptedConsole console;
   RecordingGraphics graphics;
   RecordingPrinter printer;
   core::Context ctx;
@@ -65,7 +65,7 @@ struct TestContext {
   std::string row(int number) const;
 };
 
-}  // namespace testing_support
+}  // namespace support_testing
 
 // Compares the screen's text from (column, row) on, as long as the expected text.
 #define EXPECT_TEXT_AT(screen, column, row, expected)                                      \

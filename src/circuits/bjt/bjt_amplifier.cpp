@@ -6,6 +6,7 @@
 #include "circuits/circuit_entry.h"
 #include "circuits/circuit_math.h"
 #include "circuits/stage_network.h"
+#include "circuits/working_steps.h"
 
 namespace circuits::bjt {
 
@@ -39,27 +40,57 @@ constexpr std::array<Intermediate<BjtResults>, 6> kIntermediates{{
 }};
 
 constexpr Formulas<BjtInputs, BjtResults> kFormulas{kInputs, kIntermediates, CalculateBjt, BjtNetwork, BjtBias,
-                                                    BjtHeadroom};
+                                                    BjtWorking, BjtHeadroom};
+
+// The calculation, written once for the plain results and for their working.
+template <class Steps>
+BjtResults CalculateBjtWith(const BjtInputs& in, Steps& steps) {
+  using N = typename Steps::Number;
+  using I = BjtInputs;
+  using R = BjtResults;
+  const N Vcc = steps.Input(in, &I::Vcc);
+  const N Rb1 = steps.Input(in, &I::Rb1);
+  const N Rb2 = steps.Input(in, &I::Rb2);
+  const N Rs = steps.Input(in, &I::Rs);
+  const N Reb = steps.Input(in, &I::Reb);
+  const N Rem = steps.Input(in, &I::Rem);
+  const N Rc = steps.Input(in, &I::Rc);
+  const N RL = steps.Input(in, &I::RL);
+  const N Beta = steps.Input(in, &I::Beta);
+  const N Vbe = steps.Input(in, &I::Vbe);
+  const N C1 = steps.Input(in, &I::C1);
+  const N C2 = steps.Input(in, &I::C2);
+  const N CL = steps.Input(in, &I::CL);
+
+  R r;
+  const N RB = steps.Step(r, &R::RB, ParallelResistance(Rb1, Rb2));
+  const N VBB = steps.Step(r, &R::VBB, Quotient(Vcc * Rb1, Sum({Rb1, Rb2})));
+  // The base resistance enters divided by Beta, not by Beta + 1.
+  const N IE = steps.Step(r, &R::IE, Quotient(Sum({VBB, -Vbe}), Sum({Quotient(RB, Beta), Reb, Rem})));
+  const N re = steps.Step(r, &R::re, DynamicEmitterResistance(IE));
+  const N collectorLoad = ProductOverSum(Rc, RL);
+  const N Av = steps.Step(r, &R::Av, Quotient(collectorLoad, Sum({re, Rem})));
+  const N Rin = steps.Step(r, &R::Rin, ParallelResistance(RB, Beta * Sum({re, Rem})));
+  steps.Step(r, &R::Avs, -Quotient(Av * Rin, Sum({Rs, Rin})));
+  steps.Step(r, &R::F_low1, CriticalFrequency(C1, Sum({Rs, Rin})));
+  steps.Step(r, &R::F_low2, CriticalFrequency(C2, Sum({Rc, RL})));
+  steps.Step(r, &R::F_high, CriticalFrequency(CL, collectorLoad));
+  r.valid = AllFinite({r.RB, r.VBB, r.IE, r.re, ValueOf(collectorLoad), r.Av, r.Rin, r.Avs, r.F_low1, r.F_low2,
+                       r.F_high}) && KeepAsReals(r);
+  return r;
+}
 
 }  // namespace
 
 BjtResults CalculateBjt(const BjtInputs& in) {
-  BjtResults r;
-  r.RB = ParallelResistance(in.Rb1, in.Rb2);
-  r.VBB = Quotient(in.Vcc * in.Rb1, Sum({in.Rb1, in.Rb2}));
-  // The base resistance enters divided by Beta, not by Beta + 1.
-  r.IE = Quotient(Sum({r.VBB, -in.Vbe}), Sum({Quotient(r.RB, in.Beta), in.Reb, in.Rem}));
-  r.re = DynamicEmitterResistance(r.IE);
-  const double collectorLoad = Quotient(in.Rc * in.RL, Sum({in.Rc, in.RL}));
-  r.Av = Quotient(collectorLoad, Sum({r.re, in.Rem}));
-  r.Rin = ParallelResistance(r.RB, (Sum({r.re, in.Rem})) * in.Beta);
-  r.Avs = -Quotient(r.Av * r.Rin, Sum({in.Rs, r.Rin}));
-  r.F_low1 = CriticalFrequency(in.C1, Sum({in.Rs, r.Rin}));
-  r.F_low2 = CriticalFrequency(in.C2, Sum({in.Rc, in.RL}));
-  r.F_high = CriticalFrequency(in.CL, collectorLoad);
-  r.valid = AllFinite({r.RB, r.VBB, r.IE, r.re, collectorLoad, r.Av, r.Rin, r.Avs, r.F_low1, r.F_low2,
-                       r.F_high}) && KeepAsReals(r);
-  return r;
+  PlainSteps steps;
+  return CalculateBjtWith(in, steps);
+}
+
+std::vector<WorkingLine> BjtWorking(const BjtInputs& in) {
+  WorkingSteps<BjtInputs, BjtResults> steps(kInputs, kIntermediates);
+  CalculateBjtWith(in, steps);
+  return std::move(steps).lines();
 }
 
 void BjtAmplifier(core::Context& ctx, double& F_low1, double& F_low2, double& F_high, double& Avs) {

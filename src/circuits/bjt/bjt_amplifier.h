@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 #include "circuits/circuit.h"
 #include "core/app_state.h"
@@ -47,6 +48,9 @@ struct BjtResults {
 inline constexpr std::string_view kBjtComment = "BJT AMPLIFIER";
 
 BjtResults CalculateBjt(const BjtInputs& in);
+// The calculation with its working: every step of CalculateBjt with its formula
+// and its numbers, in the order it takes them.
+std::vector<WorkingLine> BjtWorking(const BjtInputs& in);
 
 // The BJT screen: asks for the thirteen values until an entry can be calculated,
 // then stores the four numbers and the comment.

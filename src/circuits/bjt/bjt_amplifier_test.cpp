@@ -93,15 +93,15 @@ TEST(CalculateBjt, RefusesEveryEntryWithoutADefinedResult) {
   for (const Refused& e : RefusedEntries()) EXPECT_FALSE(CalculateBjt(e.inputs).valid) << e.what;
 }
 
-void TypeInputs(testing_support::TestContext& tc, const BjtInputs& in) {
+void TypeInputs(support_testing::TestContext& tc, const BjtInputs& in) {
   circuits_testing::TypeNumbers(tc, {in.Vcc, in.Rb1, in.Rb2, in.Rs, in.Reb, in.Rem, in.Rc, in.RL, in.Beta, in.Vbe, in.C1, in.C2,
                    in.CL});
 }
 
-void RunBjt(testing_support::TestContext& tc) { circuits_testing::RunScreen(tc, BjtAmplifier); }
+void RunBjt(support_testing::TestContext& tc) { circuits_testing::RunScreen(tc, BjtAmplifier); }
 
 TEST(BjtAmplifier, AsksTheThirteenValuesInItsWindowAndStoresTheResults) {
-  testing_support::TestContext tc;
+  support_testing::TestContext tc;
   circuits_testing::TypeValues(tc, {"12", "10000", "47000", "600", "1000", "100", "4700", "10000", "100", "0.7",
                                     "0.000001", "0.000001", "0.000000001"});
   RunBjt(tc);
@@ -146,7 +146,7 @@ TEST(BjtAmplifier, AsksTheThirteenValuesInItsWindowAndStoresTheResults) {
 
 TEST(BjtAmplifier, RefusedEntryIsAskedAgainBelowTheMessageAndStoresNothing) {
   for (const Refused& e : RefusedEntries()) {
-    testing_support::TestContext tc;
+    support_testing::TestContext tc;
     circuits_testing::FillSentinelDataSet(tc);
     TypeInputs(tc, e.inputs);
     EXPECT_TRUE(circuits_testing::RunsOutOfKeys([&] { RunBjt(tc); })) << e.what;
@@ -159,7 +159,7 @@ TEST(BjtAmplifier, RefusedEntryIsAskedAgainBelowTheMessageAndStoresNothing) {
 }
 
 TEST(BjtAmplifier, StoresANegativeBiasCurrentWithoutAMessage) {
-  testing_support::TestContext tc;
+  support_testing::TestContext tc;
   BjtInputs in = kExample;
   in.Vbe = 3;
   TypeInputs(tc, in);

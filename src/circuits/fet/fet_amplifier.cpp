@@ -4,6 +4,7 @@
 
 #include "circuits/circuit_entry.h"
 #include "circuits/stage_network.h"
+#include "circuits/working_steps.h"
 
 namespace circuits::fet {
 
@@ -42,43 +43,79 @@ constexpr std::array<Intermediate<FetResults>, 12> kIntermediates{{
 }};
 
 constexpr Formulas<FetInputs, FetResults> kFormulas{kInputs, kIntermediates, CalculateFet, FetNetwork, FetBias,
-                                                    FetHeadroom};
+                                                    FetWorking, FetHeadroom};
 
 // The screen's own check, made before anything is calculated.
 bool PassesCheck(const FetInputs& in) { return Sum({in.RG1, in.RG2}) != 0 && in.Vp != 0; }
 
-}  // namespace
-
-FetResults CalculateFet(const FetInputs& in) {
-  FetResults r;
+// The calculation, written once for the plain results and for their working.
+template <class Steps>
+FetResults CalculateFetWith(const FetInputs& in, Steps& steps) {
+  using N = typename Steps::Number;
+  using I = FetInputs;
+  using R = FetResults;
+  R r;
   if (!PassesCheck(in)) return r;
-  const double dividerSum = Sum({in.RG1, in.RG2});
-  r.Rin = Quotient(in.RG1 * in.RG2, dividerSum);
-  r.VG = Quotient(in.Vdd * in.RG2, dividerSum);
-  r.k = 1 - Quotient(r.VG, in.Vp);
+  const N RG1 = steps.Input(in, &I::RG1);
+  const N RG2 = steps.Input(in, &I::RG2);
+  const N Rso = steps.Input(in, &I::Rso);
+  const N RS = steps.Input(in, &I::RS);
+  const N RD = steps.Input(in, &I::RD);
+  const N RL = steps.Input(in, &I::RL);
+  const N C1 = steps.Input(in, &I::C1);
+  const N C2 = steps.Input(in, &I::C2);
+  const N CL = steps.Input(in, &I::CL);
+  const N Vdd = steps.Input(in, &I::Vdd);
+  const N Vp = steps.Input(in, &I::Vp);
+  const N IDss = steps.Input(in, &I::IDss);
+
+  const N dividerSum = Sum({RG1, RG2});
+  const N Rin = steps.Step(r, &R::Rin, Quotient(RG1 * RG2, dividerSum));
+  const N VG = steps.Step(r, &R::VG, Quotient(Vdd * RG2, dividerSum));
+  const N k = steps.Step(r, &R::k, 1 - Quotient(VG, Vp));
 
   // ID = IDss (1 - VGS/Vp)^2 with VGS = VG - ID RS, as a ID^2 + b ID + c = 0.
-  r.a = Quotient(in.RS * in.RS * in.IDss, in.Vp * in.Vp);
-  r.b = Quotient((2 * in.IDss) * in.RS, in.Vp) * r.k - 1;
-  r.c = r.k * r.k * in.IDss;
-  SolveQuadratic(r.a, r.b, r.c, r.root1, r.root2, r.kind);
+  const N a = steps.Step(r, &R::a, Quotient(Square(RS) * IDss, Square(Vp)));
+  const N b = steps.Step(r, &R::b, Quotient((2 * IDss) * RS, Vp) * k - 1);
+  const N c = steps.Step(r, &R::c, Square(k) * IDss);
+  N root1(0);
+  N root2(0);
+  SolveQuadratic(a, b, c, root1, root2, r.kind);
   // Only two distinct real roots give a bias point: a double root or a complex
   // pair leaves the transistor without a transconductance.
-  if (r.kind != RootKind::kReal) return r;
-  r.ID = r.root2;
+  if (r.kind != RootKind::kReal) {
+    r.root1 = ValueOf(root1);
+    r.root2 = ValueOf(root2);
+    return r;
+  }
+  steps.Step(r, &R::root1, root1);
+  const N ID = steps.Step(r, &R::ID, steps.Step(r, &R::root2, root2));
 
   // The transconductance takes the gate-source voltage as -ID RS: VG enters the
   // bias equation only.
-  r.gm = Quotient(2 * in.IDss, -in.Vp) * (Quotient(r.ID * in.RS, in.Vp) + 1);
-  r.Rpar = ParallelResistance(in.RL, in.RD);
-  r.Av = -r.gm * r.Rpar;
-  r.Avs = Quotient(r.Av * r.Rin, Sum({in.Rso, r.Rin}));
-  r.F_low1 = CriticalFrequency(in.C1, Sum({in.Rso, r.Rin}));
-  r.F_low2 = CriticalFrequency(in.C2, Sum({in.RD, in.RL}));
-  r.F_high = CriticalFrequency(in.CL, r.Rpar);
+  const N gm = steps.Step(r, &R::gm, Quotient(2 * IDss, -Vp) * (1 + Quotient(ID * RS, Vp)));
+  const N Rpar = steps.Step(r, &R::Rpar, ParallelResistance(RD, RL));
+  const N Av = steps.Step(r, &R::Av, -gm * Rpar);
+  steps.Step(r, &R::Avs, Quotient(Av * Rin, Sum({Rso, Rin})));
+  steps.Step(r, &R::F_low1, CriticalFrequency(C1, Sum({Rso, Rin})));
+  steps.Step(r, &R::F_low2, CriticalFrequency(C2, Sum({RD, RL})));
+  steps.Step(r, &R::F_high, CriticalFrequency(CL, Rpar));
   r.valid = AllFinite({r.Rin, r.VG, r.k, r.a, r.b, r.c, r.ID, r.gm, r.Rpar, r.Av, r.Avs, r.F_low1,
                        r.F_low2, r.F_high}) && KeepAsReals(r);
   return r;
+}
+
+}  // namespace
+
+FetResults CalculateFet(const FetInputs& in) {
+  PlainSteps steps;
+  return CalculateFetWith(in, steps);
+}
+
+std::vector<WorkingLine> FetWorking(const FetInputs& in) {
+  WorkingSteps<FetInputs, FetResults> steps(kInputs, kIntermediates);
+  CalculateFetWith(in, steps);
+  return std::move(steps).lines();
 }
 
 void FetAmplifier(core::Context& ctx, double& F_low1, double& F_low2, double& F_high, double& Avs) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 #include "circuits/circuit.h"
 #include "circuits/circuit_math.h"
@@ -54,6 +55,9 @@ inline constexpr std::string_view kFetComment = "FET AMPLIFIER";
 
 // The bias point, gain and critical frequencies, step by step.
 FetResults CalculateFet(const FetInputs& in);
+// The calculation with its working: every step of CalculateFet with its formula
+// and its numbers, in the order it takes them.
+std::vector<WorkingLine> FetWorking(const FetInputs& in);
 
 // The FET screen: asks for the twelve values until an entry is accepted, then
 // stores the four numbers and the comment.

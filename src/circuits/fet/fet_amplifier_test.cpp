@@ -110,14 +110,14 @@ TEST(CalculateFet, RefusesEveryEntryWithoutADefinedResult) {
   for (const Refused& e : RefusedEntries()) EXPECT_FALSE(CalculateFet(e.inputs).valid) << e.what;
 }
 
-void TypeInputs(testing_support::TestContext& tc, const FetInputs& in) {
+void TypeInputs(support_testing::TestContext& tc, const FetInputs& in) {
   circuits_testing::TypeNumbers(tc, {in.RG1, in.RG2, in.Rso, in.RS, in.RD, in.RL, in.C1, in.C2, in.CL, in.Vdd, in.Vp, in.IDss});
 }
 
-void RunFet(testing_support::TestContext& tc) { circuits_testing::RunScreen(tc, FetAmplifier); }
+void RunFet(support_testing::TestContext& tc) { circuits_testing::RunScreen(tc, FetAmplifier); }
 
 TEST(FetAmplifier, AsksTheTwelveValuesInItsWindowAndStoresTheResults) {
-  testing_support::TestContext tc;
+  support_testing::TestContext tc;
   tc.app.dataSet.comments = "old comment";
   circuits_testing::TypeValues(tc, {"1000000", "100000", "600", "1000", "4700", "10000", "0.000001",
                                     "0.000001", "0.000000001", "20", "-4", "0.01"});
@@ -151,7 +151,7 @@ TEST(FetAmplifier, AsksTheTwelveValuesInItsWindowAndStoresTheResults) {
 
 TEST(FetAmplifier, RefusedEntryIsAskedAgainBelowTheMessageAndStoresNothing) {
   for (const Refused& e : RefusedEntries()) {
-    testing_support::TestContext tc;
+    support_testing::TestContext tc;
     circuits_testing::FillSentinelDataSet(tc);
     TypeInputs(tc, e.inputs);
     EXPECT_TRUE(circuits_testing::RunsOutOfKeys([&] { RunFet(tc); })) << e.what;
@@ -164,7 +164,7 @@ TEST(FetAmplifier, RefusedEntryIsAskedAgainBelowTheMessageAndStoresNothing) {
 }
 
 TEST(FetAmplifier, AcceptsACorrectedEntryAfterARefusedOne) {
-  testing_support::TestContext tc;
+  support_testing::TestContext tc;
   circuits_testing::FillSentinelDataSet(tc);
   FetInputs bad = kExample;
   bad.Vp = 0;

@@ -6,6 +6,7 @@
 #include "circuits/circuit_entry.h"
 #include "circuits/circuit_math.h"
 #include "circuits/stage_network.h"
+#include "circuits/working_steps.h"
 
 namespace circuits::follower {
 
@@ -58,33 +59,60 @@ bool PassesTest(const In& in) {
 }
 
 constexpr Formulas<In, Out> kFormulas{kInputs, kIntermediates, CalculateEmitterFollower, EmitterFollowerNetwork,
-                                      EmitterFollowerBias, EmitterFollowerHeadroom};
+                                      EmitterFollowerBias, EmitterFollowerWorking,
+                                      EmitterFollowerHeadroom};
+
+// The calculation, written once for the plain results and for their working.
+template <class Steps>
+Out CalculateEmitterFollowerWith(const In& in, Steps& steps) {
+  using N = typename Steps::Number;
+  Out r;
+  if (!PassesTest(in)) return r;
+  const N RB1 = steps.Input(in, &In::RB1);
+  const N RB2 = steps.Input(in, &In::RB2);
+  const N Rem = steps.Input(in, &In::Rem);
+  const N Rser = steps.Input(in, &In::Rser);
+  const N RS = steps.Input(in, &In::RS);
+  const N RL = steps.Input(in, &In::RL);
+  const N C1 = steps.Input(in, &In::C1);
+  const N C2 = steps.Input(in, &In::C2);
+  const N CL = steps.Input(in, &In::CL);
+  const N Vcc = steps.Input(in, &In::Vcc);
+  const N BETA = steps.Input(in, &In::BETA);
+  const N VBE = steps.Input(in, &In::VBE);
+
+  const N RB = steps.Step(r, &Out::RB, ProductOverSum(RB1, RB2));
+  const N VB = steps.Step(r, &Out::VB, Quotient(Vcc * RB2, Sum({RB1, RB2})));
+  // The base resistance enters divided by BETA, not by BETA + 1.
+  const N IE = steps.Step(r, &Out::IE, Quotient(Sum({VB, -VBE}), Sum({Quotient(RB, BETA), Rser, Rem})));
+  // The computed re takes the place of the typed Re.
+  const N re = steps.Step(r, &Out::re, DynamicEmitterResistance(IE));
+  const N RemL = steps.Step(r, &Out::RemL, ParallelResistance(Rem, RL));
+  const N Av = steps.Step(r, &Out::Av, Quotient(RemL, Sum({Rser, re, RemL})));
+  const N Rin = steps.Step(r, &Out::Rin, ParallelResistance(RB, BETA * Sum({re, Rser, RemL})));
+  steps.Step(r, &Out::Avs, Quotient(Av * Rin, Sum({RS, Rin})));
+  const N Rx = steps.Step(r, &Out::Rx, Sum({Quotient(ParallelResistance(RS, RB), BETA), re, Rser}));
+  const N Rout = steps.Step(r, &Out::Rout, ParallelResistance(Rem, Rx));
+  const N RoutL = steps.Step(r, &Out::RoutL, ParallelResistance(Rout, RL));
+  steps.Step(r, &Out::F_low1, CriticalFrequency(C1, Sum({RS, Rin})));
+  steps.Step(r, &Out::F_low2, CriticalFrequency(C2, Sum({Rout, RL})));
+  steps.Step(r, &Out::F_high, CriticalFrequency(CL, RoutL));
+  r.valid = AllFinite({r.RB, r.VB, r.IE, r.re, r.RemL, r.Av, r.Rin, r.Avs, r.Rx, r.Rout, r.RoutL,
+                       r.F_low1, r.F_low2, r.F_high}) && KeepAsReals(r);
+  return r;
+}
 
 }  // namespace
 
 EmitterFollowerResults CalculateEmitterFollower(const In& in) {
-  EmitterFollowerResults r;
-  if (!PassesTest(in)) return r;
-  const double dividerSum = Sum({in.RB1, in.RB2});
-  r.RB = Quotient(in.RB1 * in.RB2, dividerSum);
-  r.VB = Quotient(in.Vcc * in.RB2, dividerSum);
-  // The base resistance enters divided by BETA, not by BETA + 1.
-  r.IE = Quotient(Sum({r.VB, -in.VBE}), Sum({Quotient(r.RB, in.BETA), in.Rser, in.Rem}));
-  // The computed re takes the place of the typed Re.
-  r.re = DynamicEmitterResistance(r.IE);
-  r.RemL = ParallelResistance(in.Rem, in.RL);
-  r.Av = Quotient(r.RemL, Sum({in.Rser, r.re, r.RemL}));
-  r.Rin = ParallelResistance(r.RB, Sum({r.re, in.Rser, r.RemL}) * in.BETA);
-  r.Avs = Quotient(r.Av * r.Rin, Sum({in.RS, r.Rin}));
-  r.Rx = Sum({Quotient(ParallelResistance(in.RS, r.RB), in.BETA), r.re, in.Rser});
-  r.Rout = ParallelResistance(r.Rx, in.Rem);
-  r.RoutL = ParallelResistance(r.Rout, in.RL);
-  r.F_low1 = CriticalFrequency(in.C1, Sum({in.RS, r.Rin}));
-  r.F_low2 = CriticalFrequency(in.C2, Sum({r.Rout, in.RL}));
-  r.F_high = CriticalFrequency(in.CL, r.RoutL);
-  r.valid = AllFinite({r.RB, r.VB, r.IE, r.re, r.RemL, r.Av, r.Rin, r.Avs, r.Rx, r.Rout, r.RoutL,
-                       r.F_low1, r.F_low2, r.F_high}) && KeepAsReals(r);
-  return r;
+  PlainSteps steps;
+  return CalculateEmitterFollowerWith(in, steps);
+}
+
+std::vector<WorkingLine> EmitterFollowerWorking(const In& in) {
+  WorkingSteps<In, Out> steps(kInputs, kIntermediates);
+  CalculateEmitterFollowerWith(in, steps);
+  return std::move(steps).lines();
 }
 
 void EmitterFollower(core::Context& ctx, double& F_low1, double& F_low2, double& F_high, double& Avs) {

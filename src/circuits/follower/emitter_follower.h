@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 #include "circuits/circuit.h"
 #include "core/app_state.h"
@@ -52,6 +53,9 @@ struct EmitterFollowerResults {
 inline constexpr std::string_view kEmitterFollowerComment = "EMITTER FOLLOWER";
 
 EmitterFollowerResults CalculateEmitterFollower(const EmitterFollowerInputs& in);
+// The calculation with its working: every step of CalculateEmitterFollower with its formula
+// and its numbers, in the order it takes them.
+std::vector<WorkingLine> EmitterFollowerWorking(const EmitterFollowerInputs& in);
 
 // The emitter follower screen: asks for the fourteen values until an entry is
 // accepted, stores the four numbers and the comment, and marks the data set as

@@ -100,15 +100,15 @@ TEST(CalculateEmitterFollower, RefusesEveryEntryWithoutADefinedResult) {
   }
 }
 
-void TypeInputs(testing_support::TestContext& tc, const EmitterFollowerInputs& in) {
+void TypeInputs(support_testing::TestContext& tc, const EmitterFollowerInputs& in) {
   circuits_testing::TypeNumbers(tc, {in.RB1, in.RB2, in.Rem, in.Rser, in.RS, in.Rc, in.RL, in.C1, in.C2, in.CL, in.Vcc, in.BETA,
                    in.VBE, in.Re});
 }
 
-void RunEmitterFollower(testing_support::TestContext& tc) { circuits_testing::RunScreen(tc, EmitterFollower); }
+void RunEmitterFollower(support_testing::TestContext& tc) { circuits_testing::RunScreen(tc, EmitterFollower); }
 
 TEST(EmitterFollower, AsksTheFourteenValuesInItsWindowAndStoresTheResults) {
-  testing_support::TestContext tc;
+  support_testing::TestContext tc;
   circuits_testing::TypeValues(tc, {"47000", "47000", "1000", "47", "600", "1000", "10000", "0.000001",
                                     "0.000001", "0.000000001", "12", "100", "0.7", "3"});
   RunEmitterFollower(tc);
@@ -151,7 +151,7 @@ TEST(EmitterFollower, AsksTheFourteenValuesInItsWindowAndStoresTheResults) {
 
 TEST(EmitterFollower, RefusedEntryIsAskedAgainBelowTheMessageAndStoresNothing) {
   for (const Refused& e : RefusedEntries()) {
-    testing_support::TestContext tc;
+    support_testing::TestContext tc;
     circuits_testing::FillSentinelDataSet(tc);
     TypeInputs(tc, e.inputs);
     EXPECT_TRUE(circuits_testing::RunsOutOfKeys([&] { RunEmitterFollower(tc); })) << e.what;

@@ -5,6 +5,7 @@
 #include "circuits/circuit_entry.h"
 #include "circuits/circuit_math.h"
 #include "circuits/stage_network.h"
+#include "circuits/working_steps.h"
 
 namespace circuits::valve {
 
@@ -34,24 +35,50 @@ constexpr std::array<Intermediate<ValveResults>, 4> kIntermediates{{
 }};
 
 constexpr Formulas<ValveInputs, ValveResults> kFormulas{kInputs, kIntermediates, CalculateValve, ValveNetwork,
-                                                        ValveBias};
+                                                        ValveBias, ValveWorking};
+
+// The calculation, written once for the plain results and for their working.
+template <class Steps>
+ValveResults CalculateValveWith(const ValveInputs& in, Steps& steps) {
+  using N = typename Steps::Number;
+  using I = ValveInputs;
+  using R = ValveResults;
+  const N Rg = steps.Input(in, &I::Rg);
+  const N Rp = steps.Input(in, &I::Rp);
+  const N Rpl = steps.Input(in, &I::Rpl);
+  const N u = steps.Input(in, &I::u);
+  const N C1 = steps.Input(in, &I::C1);
+  const N C2 = steps.Input(in, &I::C2);
+  const N Cl = steps.Input(in, &I::Cl);
+  const N Rs = steps.Input(in, &I::Rs);
+  const N Rl = steps.Input(in, &I::Rl);
+
+  R r;
+  const N Rac = steps.Step(r, &R::Rac, ParallelResistance(Rp, Rl));
+  const N Av = steps.Step(r, &R::Av, Quotient((-u) * Rac, Sum({Rpl, Rac})));
+  const N Rin = steps.Step(r, &R::Rin, Rg);
+  steps.Step(r, &R::Avs, Quotient(Av * Rin, Sum({Rs, Rin})));
+  const N Rout = steps.Step(r, &R::Rout, ParallelResistance(Rpl, Rp));
+  steps.Step(r, &R::F_low1, CriticalFrequency(C1, Sum({Rs, Rin})));
+  steps.Step(r, &R::F_low2, CriticalFrequency(C2, Sum({Rout, Rl})));
+  // Here the load that Cl sees is written as the product over the sum.
+  steps.Step(r, &R::F_high, CriticalFrequency(Cl, ProductOverSum(Rout, Rl)));
+  r.valid =
+      AllFinite({r.Rac, r.Av, r.Rin, r.Avs, r.Rout, r.F_low1, r.F_low2, r.F_high}) && KeepAsReals(r);
+  return r;
+}
 
 }  // namespace
 
 ValveResults CalculateValve(const ValveInputs& in) {
-  ValveResults r;
-  r.Rac = ParallelResistance(in.Rp, in.Rl);
-  r.Av = Quotient((-in.u) * r.Rac, Sum({in.Rpl, r.Rac}));
-  r.Rin = in.Rg;
-  r.Avs = Quotient(r.Av * r.Rin, Sum({in.Rs, r.Rin}));
-  r.Rout = ParallelResistance(in.Rpl, in.Rp);
-  r.F_low1 = CriticalFrequency(in.C1, Sum({in.Rs, r.Rin}));
-  r.F_low2 = CriticalFrequency(in.C2, Sum({r.Rout, in.Rl}));
-  // Here the load that Cl sees is written as the product over the sum.
-  r.F_high = CriticalFrequency(in.Cl, Quotient(r.Rout * in.Rl, Sum({r.Rout, in.Rl})));
-  r.valid =
-      AllFinite({r.Rac, r.Av, r.Rin, r.Avs, r.Rout, r.F_low1, r.F_low2, r.F_high}) && KeepAsReals(r);
-  return r;
+  PlainSteps steps;
+  return CalculateValveWith(in, steps);
+}
+
+std::vector<WorkingLine> ValveWorking(const ValveInputs& in) {
+  WorkingSteps<ValveInputs, ValveResults> steps(kInputs, kIntermediates);
+  CalculateValveWith(in, steps);
+  return std::move(steps).lines();
 }
 
 void ValveAmplifier(core::Context& ctx, double& F_low1, double& F_low2, double& F_high, double& Avs) {

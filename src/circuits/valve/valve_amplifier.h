@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 #include "circuits/circuit.h"
 #include "core/app_state.h"
@@ -43,6 +44,9 @@ struct ValveResults {
 inline constexpr std::string_view kValveComment = "VALVE AMPLIFIER";
 
 ValveResults CalculateValve(const ValveInputs& in);
+// The calculation with its working: every step of CalculateValve with its formula
+// and its numbers, in the order it takes them.
+std::vector<WorkingLine> ValveWorking(const ValveInputs& in);
 
 // The valve screen: asks for the eleven values until an entry can be calculated,
 // stores the four numbers and the comment, and marks the data set as present.

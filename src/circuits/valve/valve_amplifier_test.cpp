@@ -93,14 +93,14 @@ TEST(CalculateValve, RefusesEveryEntryWithoutADefinedResult) {
   for (const Refused& e : RefusedEntries()) EXPECT_FALSE(CalculateValve(e.inputs).valid) << e.what;
 }
 
-void TypeInputs(testing_support::TestContext& tc, const ValveInputs& in) {
+void TypeInputs(support_testing::TestContext& tc, const ValveInputs& in) {
   circuits_testing::TypeNumbers(tc, {in.Vht, in.Rg, in.Rk, in.Rp, in.Rpl, in.u, in.C1, in.C2, in.Cl, in.Rs, in.Rl});
 }
 
-void RunValve(testing_support::TestContext& tc) { circuits_testing::RunScreen(tc, ValveAmplifier); }
+void RunValve(support_testing::TestContext& tc) { circuits_testing::RunScreen(tc, ValveAmplifier); }
 
 TEST(ValveAmplifier, AsksTheElevenValuesInItsWindowAndStoresTheResults) {
-  testing_support::TestContext tc;
+  support_testing::TestContext tc;
   circuits_testing::TypeValues(tc, {"250", "1000000", "1500", "100000", "62500", "100", "0.0000001", "0.0000001",
                                     "0.0000000001", "600", "1000000"});
   RunValve(tc);
@@ -146,7 +146,7 @@ TEST(ValveAmplifier, AsksTheElevenValuesInItsWindowAndStoresTheResults) {
 
 TEST(ValveAmplifier, RefusedEntryIsAskedAgainBelowTheMessageAndStoresNothing) {
   for (const Refused& e : RefusedEntries()) {
-    testing_support::TestContext tc;
+    support_testing::TestContext tc;
     circuits_testing::FillSentinelDataSet(tc);
     TypeInputs(tc, e.inputs);
     EXPECT_TRUE(circuits_testing::RunsOutOfKeys([&] { RunValve(tc); })) << e.what;

@@ -12,8 +12,8 @@
 namespace platform::console {
 namespace {
 
-using testing_support::ScriptedConsole;
-using testing_support::ScriptEnded;
+using support_testing::ScriptedConsole;
+using support_testing::ScriptEnded;
 
 TEST(LineEditor, EchoesPrintableCharactersAndEndsOnEnter) {
   Screen s;

@@ -75,6 +75,17 @@ std::optional<std::uint8_t> LookUp(Intro intro, int number, char final) {
   return std::nullopt;
 }
 
+// The scan code of a finished CSI or SS3 sequence (ESC and `kind`, then the leading
+// parameter `number` and the final byte), when it is a key. Modifiers are dropped:
+// CSI 1;5A is Up as CSI A is; rxvt's shifted and controlled keys ("$", "^", "@")
+// are the keys of "~".
+std::optional<std::uint8_t> SequenceKey(char kind, int number, char final) {
+  if (kind == 'O') return LookUp(Intro::kSs3, 0, final);
+  if (final == '~' || final == '^' || final == '$' || final == '@') return LookUp(Intro::kCsi, number, '~');
+  if (number <= 1) return LookUp(Intro::kCsi, 0, final);
+  return std::nullopt;
+}
+
 // A byte that is the key of its own character on every keyboard.
 bool IsPlainCharacter(unsigned char b) { return b >= 0x20 && b <= 0x7E; }
 
@@ -193,55 +204,73 @@ void KeyDecoder::decodeFromHead(bool silence) {
 // no key, or the ESC key itself.
 KeyDecoder::Step KeyDecoder::decodeEscape(bool silence) {
   const std::string_view pending = unread();
-  if (pending.size() == 1) {
-    if (!silence) return Step::kWait;
-    consume(1);
-    if (!inPaste_) pushKey(kEsc);
-    return Step::kDone;
-  }
+  if (pending.size() == 1) return decodeLoneEscape(silence);
   const char kind = pending[1];
-  if (kind != '[' && kind != 'O') {
-    // ESC and then an ordinary key typed quickly: both are keys.
-    consume(1);
-    if (!inPaste_) pushKey(kEsc);
-    return Step::kDone;
+  if (kind != '[' && kind != 'O') return decodeEscapeThenKey();
+  if (pending.size() == 2) return decodeEscapeAndIntroducer(silence, kind);
+  if (kind == '[' && pending[2] == '[') return decodeLinuxFunctionKey(silence);
+  if (kind == '[' && pending[2] == 'M') return decodeX10Mouse(silence);
+  return decodeSequence(silence, kind);
+}
+
+// An ESC with nothing after it: the ESC key, once no further byte came.
+KeyDecoder::Step KeyDecoder::decodeLoneEscape(bool silence) {
+  if (!silence) return Step::kWait;
+  consume(1);
+  if (!inPaste_) pushKey(kEsc);
+  return Step::kDone;
+}
+
+// ESC and then an ordinary key typed quickly: both are keys.
+KeyDecoder::Step KeyDecoder::decodeEscapeThenKey() {
+  consume(1);
+  if (!inPaste_) pushKey(kEsc);
+  return Step::kDone;
+}
+
+// ESC and "[" or "O" with nothing after them: the start of a sequence, or, once no
+// further byte came, the user typed both.
+KeyDecoder::Step KeyDecoder::decodeEscapeAndIntroducer(bool silence, char kind) {
+  if (!silence) return Step::kWait;
+  consume(2);
+  if (!inPaste_) {
+    pushKey(kEsc);
+    pushKey(static_cast<std::uint8_t>(kind));
   }
-  if (pending.size() == 2) {
+  return Step::kDone;
+}
+
+// The Linux console's function keys: ESC [ [ and one letter.
+KeyDecoder::Step KeyDecoder::decodeLinuxFunctionKey(bool silence) {
+  const std::string_view pending = unread();
+  if (pending.size() < 4) {
     if (!silence) return Step::kWait;
-    // ESC and "[" or "O" with nothing after them: the user typed both.
-    consume(2);
-    if (!inPaste_) {
-      pushKey(kEsc);
-      pushKey(static_cast<std::uint8_t>(kind));
-    }
+    consume(pending.size());
     return Step::kDone;
   }
+  const auto key = LookUp(Intro::kLinux, 0, pending[3]);
+  consume(4);
+  if (key && !inPaste_) pushExtended(*key);
+  return Step::kDone;
+}
 
-  // The Linux console's function keys: ESC [ [ and one letter.
-  if (kind == '[' && pending[2] == '[') {
-    if (pending.size() < 4) {
-      if (!silence) return Step::kWait;
-      consume(pending.size());
-      return Step::kDone;
-    }
-    const auto key = LookUp(Intro::kLinux, 0, pending[3]);
-    consume(4);
-    if (key && !inPaste_) pushExtended(*key);
+// A mouse report in the old X10 form: ESC [ M and three raw bytes, no key.
+KeyDecoder::Step KeyDecoder::decodeX10Mouse(bool silence) {
+  const std::string_view pending = unread();
+  if (pending.size() < 6) {
+    if (!silence) return Step::kWait;
+    consume(pending.size());
     return Step::kDone;
   }
+  consume(6);
+  return Step::kDone;
+}
 
-  // A mouse report in the old X10 form: ESC [ M and three raw bytes.
-  if (kind == '[' && pending[2] == 'M') {
-    if (pending.size() < 6) {
-      if (!silence) return Step::kWait;
-      consume(pending.size());
-      return Step::kDone;
-    }
-    consume(6);
-    return Step::kDone;
-  }
-
-  // Parameters, intermediates, a final byte.
+// A CSI or SS3 sequence: parameters, intermediates, a final byte. Only the ones
+// without private parameters and intermediates can be keys; the paste brackets
+// switch the paste on and off.
+KeyDecoder::Step KeyDecoder::decodeSequence(bool silence, char kind) {
+  const std::string_view pending = unread();
   const std::size_t scanEnd = std::min(pending.size(), kLongestSequence);
   std::size_t i = 2;
   while (i < scanEnd && IsParameterByte(static_cast<unsigned char>(pending[i]))) ++i;
@@ -273,22 +302,13 @@ KeyDecoder::Step KeyDecoder::decodeEscape(bool silence) {
 
   if (privateParams || hasIntermediates) return Step::kDone;  // reports, not keys
   const int number = LeadingNumber(params);
-  char final = static_cast<char>(finalByte);
+  const char final = static_cast<char>(finalByte);
   if (kind == '[' && final == '~') {
     if (number == kPasteStart) inPaste_ = true;
     if (number == kPasteEnd) inPaste_ = false;
   }
   if (inPaste_) return Step::kDone;
-
-  std::optional<std::uint8_t> key;
-  if (kind == 'O') {
-    key = LookUp(Intro::kSs3, 0, final);
-  } else if (final == '~' || final == '^' || final == '$' || final == '@') {
-    key = LookUp(Intro::kCsi, number, '~');
-  } else if (number <= 1) {
-    key = LookUp(Intro::kCsi, 0, final);
-  }
-  if (key) pushExtended(*key);
+  if (const auto key = SequenceKey(kind, number, final)) pushExtended(*key);
   return Step::kDone;
 }
 

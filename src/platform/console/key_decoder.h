@@ -53,6 +53,12 @@ class KeyDecoder {
   void decode(bool silence);
   void decodeFromHead(bool silence);
   Step decodeEscape(bool silence);
+  Step decodeLoneEscape(bool silence);
+  Step decodeEscapeThenKey();
+  Step decodeEscapeAndIntroducer(bool silence, char kind);
+  Step decodeLinuxFunctionKey(bool silence);
+  Step decodeX10Mouse(bool silence);
+  Step decodeSequence(bool silence, char kind);
   Step decodeUtf8(bool silence);
   void pushKey(std::uint8_t key);
   void pushExtended(std::uint8_t scanCode);

@@ -9,7 +9,7 @@
 namespace platform::files {
 namespace {
 
-using testing_support::EnvironmentLocale;
+using support_testing::EnvironmentLocale;
 
 TEST(FileSystemName, TypedCp437InTheLocalesEncoding) {
   struct Case {

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/files/file_error.h"
+#include "platform/error/system_error.h"
 
 namespace platform::files {
 
@@ -38,7 +38,7 @@ class FileWriter {
   bool isOpen() const { return fd_ >= 0; }
   // True when the name denotes a device or pipe, written in place.
   bool inPlace() const { return inPlace_; }
-  const FileError& error() const { return error_; }
+  const error::SystemError& error() const { return error_; }
 
  private:
   bool fail(std::string_view what, int code);
@@ -58,7 +58,7 @@ class FileWriter {
   int slot_ = -1;           // where a signal handler finds temp_
   std::string target_;      // the file the new one replaces
   std::string temp_;        // the new file's name beside the target, until the commit
-  FileError error_;
+  error::SystemError error_;
 };
 
 // Async-signal-safe: removes the new files of the saves in progress, for a

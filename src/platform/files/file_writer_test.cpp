@@ -20,9 +20,9 @@
 namespace platform::files {
 namespace {
 
-using testing_support::Exists;
-using testing_support::ReadWholeFile;
-using testing_support::WriteWholeFile;
+using support_testing::Exists;
+using support_testing::ReadWholeFile;
+using support_testing::WriteWholeFile;
 
 int EntriesIn(const std::string& folder) {
   int n = 0;
@@ -37,13 +37,13 @@ std::string OnlyName(const std::string& folder) {
   return name;
 }
 
-using testing_support::InjectedFaults;
+using support_testing::InjectedFaults;
 using Call = InjectedFaults::Call;
 
 // Until the commit the new file has no name at all, so that a program killed
 // while it writes leaves nothing behind.
 TEST(FileWriter, ANewFileAppearsOnlyWhenCommitted) {
-  testing_support::TempFolder folder;
+  support_testing::TempFolder folder;
   FileWriter w;
   ASSERT_TRUE(w.open("new.dta"));
   ASSERT_TRUE(w.write("line 1\r\n"));
@@ -55,7 +55,7 @@ TEST(FileWriter, ANewFileAppearsOnlyWhenCommitted) {
 }
 
 TEST(FileWriter, AnAbandonedFileLeavesTheOldOneAsItWas) {
-  testing_support::TempFolder folder;
+  support_testing::TempFolder folder;
   ASSERT_TRUE(WriteWholeFile("old.dta", "old"));
   {
     FileWriter w;
@@ -67,7 +67,7 @@ TEST(FileWriter, AnAbandonedFileLeavesTheOldOneAsItWas) {
 }
 
 TEST(FileWriter, ReplacesTheFileALinkPointsAtAndKeepsTheLinkAndThePermissions) {
-  testing_support::TempFolder folder;
+  support_testing::TempFolder folder;
   ASSERT_TRUE(WriteWholeFile("real.dta", "old"));
   ASSERT_EQ(::chmod("real.dta", 0604), 0);
   ASSERT_EQ(::symlink("real.dta", "link.dta"), 0);
@@ -95,7 +95,7 @@ TEST(FileWriter, ADeviceIsWrittenInPlaceAndNeverReplaced) {
 }
 
 TEST(FileWriter, ErrorsCarryErrnoAndAShortMessage) {
-  testing_support::TempFolder folder;
+  support_testing::TempFolder folder;
   ASSERT_TRUE(WriteWholeFile("plain", "x"));
   struct Case {
     std::string name;
@@ -123,7 +123,7 @@ TEST(FileWriter, ErrorsCarryErrnoAndAShortMessage) {
 }
 
 TEST(FileWriter, AWriteProtectedFileIsNotReplaced) {
-  testing_support::TempFolder folder;
+  support_testing::TempFolder folder;
   ASSERT_TRUE(WriteWholeFile("kept.dta", "old"));
   ASSERT_EQ(::chmod("kept.dta", 0444), 0);
   // An administrator may write anything; an ordinary user, whom the folder would
@@ -145,8 +145,8 @@ TEST(FileWriter, AWriteProtectedFileIsNotReplaced) {
 }
 
 TEST(FileWriter, AFullDiskFailsAndKeepsTheOldFile) {
-  testing_support::TempFolder folder;
-  testing_support::SmallDisk disk(folder / "disk", 8192);
+  support_testing::TempFolder folder;
+  support_testing::SmallDisk disk(folder / "disk", 8192);
   if (!disk.mounted()) GTEST_SKIP() << disk.whyNot();
   ASSERT_TRUE(WriteWholeFile("disk/d.dta", "old"));
   ASSERT_TRUE(WriteWholeFile("disk/filler", std::string(4096, 'f')));
@@ -160,8 +160,8 @@ TEST(FileWriter, AFullDiskFailsAndKeepsTheOldFile) {
 }
 
 TEST(FileWriter, AReadOnlyDiskCannotBeWritten) {
-  testing_support::TempFolder folder;
-  testing_support::SmallDisk disk(folder / "ro", 65536);
+  support_testing::TempFolder folder;
+  support_testing::SmallDisk disk(folder / "ro", 65536);
   if (!disk.mounted()) GTEST_SKIP() << disk.whyNot();
   ASSERT_TRUE(WriteWholeFile("ro/d.dta", "old"));
   ASSERT_TRUE(disk.makeReadOnly());
@@ -174,7 +174,7 @@ TEST(FileWriter, AReadOnlyDiskCannotBeWritten) {
 // Where the file system has no unnamed files, the new file has a hidden name of
 // its own beside the old one until the rename.
 TEST(FileWriter, WithoutUnnamedFilesTheNewFileIsHiddenBesideTheOld) {
-  testing_support::TempFolder folder;
+  support_testing::TempFolder folder;
   InjectedFaults faults;
   faults.failOnce(Call::kOpen, 1, EOPNOTSUPP);
   FileWriter w;
@@ -204,7 +204,7 @@ TEST(FileWriter, TheSignalHandlersRemovalLeavesOnlyTheOldFile) {
       {"named, while writing", false, true},
   };
   for (const Case& c : cases) {
-    testing_support::TempFolder folder;
+    support_testing::TempFolder folder;
     ASSERT_TRUE(WriteWholeFile("old.dta", "old"));
     InjectedFaults faults;
     if (!c.unnamedFiles) faults.failOnce(Call::kOpen, 1, EOPNOTSUPP);
@@ -231,7 +231,7 @@ TEST(FileWriter, TheSignalHandlersRemovalLeavesOnlyTheOldFile) {
 
 // After a commit, and after an abandoned file, a handler finds nothing to remove.
 TEST(FileWriter, NothingIsLeftForTheSignalHandlerAfterASave) {
-  testing_support::TempFolder folder;
+  support_testing::TempFolder folder;
   {
     FileWriter done;
     ASSERT_TRUE(done.open("d.dta"));
@@ -281,7 +281,7 @@ TEST(FileWriter, SystemCallFaultsKeepTheOldFileOrCompleteTheNewOne) {
        "cannot replace the old file: Input/output error"},
   };
   for (const Case& c : cases) {
-    testing_support::TempFolder folder;
+    support_testing::TempFolder folder;
     ASSERT_TRUE(WriteWholeFile("d.dta", "old"));
     InjectedFaults faults;
     c.inject(faults);
@@ -343,7 +343,7 @@ TEST(FileWriter, ATerminalGetsNoControlCharactersAndAFileEveryByte) {
   EXPECT_EQ(received, expectedOnTerminal);
   EXPECT_EQ(received.size(), 256u);
 
-  testing_support::TempFolder folder;
+  support_testing::TempFolder folder;
   FileWriter file;
   ASSERT_TRUE(file.open("bytes.dta"));
   file.write(everyByte);

@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <string>
 
-#include "platform/files/file_error.h"
+#include "platform/error/system_error.h"
 
 namespace platform::files {
 
@@ -40,7 +40,7 @@ class TextReader {
   std::string readLine(std::size_t capacity);
 
   // The first failure to open or read; code 0 if none.
-  const FileError& error() const { return error_; }
+  const error::SystemError& error() const { return error_; }
 
  private:
   int peek();  // next byte, or -1 at the end (or after an error)
@@ -49,7 +49,7 @@ class TextReader {
   void fail(std::string_view what, int code, std::string_view reason = {});
 
   int fd_ = -1;
-  FileError error_;
+  error::SystemError error_;
   bool atEnd_ = false;
   char buffer_[65536];
   std::size_t pos_ = 0;

@@ -33,7 +33,7 @@ class TextReaderTest : public ::testing::Test {
     return out;
   }
 
-  testing_support::TempFolder folder_{testing_support::TempFolder::Enter::kNo};
+  support_testing::TempFolder folder_{support_testing::TempFolder::Enter::kNo};
   const std::filesystem::path dir_{folder_.path()};
 };
 
@@ -124,7 +124,7 @@ TEST_F(TextReaderTest, ALineOfMoreThanOneMegabyteEndsTheReadingWithAnError) {
   }
 }
 
-using testing_support::InjectedFaults;
+using support_testing::InjectedFaults;
 
 TEST_F(TextReaderTest, AnInterruptedOpenOrReadIsTriedAgain) {
   const std::string name = file("a\r\nb\r\n");

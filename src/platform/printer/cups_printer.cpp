@@ -3,6 +3,9 @@
 #include <cups/cups.h>
 #include <dlfcn.h>
 
+#include <string>
+#include <utility>
+
 namespace platform::printer {
 
 namespace {
@@ -88,38 +91,34 @@ bool CupsPrinter::ready() {
   return dests.chosen() != nullptr;
 }
 
-bool CupsPrinter::print(std::string_view text, std::string& error) {
-  const CupsLibrary& cups = Cups();
-  if (!cups.loaded) {
-    error = "the print spooler's client library (libcups) is not installed";
+bool CupsPrinter::print(std::string_view text) {
+  // The spooler's failures carry its own reasons, not an errno.
+  const auto fail = [this](std::string message) {
+    error_ = {0, std::move(message)};
     return false;
-  }
+  };
+  const CupsLibrary& cups = Cups();
+  if (!cups.loaded) return fail("the print spooler's client library (libcups) is not installed");
   const Destinations dests(cups);
   const cups_dest_t* dest = dests.chosen();
-  if (dest == nullptr) {
-    error = "no printer is available";
-    return false;
-  }
+  if (dest == nullptr) return fail("no printer is available");
   const int job = cups.createJob(CUPS_HTTP_DEFAULT, dest->name, "Response table", 0, nullptr);
-  if (job == 0) {
-    error = SpoolerReason(cups, "the print job was refused");
-    return false;
-  }
+  if (job == 0) return fail(SpoolerReason(cups, "the print job was refused"));
   if (cups.startDocument(CUPS_HTTP_DEFAULT, dest->name, job, "table", CUPS_FORMAT_TEXT, 1) !=
       HTTP_STATUS_CONTINUE) {
-    error = SpoolerReason(cups, "the print job was refused");
+    // The reason first: cancelling the job sets the spooler's last error anew.
+    const bool failed = fail(SpoolerReason(cups, "the print job was refused"));
     cups.cancelJob2(CUPS_HTTP_DEFAULT, dest->name, job, 0);
-    return false;
+    return failed;
   }
   if (cups.writeRequestData(CUPS_HTTP_DEFAULT, text.data(), text.size()) != HTTP_STATUS_CONTINUE) {
-    error = SpoolerReason(cups, "the table could not be sent to the printer");
+    const bool failed = fail(SpoolerReason(cups, "the table could not be sent to the printer"));
     cups.finishDocument(CUPS_HTTP_DEFAULT, dest->name);
     cups.cancelJob2(CUPS_HTTP_DEFAULT, dest->name, job, 0);
-    return false;
+    return failed;
   }
   if (cups.finishDocument(CUPS_HTTP_DEFAULT, dest->name) != IPP_STATUS_OK) {
-    error = SpoolerReason(cups, "the printer did not accept the table");
-    return false;
+    return fail(SpoolerReason(cups, "the printer did not accept the table"));
   }
   return true;
 }

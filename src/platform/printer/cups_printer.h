@@ -12,7 +12,7 @@ class CupsPrinter : public Printer {
   // True when the spooler has a destination to print to.
   bool ready() override;
   // Sends the text as one plain-text job; false with the spooler's reason.
-  bool print(std::string_view text, std::string& error) override;
+  bool print(std::string_view text) override;
 };
 
 }  // namespace platform::printer

@@ -194,26 +194,27 @@ bool IsHangUp(int err) { return err == EIO || err == EPIPE || err == ENXIO || er
 
 }  // namespace
 
-bool PosixTerminal::open(bool alternateScreen, std::string& error) {
+bool PosixTerminal::open(bool alternateScreen) {
   if (isOpen()) return true;
+  error_ = {};
   if (!::isatty(STDIN_FILENO)) {
-    error = "standard input is not a terminal; start zorvane from a terminal";
+    error_ = {errno, "standard input is not a terminal; start zorvane from a terminal"};
     return false;
   }
   const int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) {
-    error = std::string("cannot open the terminal /dev/tty: ") + std::strerror(errno);
+    error_ = error::Failed("cannot open the terminal /dev/tty", errno);
     return false;
   }
   termios found{};
   if (::tcgetattr(fd, &found) != 0) {
-    error = std::string("cannot read the terminal's modes: ") + std::strerror(errno);
+    error_ = error::Failed("cannot read the terminal's modes", errno);
     ::close(fd);
     return false;
   }
   int pipeFds[2];
   if (::pipe2(pipeFds, O_CLOEXEC | O_NONBLOCK) != 0) {
-    error = std::string("cannot set up the key wait: ") + std::strerror(errno);
+    error_ = error::Failed("cannot set up the key wait", errno);
     ::close(fd);
     return false;
   }

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/error/system_error.h"
 #include "platform/graphics/terminal_link.h"
 
 namespace platform::terminal {
@@ -26,8 +27,10 @@ class PosixTerminal {
   // Opens /dev/tty, records its modes, enters raw mode and the alternate screen
   // and installs the signal handlers. Standard input must be a terminal.
   // `alternateScreen`: false for a terminal without one, whose screen is then
-  // cleared when the program leaves it.
-  bool open(bool alternateScreen, std::string& error);
+  // cleared when the program leaves it. False, with error(), when there is no
+  // terminal to take.
+  bool open(bool alternateScreen);
+  const error::SystemError& error() const { return error_; }
   // Leaves the alternate screen and restores the recorded modes; then the signal
   // handlers are removed. Safe to call twice.
   void close();
@@ -48,6 +51,7 @@ class PosixTerminal {
 
  private:
   int fd_ = -1;
+  error::SystemError error_;
 };
 
 // Writes the text to standard output, all of it or what a reader takes: one that

@@ -51,7 +51,7 @@ TerminalConsole::TerminalConsole() : start_(std::chrono::steady_clock::now()) {}
 
 TerminalConsole::~TerminalConsole() { close(); }
 
-bool TerminalConsole::open(std::string& error) {
+bool TerminalConsole::open() {
   const char* term = std::getenv("TERM");
   const TerminalKind kind = KindOfTerminal(term, std::getenv("NO_COLOR"));
   textMode_ = kind.textMode;
@@ -61,7 +61,7 @@ bool TerminalConsole::open(std::string& error) {
   linuxConsole_ = term && std::strcmp(term, "linux") == 0;
   const char* tmux = std::getenv("TMUX");
   insideTmux_ = tmux && *tmux;
-  if (!terminal_.open(!linuxConsole_, error)) return false;
+  if (!terminal_.open(!linuxConsole_)) return false;
   refreshSize();
   flushed_.reset();
   return true;

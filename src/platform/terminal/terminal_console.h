@@ -26,8 +26,9 @@ class TerminalConsole : public console::Console, public graphics::TerminalLink {
   TerminalConsole();
   ~TerminalConsole() override;
 
-  // Takes over the terminal; false with a message when there is none to take.
-  bool open(std::string& error);
+  // Takes over the terminal; false, with error(), when there is none to take.
+  bool open();
+  const error::SystemError& error() const { return terminal_.error(); }
   // Gives the terminal back as it was found and prints what the last screen said
   // above the cursor, so that the user's shell shows the program's last words.
   void close();

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace platform::terminal {
+namespace platform::files {
 
 // The folder that holds the running executable, without a trailing "/"; empty
 // when the system cannot tell.
@@ -27,4 +27,4 @@ std::vector<std::string> DocumentationFolders(std::string_view programFolder, st
 // The same for the running program and the data folder of this build.
 std::vector<std::string> DocumentationFolders();
 
-}  // namespace platform::terminal
+}  // namespace platform::files

@@ -1,10 +1,10 @@
-#include "platform/terminal/program_files.h"
+#include "platform/files/program_files.h"
 
 #include <cerrno>
 #include <unistd.h>
 #include <vector>
 
-namespace platform::terminal {
+namespace platform::files {
 
 namespace {
 
@@ -53,4 +53,4 @@ std::vector<std::string> DocumentationFolders() {
   return DocumentationFolders(ProgramFolder(), InstalledDataFolder());
 }
 
-}  // namespace platform::terminal
+}  // namespace platform::files

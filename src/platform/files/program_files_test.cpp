@@ -1,10 +1,10 @@
-#include "platform/terminal/program_files.h"
+#include "platform/files/program_files.h"
 
 #include <gtest/gtest.h>
 
 #include "platform/files/text_file.h"
 
-namespace platform::terminal {
+namespace platform::files {
 namespace {
 
 TEST(ProgramFolder, IsTheFolderThatHoldsTheRunningExecutable) {
@@ -12,7 +12,7 @@ TEST(ProgramFolder, IsTheFolderThatHoldsTheRunningExecutable) {
   ASSERT_FALSE(folder.empty());
   EXPECT_EQ(folder.front(), '/');
   EXPECT_NE(folder.back(), '/');
-  EXPECT_TRUE(files::CanOpenForReading(folder + "/platform_terminal_tests"));
+  EXPECT_TRUE(CanOpenForReading(folder + "/platform_files_tests"));
 }
 
 struct FoldersCase {
@@ -47,4 +47,4 @@ TEST(DocumentationFolders, OfTheRunningProgramEndWithTheDataFolderOfTheBuild) {
 }
 
 }  // namespace
-}  // namespace platform::terminal
+}  // namespace platform::files
