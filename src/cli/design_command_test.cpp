@@ -13,7 +13,9 @@
 #include <vector>
 
 #include "cli/command_line.h"
+#include "cli/stage.h"
 #include "cli/value_notation.h"
+#include "design/series.h"
 #include "support/temp_folder.h"
 
 namespace cli {
@@ -89,6 +91,19 @@ void ExpectRoundTrip(const std::string& circuit, const std::vector<std::string>&
       EXPECT_LE(std::fabs(s["bias"][name].get<double>() / target - 1), tolerance + 1e-9) << name;
     }
     EXPECT_TRUE(t["met"].get<bool>()) << name << ": " << t["why"];
+  }
+  // Every resistor the design chose is a member of the series (0 is no resistor).
+  const std::optional<design::Series> chosen = design::SeriesNamed(series);
+  ASSERT_TRUE(chosen.has_value());
+  for (const circuits::InputInfo& input : FindCircuit(circuit)->inputs) {
+    const bool given = std::any_of(targets.begin(), targets.end(), [&](const std::string& t) {
+      return StartsWithNoCase(t, std::string(input.symbol) + "=");
+    });
+    if (input.quantity != Quantity::kResistance || given || !d["values"].contains(input.symbol)) continue;
+    const double value = d["values"][std::string(input.symbol)];
+    if (value != 0) {
+      EXPECT_TRUE(design::IsMember(value, *chosen)) << input.symbol << " = " << value;
+    }
   }
   const std::string region = s["bias"]["region"];
   EXPECT_TRUE(region == "active" || region == "saturation" || (circuit == "valve" && region == "not assessed"))
