@@ -137,10 +137,9 @@ struct Circuit {
   DesignProcedure design;
   // What the next features add goes here, one member each, written in the
   // circuit's folder beside its calculation (a typed piece beside `network` and
-  // `bias` in Formulas where it needs the circuit's own records): its limits
-  // (headroom, impedances, power), its netlist writer, its design procedure, the
-  // working of its calculation (every formula with its numbers), and which inputs
-  // are resistors, capacitors or device parameters (for tolerances).
+  // `bias` in Formulas where it needs the circuit's own records, as `headroom`
+  // is): the rest of its limits (impedances, power), its netlist writer, and which
+  // inputs are resistors, capacitors or device parameters (for tolerances).
 };
 
 // A circuit's typed pieces, from which its description is made.
