@@ -256,6 +256,26 @@ void Repair(const circuits::Circuit& circuit, const circuits::DesignPlan& plan, 
   }
 }
 
+// The procedures place each coupling capacitor's corner as if the two did not
+// interact; the exact network's lower point lies a little off. Scaling every
+// coupling capacitor by the same factor moves that point in inverse proportion,
+// so two corrections bring the ideal design onto its target.
+void FitIdealCapacitors(const circuits::Circuit& circuit, circuits::DesignPlan& plan) {
+  const auto lower = std::find_if(plan.goals.begin(), plan.goals.end(), [&](const auto& g) {
+    const circuits::DesignName* n = NameOf(circuit, g.first);
+    return n != nullptr && n->measure == GoalMeasure::kLowerPoint;
+  });
+  if (lower == plan.goals.end()) return;
+  for (int pass = 0; pass < 2; ++pass) {
+    const Checked c = Check(circuit, plan.values);
+    const double f = c.analysis.exact.lower;
+    if (!c.evaluation.valid || !(f > 0)) return;
+    for (std::size_t i = 0; i < plan.values.size(); ++i) {
+      if (plan.roles[i] == PartRole::kCapacitor) plan.values[i] *= f / lower->second;
+    }
+  }
+}
+
 // A capacitor that would have to be larger than any in the design's range: the
 // lower point that the largest capacitor reaches instead, in one sentence.
 std::string CapacitorOutOfRange(const circuits::Circuit& circuit, const circuits::DesignPlan& plan) {
@@ -301,13 +321,14 @@ Design DesignStage(const circuits::Circuit& circuit, const circuits::DesignReque
   Design d;
   d.series = series;
   d.capacitorSeries = CapacitorSeries(series);
-  const circuits::DesignPlan plan = circuit.design.plan(request);
+  circuits::DesignPlan plan = circuit.design.plan(request);
   d.defaults = plan.defaults;
   if (!plan.infeasible.empty()) {
     d.infeasible = plan.infeasible;
     d.usage = plan.usage;
     return d;
   }
+  FitIdealCapacitors(circuit, plan);
   d.infeasible = CapacitorOutOfRange(circuit, plan);
   if (!d.infeasible.empty()) return d;
 

@@ -78,7 +78,9 @@ void ExpectSoundDesign(const Design& d, const std::string& what) {
 //   12 - 1 mA (6.369k + 1.2k) - 0.2 V; Av = 3891 / 370.1 = 10.51, Rin = 17.14k ||
 //   100 x 370.1 = 11.72 kΩ, Avs = -10.51 x 11.72k / 12.32k = -10.00. Each coupling
 //   capacitor at 20 Hz x sqrt(sqrt 2 - 1) = 12.87 Hz: C1 = 1 / (2 pi 12.87 Hz
-//   x 12.32 kΩ) = 1.004 µF, C2 = 1 / (2 pi 12.87 Hz x 16.37 kΩ) = 755 nF.
+//   x 12.32 kΩ) = 1.004 µF, C2 = 1 / (2 pi 12.87 Hz x 16.37 kΩ) = 755 nF (both
+//   then scaled by the few parts in 10^4 that bring the exact network's point,
+//   where the two corners interact, onto 20 Hz).
 TEST(Design, TheCommonEmitterStageWorkedByHand) {
   const Design d = DesignOf({"bjt", Request({{"Vcc", 12}, {"Beta", 100}, {"Rs", 600}, {"RL", 10e3},
                                              {"CL", 1e-9}, {"Avs", -10}})});
