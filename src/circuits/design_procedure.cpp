@@ -61,6 +61,30 @@ double RequestedGain(const DesignRequest& request, double stageSign) {
   return request.gainInDb ? stageSign * std::fabs(gain) : gain;
 }
 
+DesignPlan RaisedForSwing(const DesignRequest& request, std::string_view current, double byDefault,
+                          const std::function<DesignPlan(const DesignRequest&)>& plan) {
+  constexpr int kSteps = 40;
+  constexpr double kStep = 1.1;
+  constexpr double kSpare = 1.1;
+  const DesignPlan first = plan(request);
+  if (first.infeasibleTarget != "swing" || request.has(current)) return first;
+  DesignRequest raised = request;
+  double value = byDefault;
+  for (int i = 0; i < kSteps; ++i) {
+    value *= kStep;
+    raised.values[std::string(current)] = value;
+    // A tenth to spare, so that the rounding still leaves the swing asked for.
+    DesignRequest spare = raised;
+    spare.values["swing"] *= kSpare;
+    if (!plan(spare).infeasible.empty()) continue;
+    DesignPlan p = plan(raised);
+    p.defaults.push_back({std::string(current), value, core::Quantity::kCurrent,
+                          "raised from " + DesignText(byDefault, core::Quantity::kCurrent) + " for the swing"});
+    return p;
+  }
+  return first;
+}
+
 DesignPlan EmptyPlan(std::size_t inputs) {
   DesignPlan plan;
   plan.values.assign(inputs, 0.0);

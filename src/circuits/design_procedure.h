@@ -101,6 +101,7 @@ struct DesignPlan {
   // itself is wrong (a negative supply) rather than out of reach.
   std::string infeasible;
   bool usage = false;
+  std::string_view infeasibleTarget;  // the target the sentence is about
 };
 
 struct DesignProcedure {
@@ -119,6 +120,13 @@ std::string DesignText(double value, core::Quantity quantity);
 // The gain a request asks for, signed as the stage's gain is: a figure in dB
 // (`gainInDb`) takes the stage's own sign.
 double RequestedGain(const DesignRequest& request, double stageSign);
+
+// A plan whose bias current `current` was left to its default `byDefault`: where
+// the swing asks for more than that current gives, the current is raised in
+// steps of 10 % (to at most about 45 times the default) until the plan could meet
+// a tenth more, and the raised current is printed as the default it now is.
+DesignPlan RaisedForSwing(const DesignRequest& request, std::string_view current, double byDefault,
+                          const std::function<DesignPlan(const DesignRequest&)>& plan);
 
 // The design's plan with every input present and nothing rounded yet.
 DesignPlan EmptyPlan(std::size_t inputs);

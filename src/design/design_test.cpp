@@ -195,6 +195,28 @@ TEST(Design, InfeasibleTargetsAreAnsweredInOneSentence) {
   }
 }
 
+// A swing that the default bias current cannot give: the current is raised, and
+// printed as the default it became; given, it stays and the swing is out of reach.
+TEST(Design, ASwingBeyondTheDefaultCurrentRaisesIt) {
+  const DesignRequest request = Request({{"Vcc", 12}, {"Beta", 100}, {"Rs", 600}, {"RL", 10e3}, {"CL", 1e-9},
+                                         {"Avs", -10}, {"swing", 4.5}});
+  const Design raised = DesignOf({"bjt", request});
+  ExpectSoundDesign(raised, "IE raised");
+  const auto ie = std::find_if(raised.defaults.begin(), raised.defaults.end(),
+                               [](const circuits::ChosenDefault& c) { return c.name == "IE"; });
+  ASSERT_NE(ie, raised.defaults.end());
+  EXPECT_GT(ie->value, 1e-3);
+  EXPECT_EQ(ie->rule, "raised from 1 mA for the swing");
+
+  DesignRequest given = request;
+  given.values["IE"] = 1e-3;
+  const Design kept = DesignOf({"bjt", given});
+  // At 1 mA the symmetric collector gives IE (Rc || RL) = 3.891 V (the stage
+  // worked by hand above).
+  EXPECT_NE(kept.infeasible.find("a swing of 4.5 V peak needs more than the 3.891 V"), std::string::npos)
+      << kept.infeasible;
+}
+
 // A load capacitance too large for the upper point asked: the design is printed,
 // and the miss says so.
 TEST(Design, AnUpperPointThatTheLoadCapacitanceForbidsIsMissedHonestly) {

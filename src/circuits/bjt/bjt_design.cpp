@@ -16,6 +16,9 @@ namespace {
 
 using core::Quantity;
 
+// A small-signal stage's bias current unless one is given.
+constexpr double kDefaultIE = 1e-3;
+
 // The places of the inputs in the description's order.
 enum Place : std::size_t { kVcc, kRb1, kRb2, kRs, kReb, kRem, kRc, kRL, kBeta, kVbe, kC1, kC2, kCL };
 
@@ -51,7 +54,7 @@ double GainSize(const Spec& s, const Stage& st) {
 
 Stage StageAt(const Spec& s, double Rem, double Rb1, double Rb2) { return {Rb1, Rb2, Rem, SymmetricRc(s, Rem)}; }
 
-DesignPlan Plan(const DesignRequest& r) {
+DesignPlan PlanAtCurrent(const DesignRequest& r) {
   DesignPlan plan = EmptyPlan(13);
   const auto usage = [&](std::string sentence) {
     plan.infeasible = std::move(sentence);
@@ -66,7 +69,7 @@ DesignPlan Plan(const DesignRequest& r) {
   s.RL = r.at("RL");
   s.CL = r.at("CL");
   s.fLow = r.has("f_low") ? r.at("f_low") : 20;
-  s.IE = r.has("IE") ? r.at("IE") : 1e-3;
+  s.IE = r.has("IE") ? r.at("IE") : kDefaultIE;
   if (!(s.Vcc > 0)) return usage("the supply Vcc must be above 0 V (an NPN stage)");
   if (!(s.Beta > 0)) return usage("Beta must be above 0");
   if (!(s.Vbe > 0) || s.Vbe >= s.Vcc) return usage("Vbe must lie between 0 V and the supply");
@@ -130,6 +133,7 @@ DesignPlan Plan(const DesignRequest& r) {
     plan.infeasible = "a swing of " + Text(r.at("swing"), Quantity::kVoltage) + " peak needs more than the " +
                       Text(s.IE * rac, Quantity::kVoltage) + " that IE = " + Text(s.IE, Quantity::kCurrent) +
                       " gives into Rc || RL; a larger IE gives more";
+    plan.infeasibleTarget = "swing";
     return plan;
   }
 
@@ -155,6 +159,8 @@ DesignPlan Plan(const DesignRequest& r) {
   }
   return plan;
 }
+
+DesignPlan Plan(const DesignRequest& r) { return RaisedForSwing(r, "IE", kDefaultIE, PlanAtCurrent); }
 
 }  // namespace
 

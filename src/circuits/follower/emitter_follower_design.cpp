@@ -16,6 +16,9 @@ namespace circuits::follower {
 namespace {
 
 using core::Quantity;
+
+// A small-signal stage's bias current unless one is given.
+constexpr double kDefaultIE = 1e-3;
 using In = EmitterFollowerInputs;
 using Out = EmitterFollowerResults;
 
@@ -35,7 +38,7 @@ double SymmetricRem(double Vcc, double IE, double Rc, double Rser, double RL) {
   return IncreasingRoot(f, 0, high);
 }
 
-DesignPlan Plan(const DesignRequest& r) {
+DesignPlan PlanAtCurrent(const DesignRequest& r) {
   DesignPlan plan = EmptyPlan(14);
   const auto usage = [&](std::string sentence) {
     plan.infeasible = std::move(sentence);
@@ -49,7 +52,7 @@ DesignPlan Plan(const DesignRequest& r) {
   const double RL = r.at("RL");
   const double CL = r.at("CL");
   const double fLow = r.has("f_low") ? r.at("f_low") : 20;
-  const double IE = r.has("IE") ? r.at("IE") : 1e-3;
+  const double IE = r.has("IE") ? r.at("IE") : kDefaultIE;
   const double Rser = r.has("Rser") ? r.at("Rser") : 0;
   const double Rc = r.has("Rc") ? r.at("Rc") : 0;
   if (!(Vcc > 0)) return usage("the supply Vcc must be above 0 V (an NPN stage)");
@@ -84,6 +87,7 @@ DesignPlan Plan(const DesignRequest& r) {
     plan.infeasible = "a swing of " + Text(r.at("swing"), Quantity::kVoltage) + " peak needs more than the " +
                       Text(IE * RemL, Quantity::kVoltage) + " that IE = " + Text(IE, Quantity::kCurrent) +
                       " gives into Rem || RL; a larger IE gives more";
+    plan.infeasibleTarget = "swing";
     return plan;
   }
 
@@ -122,6 +126,8 @@ DesignPlan Plan(const DesignRequest& r) {
   if (!r.has("Idiv")) plan.defaults.push_back({"Idiv", Idiv, Quantity::kCurrent, "the divider carrying ten base currents"});
   return plan;
 }
+
+DesignPlan Plan(const DesignRequest& r) { return RaisedForSwing(r, "IE", kDefaultIE, PlanAtCurrent); }
 
 }  // namespace
 
