@@ -4,8 +4,8 @@
 // offered, as an image of at least one pixel and never larger than a terminal can
 // take, or as characters in no more cells than a screen has (so that no answer and
 // no window can make the program ask for gigabytes). The graph is then drawn and
-// sent for real, as the program shows it in such a window (images up to 2048 x
-// 2048 pixels, characters in any window).
+// sent for real, as the program shows it in such a window (images up to 1280 x
+// 960 pixels, characters in windows up to 200 x 80).
 //
 // Input: bytes 0-7 are the window's columns, rows and pixel width and height (16
 // bits each), byte 8 the flags (UTF-8, Linux console, inside tmux); the rest is
@@ -24,6 +24,9 @@ namespace {
 using platform::graphics::DisplayChoice;
 using platform::graphics::DisplayKind;
 using platform::graphics::TerminalLink;
+
+constexpr long long kDrawnPixels = 1280LL * 960;
+constexpr long long kDrawnCells = 200LL * 80;
 
 int Word(const std::uint8_t* data) { return data[0] | (data[1] << 8); }
 
@@ -94,11 +97,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const std::string_view driver : {"CGA", "EGA/VGA"}) graphics.registerDriver(driver);
   graphics.enterGraphicsMode();
   CheckChoice(graphics.choice(), modes);
-  // Images beyond 2048 x 2048 are the same drawing at more pixels, their size
-  // checked above; drawing each would slow the fuzzing to a few inputs a second.
+  // Pictures beyond a graph zoomed twice (1280 x 960 pixels) and a window of 200 x
+  // 80 characters are the same drawing at more pixels or cells, their size checked
+  // above; drawing each would slow the fuzzing to a few inputs a second.
   const DisplayChoice& shown = graphics.choice();
-  if (shown.kind != DisplayKind::kCharacters &&
-      static_cast<long long>(shown.imageWidth) * shown.imageHeight > 2048LL * 2048) {
+  const bool largeImage = shown.kind != DisplayKind::kCharacters &&
+                          static_cast<long long>(shown.imageWidth) * shown.imageHeight > kDrawnPixels;
+  const bool largeWindow =
+      shown.kind == DisplayKind::kCharacters && static_cast<long long>(shown.columns) * shown.rows > kDrawnCells;
+  if (largeImage || largeWindow) {
     graphics.leaveGraphicsMode();
     return 0;
   }

@@ -9,7 +9,9 @@
 
 #include "cli/design_command.h"
 #include "cli/graph_picture.h"
+#include "cli/shown_text.h"
 #include "cli/stage.h"
+#include "cli/stage_file.h"
 #include "cli/stage_report.h"
 #include "cli/sweep_table.h"
 #include "cli/terminal_graph.h"
@@ -17,6 +19,7 @@
 #include "files/data_file_load.h"
 #include "files/file_layout.h"
 #include "platform/files/file_writer.h"
+#include "platform/files/save_signals.h"
 #include "platform/files/text_file.h"
 
 namespace cli {
@@ -36,7 +39,7 @@ constexpr std::string_view kCircuitsHead = "Circuits and their inputs (NAME in a
 constexpr std::string_view kUsageTail =
     "\n"
     "Values: 4700, 4.7e3, 4.7k, 4k7, 2n2, 1M, 2.2meg, 4R7 (ohms), with an optional\n"
-    "unit: ohm or \xCE\xA9, F, V, A (10uF, 12V). Prefixes: p n u \xC2\xB5 m k M G meg.\n"
+    "unit: ohm or \xCE\xA9, F, V, A, Hz (10uF, 12V). Prefixes: p n u \xC2\xB5 m k K M G meg.\n"
     "\n"
     "Exit status: 0 success, 1 a file cannot be read or written, 2 a usage error,\n"
     "3 a design that misses a target.\n"
@@ -49,9 +52,9 @@ struct Source {
   std::optional<Failure> failure;
 };
 
-std::optional<Failure> ReadStage(std::span<const std::string> operands, const Circuit& circuit, Stage& stage,
+std::optional<Failure> ReadStage(std::span<const std::string> assignmentTexts, const Circuit& circuit, Stage& stage,
                                  bool withWorking = false) {
-  const Assignments assignments = ReadAssignments(circuit, operands.subspan(1));
+  const Assignments assignments = ReadAssignments(circuit, assignmentTexts);
   if (!assignments.error.empty()) return Failure{kUsageError, std::string(circuit.name) + ": " + assignments.error};
   stage = CalculateStage(circuit, assignments.inputs, withWorking);
   if (!stage.valid) {
@@ -69,7 +72,71 @@ std::string CircuitNames() {
 }
 
 Failure UnknownCircuit(std::string_view name) {
-  return {kUsageError, "unknown circuit '" + std::string(name) + "' (circuits: " + CircuitNames() + ")"};
+  return {kUsageError, "unknown circuit '" + Echoed(name) + "' (circuits: " + CircuitNames() + ")"};
+}
+
+// A stage given as CIRCUIT NAME=VALUE..., or as a stage file followed by the
+// NAME=VALUE that change it. Nothing in `circuit` (and no failure) when the first
+// operand is neither.
+struct StageOperands {
+  const Circuit* circuit = nullptr;
+  std::vector<std::string> assignments;
+  std::optional<Failure> failure;
+};
+
+// The whole of a small text file; nothing when it cannot be read.
+std::optional<std::string> TextOfFile(const std::string& name) {
+  constexpr std::size_t kLongestStageLine = 4096;
+  platform::files::TextReader reader;
+  if (!reader.open(name)) return std::nullopt;
+  std::string text;
+  while (!reader.eof() && text.size() < 1024 * 1024) text += reader.readLine(kLongestStageLine) + "\n";
+  if (reader.error().code != 0) return std::nullopt;
+  return text;
+}
+
+StageOperands ReadStageOperands(std::span<const std::string> operands) {
+  StageOperands stage;
+  if (operands.empty()) return stage;
+  const std::vector<std::string> given(operands.begin() + 1, operands.end());
+  if ((stage.circuit = FindCircuit(operands[0]))) {
+    stage.assignments = given;
+    return stage;
+  }
+  const std::optional<std::string> text = operands[0] == "-" ? std::nullopt : TextOfFile(operands[0]);
+  if (!text || !IsStageFileText(*text)) return stage;
+  const StageFile file = ReadStageFile(*text);
+  if (!file.error.empty()) {
+    stage.failure = Failure{kFileFailure, Echoed(operands[0]) + ": " + file.error};
+    return stage;
+  }
+  stage.circuit = FindCircuit(file.circuit);
+  if (stage.circuit == nullptr) {
+    stage.failure = Failure{kFileFailure, Echoed(operands[0]) + ": " + UnknownCircuit(file.circuit).message};
+    return stage;
+  }
+  stage.assignments = Overridden(file.assignments, given);
+  return stage;
+}
+
+// The lines by which a file is judged, as the loader reads them.
+std::vector<std::string> FirstLines(platform::files::TextReader& reader) {
+  std::vector<std::string> lines;
+  for (int i = 0; i < 6 && !reader.eof(); ++i) lines.push_back(reader.readLine(files::kReadCapacity));
+  return lines;
+}
+
+// Both kinds of file hold the data set's four value lines, each after its fixed
+// label, on lines 3 to 6; any other text (the program's own CSV among them) would
+// read as a data set of zeros.
+bool HasDataFileLayout(const std::vector<std::string>& lines) {
+  constexpr std::string_view kLabels[] = {files::label::kLowerCutoff1, files::label::kLowerCutoff2,
+                                          files::label::kHigherCutoff, files::label::kGain};
+  if (lines.size() < 6) return false;
+  for (std::size_t i = 0; i < std::size(kLabels); ++i) {
+    if (!lines[i + 2].starts_with(kLabels[i])) return false;
+  }
+  return true;
 }
 
 Source ReadSource(std::span<const std::string> operands) {
@@ -78,9 +145,14 @@ Source ReadSource(std::span<const std::string> operands) {
     source.failure = Failure{kUsageError, "a FILE or a CIRCUIT with its NAME=VALUE inputs is needed"};
     return source;
   }
-  if (const Circuit* circuit = FindCircuit(operands[0])) {
+  const StageOperands operandsOfStage = ReadStageOperands(operands);
+  if (operandsOfStage.failure) {
+    source.failure = operandsOfStage.failure;
+    return source;
+  }
+  if (operandsOfStage.circuit != nullptr) {
     Stage stage;
-    source.failure = ReadStage(operands, *circuit, stage);
+    source.failure = ReadStage(operandsOfStage.assignments, *operandsOfStage.circuit, stage);
     source.dataSet = stage.dataSet;
     return source;
   }
@@ -88,14 +160,29 @@ Source ReadSource(std::span<const std::string> operands) {
     source.failure = UnknownCircuit(operands[0]);
     return source;
   }
+  // "-" is standard input, read as a file is (redirected from one).
+  const bool standardInput = operands[0] == "-";
+  const std::string name = standardInput ? "/dev/stdin" : operands[0];
+  const std::string shownName = standardInput ? "standard input" : Echoed(operands[0]);
   platform::files::TextReader reader;
-  if (!reader.open(operands[0])) {
-    source.failure = Failure{kFileFailure, operands[0] + ": " + reader.error().message};
+  if (!reader.open(name)) {
+    source.failure = Failure{kFileFailure, shownName + ": " + reader.error().message};
+    return source;
+  }
+  const std::vector<std::string> head = FirstLines(reader);
+  if (reader.error().code == 0 && !HasDataFileLayout(head)) {
+    source.failure = Failure{kFileFailure, shownName + ": neither a data-set file nor a table file (lines 3 to 6 "
+                                                       "are not the cut-off frequencies and the gain)"};
+    return source;
+  }
+  reader.close();
+  if (reader.error().code == 0 && !reader.open(name)) {
+    source.failure = Failure{kFileFailure, shownName + ": " + reader.error().message};
     return source;
   }
   files::LoadedFile loaded = files::ReadDataFile(reader);
   if (reader.error().code != 0) {
-    source.failure = Failure{kFileFailure, operands[0] + ": " + reader.error().message};
+    source.failure = Failure{kFileFailure, shownName + ": " + reader.error().message};
     return source;
   }
   source.dataSet = loaded.dataSet;
@@ -103,18 +190,23 @@ Source ReadSource(std::span<const std::string> operands) {
   return source;
 }
 
-std::optional<Failure> WriteFile(const std::string& name, std::string_view text) {
+// "-" names standard output, as for any command of the system.
+std::optional<Failure> WriteFile(const std::string& name, std::string_view text, std::ostream& out) {
+  if (name == "-") {
+    out << text;
+    return std::nullopt;
+  }
   platform::files::FileWriter writer;
   if (writer.open(name) && writer.write(text) && writer.commit()) return std::nullopt;
-  return Failure{kFileFailure, name + ": " + writer.error().message};
+  return Failure{kFileFailure, Echoed(name) + ": " + writer.error().message};
 }
 
 std::optional<Failure> ReadOptionValue(const std::string& option, const std::string& text, Quantity quantity,
                                        double& value) {
   if (text.empty()) return std::nullopt;
-  const std::optional<double> read = ParseValue(text, quantity);
-  if (!read) return Failure{kUsageError, option + ": '" + text + "' is no value"};
-  value = *read;
+  const ValueReading read = ReadValue(text, quantity);
+  if (!read.value) return Failure{kUsageError, option + ": " + ValueProblem(option, text, quantity, read)};
+  value = *read.value;
   return std::nullopt;
 }
 
@@ -122,13 +214,21 @@ std::optional<Failure> ReadOptionValue(const std::string& option, const std::str
 
 std::optional<Failure> RunStage(const Parsed& options, std::ostream& out) {
   if (options.operands.empty()) return Failure{kUsageError, "stage: a CIRCUIT is needed (" + CircuitNames() + ")"};
-  const Circuit* circuit = FindCircuit(options.operands[0]);
-  if (circuit == nullptr) return UnknownCircuit(options.operands[0]);
+  const StageOperands operands = ReadStageOperands(options.operands);
+  if (operands.failure) return operands.failure;
+  if (operands.circuit == nullptr) return UnknownCircuit(options.operands[0]);
+  const Circuit* circuit = operands.circuit;
   Stage stage;
-  if (auto failure = ReadStage(options.operands, *circuit, stage, options.flag("--explain"))) return failure;
+  if (auto failure = ReadStage(operands.assignments, *circuit, stage, options.flag("--explain"))) return failure;
   out << (options.flag("--json") ? StageReportJson(stage) : StageReportText(stage, circuit->title));
+  // The report reaches standard output before the files, which may be the same.
+  out.flush();
   const std::string& save = options.value("--save");
-  if (!save.empty()) return WriteFile(save, files::DataSetFileText(stage.dataSet));
+  if (!save.empty()) {
+    if (auto failure = WriteFile(save, files::DataSetFileText(stage.dataSet), out)) return failure;
+  }
+  const std::string& saveStage = options.value("--save-stage");
+  if (!saveStage.empty()) return WriteFile(saveStage, StageFileText(stage), out);
   return std::nullopt;
 }
 
@@ -148,11 +248,12 @@ std::optional<Failure> RunTable(const Parsed& options, std::ostream& out) {
   const TableFormat format = formatName == "file"  ? TableFormat::kFile
                              : formatName == "tsv" ? TableFormat::kTsv
                                                    : TableFormat::kCsv;
-  const SweptRows swept = SweepRows(source.dataSet, checked.sweep, format == TableFormat::kFile);
+  const SweptRows swept =
+      SweepRows(source.dataSet, checked.sweep, format == TableFormat::kFile ? RowsFor::kFile : RowsFor::kScript);
   if (!swept.error.empty()) return Failure{kUsageError, swept.error};
   const std::string text = TableText(source.dataSet, checked.sweep, swept.rows, format);
   const std::string& output = options.value("-o");
-  if (!output.empty()) return WriteFile(output, text);
+  if (!output.empty()) return WriteFile(output, text, out);
   out << text;
   return std::nullopt;
 }
@@ -174,7 +275,7 @@ std::optional<Failure> ReadSize(const std::string& text, int& width, int& height
   const std::optional<int> w = x == std::string::npos ? std::nullopt : number(std::string_view(text).substr(0, x));
   const std::optional<int> h = x == std::string::npos ? std::nullopt : number(std::string_view(text).substr(x + 1));
   if (!w || !h || *w < 1 || *h < 1 || *w > kLargest || *h > kLargest) {
-    return Failure{kUsageError, "--size: '" + text + "' is no size (WxH, such as 1280x960, each 1 to 16384)"};
+    return Failure{kUsageError, "--size: '" + Echoed(text) + "' is no size (WxH, such as 1280x960, each 1 to 16384)"};
   }
   width = *w;
   height = *h;
@@ -193,13 +294,13 @@ std::optional<Failure> GraphStateOf(const Source& source, core::AppState& app) {
     return std::nullopt;
   }
   app.sweep = CheckSweep(SweepRequest{}).sweep;
-  const SweptRows swept = SweepRows(app.dataSet, app.sweep, false);
+  const SweptRows swept = SweepRows(app.dataSet, app.sweep, RowsFor::kScreen);
   if (!swept.error.empty()) return Failure{kUsageError, swept.error};
   for (const core::ResponseRow& row : swept.rows) app.table.row(++app.table.rowCount) = row;
   return std::nullopt;
 }
 
-std::optional<Failure> RunPlot(const Parsed& options, std::ostream&) {
+std::optional<Failure> RunPlot(const Parsed& options, std::ostream& out) {
   int width = kGraphWidth;
   int height = kGraphHeight;
   const std::string& size = options.value("--size");
@@ -207,9 +308,10 @@ std::optional<Failure> RunPlot(const Parsed& options, std::ostream&) {
     if (auto f = ReadSize(size, width, height)) return f;
   }
   const std::string& output = options.value("-o");
+  // Standard output gets a PNG, as a graph piped into an image viewer expects.
   const bool svg = EndsWithNoCase(output, ".svg");
-  if (!output.empty() && !svg && !EndsWithNoCase(output, ".png")) {
-    return Failure{kUsageError, "-o: '" + output + "' ends neither in .png nor in .svg"};
+  if (!output.empty() && output != "-" && !svg && !EndsWithNoCase(output, ".png")) {
+    return Failure{kUsageError, "-o: '" + Echoed(output) + "' ends neither in .png nor in .svg"};
   }
   const Source source = ReadSource(options.operands);
   if (source.failure) return source.failure;
@@ -222,7 +324,7 @@ std::optional<Failure> RunPlot(const Parsed& options, std::ostream&) {
     return std::nullopt;
   }
   const platform::graphics::DisplayList list = GraphDisplayList(app, kind);
-  return WriteFile(output, svg ? GraphSvg(list, width, height) : GraphPng(list, width, height));
+  return WriteFile(output, svg ? GraphSvg(list, width, height) : GraphPng(list, width, height), out);
 }
 
 // ---- the subcommands ----
@@ -231,6 +333,7 @@ constexpr std::array kStageOptions{
     Option{"--json", "", "the same as one JSON object"},
     Option{"--explain", "", "also the working: each step's formula, numbers and value"},
     Option{"--save", "FILE", "also write the data-set file, as the interactive save does"},
+    Option{"--save-stage", "FILE", "also write the circuit and its inputs as a stage file"},
 };
 
 constexpr std::array kTableOptions{
@@ -258,17 +361,21 @@ constexpr std::array kDesignOptions{
 };
 
 constexpr std::array kCommands{
-    Command{"stage", "stage CIRCUIT NAME=VALUE... [--json] [--explain] [--save FILE]",
+    Command{"stage",
+            "stage (CIRCUIT | STAGEFILE) NAME=VALUE... [--json] [--explain]\n"
+            "                [--save FILE] [--save-stage FILE]",
             "the stage report: inputs, stored results, intermediates, bias point\n"
             "          and region, -3 dB points of the model and of the exact network, the\n"
             "          model's largest differences from it, and warnings",
             kStageOptions, RunStage},
     Command{"table",
-            "table (FILE | CIRCUIT NAME=VALUE...) [--from HZ] [--to HZ]\n"
+            "table (FILE | CIRCUIT NAME=VALUE... | STAGEFILE NAME=VALUE...)\n"
+            "                [--from HZ] [--to HZ]\n"
             "                [--scale S] [--per N] [--format csv|tsv|file] [-o OUT]",
             "the frequency response table of a data-set or table file or a stage", kTableOptions, RunTable},
     Command{"plot",
-            "plot  (FILE | CIRCUIT NAME=VALUE...) [--gain | --phase]\n"
+            "plot  (FILE | CIRCUIT NAME=VALUE... | STAGEFILE NAME=VALUE...)\n"
+            "                [--gain | --phase]\n"
             "                [-o OUT.png | OUT.svg] [--size WxH]",
             "the gain (default) or phase graph; on the terminal without -o", kPlotOptions, RunPlot},
     Command{"design", "design CIRCUIT TARGET=VALUE... [--series S] [--json] [--save FILE]",
@@ -330,6 +437,55 @@ std::vector<CLI::App*> DefineCommands(CLI::App& app, bool& help, std::vector<Par
   return subcommands;
 }
 
+// Standard output on a terminal: each write's text with its control characters
+// as '?' (line ends and tabs kept), as the interactive program writes a file to a
+// terminal.
+class TerminalOutput : public std::streambuf {
+ public:
+  explicit TerminalOutput(std::ostream& sink) : sink_(sink) {}
+
+ protected:
+  std::streamsize xsputn(const char* text, std::streamsize n) override {
+    sink_ << WithoutControls(std::string_view(text, static_cast<std::size_t>(n)), true);
+    return sink_ ? n : 0;
+  }
+  int_type overflow(int_type c) override {
+    if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+    const char byte = traits_type::to_char_type(c);
+    return xsputn(&byte, 1) == 1 ? c : traits_type::eof();
+  }
+  int sync() override {
+    sink_.flush();
+    return sink_ ? 0 : -1;
+  }
+
+ private:
+  std::ostream& sink_;
+};
+
+// CLI11's own words, with each long argument in them cut as every message cuts it.
+std::string ParseErrorText(std::string message, std::span<const std::string> arguments) {
+  for (const std::string& argument : arguments) {
+    if (argument.size() <= 80) continue;
+    const std::string echoed = Echoed(argument);
+    for (std::size_t at = message.find(argument); at != std::string::npos; at = message.find(argument, at)) {
+      message.replace(at, argument.size(), echoed);
+      at += echoed.size();
+    }
+  }
+  return WithoutControls(message, false);
+}
+
+// CLI11 lists the arguments it did not expect in the reverse order of the vector
+// it was given (which is itself reversed); the user sees them as typed.
+std::string UnexpectedArguments(const CLI::App& app) {
+  const std::vector<std::string> extras = app.remaining(true);
+  std::string text = extras.size() == 1 ? "The following argument was not expected:"
+                                        : "The following arguments were not expected:";
+  for (const std::string& extra : extras) text += " " + Echoed(extra);
+  return text;
+}
+
 }  // namespace
 
 bool Parsed::flag(std::string_view name) const {
@@ -386,7 +542,12 @@ std::string UsageText() {
   return text += kUsageTail;
 }
 
-int RunCommandLine(std::span<const std::string> arguments, std::ostream& out, std::ostream& err) {
+int RunCommandLine(std::span<const std::string> arguments, std::ostream& standardOutput, std::ostream& err,
+                   bool outputIsTerminal) {
+  const platform::files::SaveSignals signals;
+  TerminalOutput shown(standardOutput);
+  std::ostream shownOutput(&shown);
+  std::ostream& out = outputIsTerminal ? shownOutput : standardOutput;
   CLI::App app{"zorvane", "zorvane"};
   app.set_help_flag();
   bool help = false;
@@ -398,15 +559,18 @@ int RunCommandLine(std::span<const std::string> arguments, std::ostream& out, st
   app.require_subcommand(0, 1);
 
   if (!arguments.empty() && !arguments[0].starts_with('-') && FindCommand(arguments[0]) == nullptr) {
-    err << "zorvane: unknown command '" << arguments[0] << "' (commands: " << CommandList()
+    err << "zorvane: unknown command '" << Echoed(arguments[0]) << "' (commands: " << CommandList()
         << "; see zorvane --help)\n";
     return kUsageError;
   }
   std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
   try {
     app.parse(reversed);
+  } catch (const CLI::ExtrasError&) {
+    err << "zorvane: " << UnexpectedArguments(app) << "\n";
+    return kUsageError;
   } catch (const CLI::ParseError& e) {
-    err << "zorvane: " << e.what() << "\n";
+    err << "zorvane: " << ParseErrorText(e.what(), arguments) << "\n";
     return kUsageError;
   }
   std::optional<Failure> failure;
@@ -424,9 +588,9 @@ int RunCommandLine(std::span<const std::string> arguments, std::ostream& out, st
   // Data that did not reach standard output (a full disk, a closed pipe) is a
   // failed write like any other file's.
   out.flush();
-  if (!failure && !out) failure = Failure{kFileFailure, "standard output: cannot write"};
+  if (!failure && (!out || !standardOutput)) failure = Failure{kFileFailure, "standard output: cannot write"};
   if (!failure) return kSuccess;
-  err << "zorvane: " << failure->message << "\n";
+  err << "zorvane: " << WithoutControls(failure->message, false) << "\n";
   return failure->code;
 }
 

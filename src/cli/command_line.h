@@ -69,7 +69,9 @@ std::span<const Command> Commands();
 std::string UsageText();
 
 // Runs the subcommand in `arguments` (without the program's name). `out` and `err`
-// stand for standard output and standard error.
-int RunCommandLine(std::span<const std::string> arguments, std::ostream& out, std::ostream& err);
+// stand for standard output and standard error; `outputIsTerminal` says that
+// standard output is a terminal, which then gets no control characters.
+int RunCommandLine(std::span<const std::string> arguments, std::ostream& out, std::ostream& err,
+                   bool outputIsTerminal = false);
 
 }  // namespace cli

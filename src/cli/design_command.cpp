@@ -4,6 +4,7 @@
 #include <cmath>
 #include <ostream>
 
+#include "cli/shown_text.h"
 #include "cli/stage.h"
 #include "cli/stage_report.h"
 #include "design/design.h"
@@ -40,10 +41,15 @@ std::string StageLine(const circuits::Circuit& circuit, const design::Design& d)
   return line;
 }
 
-std::optional<Failure> WriteDataSet(const std::string& name, const core::DataSet& dataSet) {
+// "-" names standard output, as for every file the command line writes.
+std::optional<Failure> WriteDataSet(const std::string& name, const core::DataSet& dataSet, std::ostream& out) {
+  if (name == "-") {
+    out << files::DataSetFileText(dataSet);
+    return std::nullopt;
+  }
   platform::files::FileWriter writer;
   if (writer.open(name) && writer.write(files::DataSetFileText(dataSet)) && writer.commit()) return std::nullopt;
-  return Failure{kFileFailure, name + ": " + writer.error().message};
+  return Failure{kFileFailure, Echoed(name) + ": " + writer.error().message};
 }
 
 }  // namespace
@@ -54,7 +60,7 @@ DesignArguments ReadDesignArguments(const circuits::Circuit& circuit, std::span<
   for (const std::string& argument : arguments) {
     const std::size_t equals = argument.find('=');
     if (equals == std::string::npos) {
-      result.error = "'" + argument + "' is no TARGET=VALUE (targets: " + Names(circuit, false) + ")";
+      result.error = "'" + Echoed(argument) + "' is no TARGET=VALUE (targets: " + Names(circuit, false) + ")";
       return result;
     }
     const std::string_view name = std::string_view(argument).substr(0, equals);
@@ -62,7 +68,7 @@ DesignArguments ReadDesignArguments(const circuits::Circuit& circuit, std::span<
     const auto found = std::find_if(names.begin(), names.end(),
                                     [name](const circuits::DesignName& n) { return EqualNoCase(n.name, name); });
     if (found == names.end()) {
-      result.error = "no target named '" + std::string(name) + "' (targets: " + Names(circuit, false) + ")";
+      result.error = "no target named '" + Echoed(name) + "' (targets: " + Names(circuit, false) + ")";
       return result;
     }
     const std::string canonical(found->name);
@@ -79,7 +85,7 @@ DesignArguments ReadDesignArguments(const circuits::Circuit& circuit, std::span<
     }
     if (!value) value = ParseValue(text, found->quantity);
     if (!value) {
-      result.error = canonical + ": '" + std::string(text) + "' is no value (a number with an optional SI prefix and "
+      result.error = canonical + ": '" + Echoed(text) + "' is no value (a number with an optional SI prefix and "
                      "unit, such as 4k7, 10uF, 2.2e-9" + (found->measure == circuits::GoalMeasure::kGain ? "; or 26dB" : "") + ")";
       return result;
     }
@@ -99,7 +105,7 @@ std::optional<Failure> RunDesign(const Parsed& options, std::ostream& out) {
   if (circuit == nullptr) {
     std::string names;
     for (const Circuit* c : Circuits()) names += (names.empty() ? "" : ", ") + std::string(c->name);
-    return Failure{kUsageError, "unknown circuit '" + options.operands[0] + "' (circuits: " + names + ")"};
+    return Failure{kUsageError, "unknown circuit '" + Echoed(options.operands[0]) + "' (circuits: " + names + ")"};
   }
   const std::string prefix = "design " + std::string(circuit->name) + ": ";
   const DesignArguments arguments = ReadDesignArguments(*circuit, std::span(options.operands).subspan(1));
@@ -117,7 +123,7 @@ std::optional<Failure> RunDesign(const Parsed& options, std::ostream& out) {
                                  : design::DesignReportText(*circuit, d, StageLine(*circuit, d)));
   const std::string& save = options.value("--save");
   if (!save.empty()) {
-    if (auto failure = WriteDataSet(save, stage.dataSet)) return failure;
+    if (auto failure = WriteDataSet(save, stage.dataSet, out)) return failure;
   }
   if (!d.allMet()) {
     std::string missed;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "cli/shown_text.h"
+
 namespace cli {
 
 namespace {
@@ -31,7 +33,7 @@ Assignments ReadAssignments(const Circuit& circuit, std::span<const std::string>
   for (const std::string& argument : arguments) {
     const std::size_t equals = argument.find('=');
     if (equals == std::string::npos) {
-      result.error = "'" + argument + "' is no NAME=VALUE (inputs: " + InputNames(circuit) + ")";
+      result.error = "'" + Echoed(argument) + "' is no NAME=VALUE (inputs: " + InputNames(circuit) + ")";
       return result;
     }
     const std::string_view name = std::string_view(argument).substr(0, equals);
@@ -39,7 +41,7 @@ Assignments ReadAssignments(const Circuit& circuit, std::span<const std::string>
     const auto found = std::find_if(circuit.inputs.begin(), circuit.inputs.end(),
                                     [name](const circuits::InputInfo& info) { return EqualNoCase(info.symbol, name); });
     if (found == circuit.inputs.end()) {
-      result.error = "no input named '" + std::string(name) + "' (inputs: " + InputNames(circuit) + ")";
+      result.error = "no input named '" + Echoed(name) + "' (inputs: " + InputNames(circuit) + ")";
       return result;
     }
     const std::size_t index = static_cast<std::size_t>(found - circuit.inputs.begin());
@@ -47,13 +49,16 @@ Assignments ReadAssignments(const Circuit& circuit, std::span<const std::string>
       result.error = std::string(found->symbol) + " is given twice";
       return result;
     }
-    const std::optional<double> value = ParseValue(text, found->quantity);
-    if (!value) {
-      result.error = std::string(found->symbol) + ": '" + std::string(text) +
-                     "' is no value (a number with an optional SI prefix and unit, such as 4k7, 10uF, 2.2e-9)";
+    const ValueReading value = ReadValue(text, found->quantity);
+    if (!value.value) {
+      result.error = std::string(found->symbol) + ": ";
+      result.error += value.kind == ValueReading::kNoValue
+                          ? "'" + Echoed(text) +
+                                "' is no value (a number with an optional SI prefix and unit, such as 4k7, 10uF, 2.2e-9)"
+                          : ValueProblem(found->symbol, text, found->quantity, value);
       return result;
     }
-    result.inputs.values[index] = *value;
+    result.inputs.values[index] = *value.value;
     result.inputs.given[index] = true;
   }
   std::vector<std::string_view> missing;

@@ -58,6 +58,47 @@ Json BiasJson(const circuits::BiasPoint& bias) {
   return object;
 }
 
+// The largest differences of the model from the exact network mean nothing for a
+// stage without gain: there is no response to differ.
+bool HasGain(const core::DataSet& ds) { return ds.Avs != 0 && std::isfinite(ds.Avs); }
+
+// JSON text with every number in the shortest form that reads back as the same
+// double (7.504797028535934, not 7.5047970285359336); not-a-number and the
+// infinities, which JSON cannot write, as null.
+void WriteJson(const Json& j, std::string& text) {
+  switch (j.type()) {
+    case Json::value_t::object: {
+      text += '{';
+      bool first = true;
+      for (const auto& [key, value] : j.items()) {
+        if (!first) text += ',';
+        first = false;
+        text += Json(key).dump() + ':';
+        WriteJson(value, text);
+      }
+      text += '}';
+      return;
+    }
+    case Json::value_t::array: {
+      text += '[';
+      for (std::size_t i = 0; i < j.size(); ++i) {
+        if (i > 0) text += ',';
+        WriteJson(j[i], text);
+      }
+      text += ']';
+      return;
+    }
+    case Json::value_t::number_float: {
+      const double value = j.get<double>();
+      text += std::isfinite(value) ? ShortestText(value) : "null";
+      return;
+    }
+    default:
+      text += j.dump();
+      return;
+  }
+}
+
 Quantity QuantityOfUnit(std::string_view unit) {
   if (unit == "A") return Quantity::kCurrent;
   if (unit == "V") return Quantity::kVoltage;
@@ -109,8 +150,13 @@ std::string StageReportText(const Stage& stage, std::string_view title) {
   text += BandRow("model", a.model);
   text += BandRow("exact", a.exact);
   text += "\nModel against the exact network over the band (largest difference)\n";
-  text += Row("gain", EngineeringText(a.maxGainDifferenceDb, Quantity::kNumber) + " dB");
-  text += Row("phase", EngineeringText(a.maxPhaseDifferenceDeg, Quantity::kNumber) + "°");
+  if (HasGain(ds)) {
+    text += Row("gain", EngineeringText(a.maxGainDifferenceDb, Quantity::kNumber) + " dB");
+    text += Row("phase", EngineeringText(a.maxPhaseDifferenceDeg, Quantity::kNumber) + "°");
+  } else {
+    text += Row("gain", "none (the stage has no gain)");
+    text += Row("phase", "none");
+  }
   text += "\nWarnings\n";
   if (a.warnings.empty()) text += "  none\n";
   for (const circuits::Warning& w : a.warnings) text += "  " + w.text + " [" + w.id + "]\n";
@@ -133,13 +179,16 @@ std::string StageReportJson(const Stage& stage) {
   report["intermediates"] = FiguresJson(stage.intermediates);
   report["bias"] = BiasJson(a.bias);
   report["bandwidth"] = Json{{"model", BandJson(a.model)}, {"exact", BandJson(a.exact)}};
-  report["model_difference"] =
-      Json{{"max_gain_db", Number(a.maxGainDifferenceDb)}, {"max_phase_deg", Number(a.maxPhaseDifferenceDeg)}};
+  const bool gain = HasGain(ds);
+  report["model_difference"] = Json{{"max_gain_db", gain ? Number(a.maxGainDifferenceDb) : Json(nullptr)},
+                                    {"max_phase_deg", gain ? Number(a.maxPhaseDifferenceDeg) : Json(nullptr)}};
   Json warnings = Json::array();
   for (const circuits::Warning& w : a.warnings) warnings.push_back(Json{{"id", w.id}, {"text", w.text}});
   report["warnings"] = warnings;
   if (!stage.working.empty()) report["working"] = WorkingJson(stage.working);
-  return report.dump() + "\n";
+  std::string text;
+  WriteJson(report, text);
+  return text + "\n";
 }
 
 }  // namespace cli

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <string_view>
 
 namespace cli {
 namespace {
@@ -52,6 +55,65 @@ TEST(StageReport, JsonCarriesEveryPartInItsShortestExactForm) {
   EXPECT_EQ(j["warnings"][1]["text"], "The model is off.");
   EXPECT_NE(text.find("\"Rb1\":10000,"), std::string::npos) << "whole numbers without a fraction";
   EXPECT_NE(text.find("\"F_low1\":28.56268152467994,"), std::string::npos);
+}
+
+// The fewest significant digits with which printf's %g reads back as the value:
+// an oracle for the shortest form that owes nothing to the report's writer.
+int FewestDigits(double value) {
+  for (int digits = 1; digits < 17; ++digits) {
+    char buffer[40];
+    std::snprintf(buffer, sizeof buffer, "%.*g", digits, value);
+    if (std::strtod(buffer, nullptr) == value) return digits;
+  }
+  return 17;
+}
+
+int SignificantDigits(std::string_view number) {
+  const std::string mantissa(number.substr(0, number.find_first_of("eE")));
+  std::string digits;
+  for (const char c : mantissa) {
+    if (c >= '0' && c <= '9') digits += c;
+  }
+  const std::size_t first = digits.find_first_not_of('0');
+  if (first == std::string::npos) return 1;
+  digits = digits.substr(first);
+  // Zeros at the end of a whole number hold its place, not its precision.
+  if (mantissa.find('.') == std::string::npos) digits = digits.substr(0, digits.find_last_not_of('0') + 1);
+  return static_cast<int>(digits.size());
+}
+
+// Every number of the report is in its shortest exact form, for values whose
+// 17-digit form is longer than needed (the double next to 7.504797028535934 among
+// them) and for whole numbers, tiny and huge values.
+TEST(StageReport, EveryJsonNumberIsInItsShortestExactForm) {
+  Stage s = Fixture();
+  const double values[] = {7.504797028535934, 0.1 + 0.2, 1e-12 / 3, 49778.24815852897 * 3, 2.5e15, 1e300 / 7,
+                           100.00000000000001, -22.77963391326217, 4700, 1e-6};
+  for (const double value : values) {
+    s.analysis.maxGainDifferenceDb = value;
+    s.intermediates[1].value = -value;
+    const std::string text = StageReportJson(s);
+    const nlohmann::json j = nlohmann::json::parse(text);
+    EXPECT_EQ(j["model_difference"]["max_gain_db"].get<double>(), value);
+    const std::string key = "\"max_gain_db\":";
+    const std::size_t at = text.find(key) + key.size();
+    const std::string number = text.substr(at, text.find_first_of(",}", at) - at);
+    EXPECT_EQ(SignificantDigits(number), FewestDigits(value)) << number;
+  }
+}
+
+// A stage without gain has no response for the model to differ from: no
+// differences (null), not differences of 0.
+TEST(StageReport, AStageWithoutGainHasNoModelDifference) {
+  Stage s = Fixture();
+  s.dataSet.Avs = 0;
+  s.analysis.maxGainDifferenceDb = 0;
+  s.analysis.maxPhaseDifferenceDeg = 0;
+  const nlohmann::json j = nlohmann::json::parse(StageReportJson(s));
+  EXPECT_TRUE(j["model_difference"]["max_gain_db"].is_null());
+  EXPECT_TRUE(j["model_difference"]["max_phase_deg"].is_null());
+  const std::string text = StageReportText(s, "BJT amplifier");
+  EXPECT_NE(text.find("  gain    none (the stage has no gain)\n  phase   none\n"), std::string::npos) << text;
 }
 
 TEST(StageReport, TextShowsEachPartOnItsOwnLines) {

@@ -112,7 +112,7 @@ TEST(Stage, AssignmentsThatCannotBeRead) {
       {"bjt", {"Vcc=12", "vcc=13"}, "Vcc is given twice"},
       {"bjt", {"Vcc"}, "'Vcc' is no NAME=VALUE (inputs: Vcc, Rb1, Rb2, Rs, Reb, Rem, Rc, RL, Beta, Vbe, C1, C2, CL)"},
       {"bjt", {"Vx=1"}, "no input named 'Vx' (inputs: Vcc, Rb1, Rb2, Rs, Reb, Rem, Rc, RL, Beta, Vbe, C1, C2, CL)"},
-      {"bjt", {"C1=10uV"}, "C1: '10uV' is no value (a number with an optional SI prefix and unit, such as 4k7, 10uF, 2.2e-9)"},
+      {"bjt", {"C1=10uV"}, "C1: '10uV' has the unit of a voltage (unit V), but C1 is a capacitance (unit F)"},
       {"bjt", {}, "missing inputs: Vcc, Rb1, Rb2, Rs, Reb, Rem, Rc, RL, Beta, Vbe, C1, C2, CL"},
       {"valve", {"Rg=1M", "Rp=100k", "Rpl=62.5k", "u=100", "C1=100n", "C2=100n", "Cl=100p", "Rs=600"},
        "missing input: Rl"},

@@ -25,13 +25,16 @@ CheckedSweep CheckSweep(const SweepRequest& request) {
   return checked;
 }
 
-SweptRows SweepRows(const core::DataSet& dataSet, const core::SweepSettings& sweep, bool forFile) {
+SweptRows SweepRows(const core::DataSet& dataSet, const core::SweepSettings& sweep, RowsFor rowsFor) {
   SweptRows swept;
   if (!response::HasResponse(dataSet.F_high, dataSet.Avs)) {
     swept.error = "the data set has no response: its gain or its upper cut-off frequency is 0";
     return swept;
   }
-  const response::SweepPlan plan = response::PlanTableSweep(sweep, sweep.lowerLimit, sweep.upperLimit, forFile);
+  const response::SweepPlan plan =
+      rowsFor == RowsFor::kScript
+          ? response::PlanExactSweep(sweep, sweep.lowerLimit, sweep.upperLimit)
+          : response::PlanTableSweep(sweep, sweep.lowerLimit, sweep.upperLimit, rowsFor == RowsFor::kFile);
   if (plan.end == response::SweepEnd::kTooManyRows) {
     swept.error = "the sweep needs more than 300 rows, the most a table holds";
     return swept;

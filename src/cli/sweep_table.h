@@ -30,15 +30,19 @@ struct CheckedSweep {
 };
 CheckedSweep CheckSweep(const SweepRequest& request);
 
-// The rows of the sweep of a data set: `forFile` nudges the frequencies from 1 MHz
-// on as rows for a file are nudged. A data set without a response, a sweep that
+// How the frequencies of the rows are made: as the table command steps them, for
+// the screen or (nudged from 1 MHz on) for a file; or each computed on its own
+// for CSV and TSV, so that decade points are exact.
+enum class RowsFor { kScreen, kFile, kScript };
+
+// The rows of the sweep of a data set. A data set without a response, a sweep that
 // needs more rows than a table holds, or one that falls below the lowest
 // frequency gives no rows and says why in `error`.
 struct SweptRows {
   std::vector<core::ResponseRow> rows;
   std::string error;
 };
-SweptRows SweepRows(const core::DataSet& dataSet, const core::SweepSettings& sweep, bool forFile);
+SweptRows SweepRows(const core::DataSet& dataSet, const core::SweepSettings& sweep, RowsFor rowsFor);
 
 // The whole output: for CSV and TSV a header line and the rows in full precision
 // with LF line ends; for the table file what the interactive table command writes

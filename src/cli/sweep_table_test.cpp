@@ -37,26 +37,58 @@ TEST(SweepTable, TheUpperLimitIsStoredTimesOnePointOne) {
 const core::DataSet kDataSet{100, 10, 100000, -20, "FET AMPLIFIER"};
 
 TEST(SweepTable, DefaultsGiveNineteenRowsFromTenHertzToTenMegahertz) {
-  const SweptRows swept = SweepRows(kDataSet, CheckSweep({}).sweep, false);
+  const SweptRows swept = SweepRows(kDataSet, CheckSweep({}).sweep, RowsFor::kScreen);
   ASSERT_EQ(swept.rows.size(), 19u);
   EXPECT_EQ(swept.rows.front().frequency, 10);
   EXPECT_NEAR(swept.rows.back().frequency, 1e7, 1e-3);
 }
 
+// For scripts each frequency is computed on its own: the decades of the default
+// sweep and the octaves from 20 Hz are written exactly, in as many rows as the
+// table command makes.
+TEST(SweepTable, ScriptRowsHitTheDecadesAndOctavesExactly) {
+  struct Case {
+    SweepRequest request;
+    std::size_t rows;
+    std::size_t every;  // rows from one exact point to the next
+    double first, factor;
+  };
+  const Case cases[] = {
+      {{}, 19, 3, 10, 10},
+      {{20, 20480, 2, 1}, 11, 1, 20, 2},
+      {{1, 1e6, 10, 10}, 61, 10, 1, 10},
+  };
+  for (const Case& c : cases) {
+    const core::SweepSettings sweep = CheckSweep(c.request).sweep;
+    const SweptRows script = SweepRows(kDataSet, sweep, RowsFor::kScript);
+    ASSERT_EQ(script.rows.size(), c.rows) << c.first;
+    EXPECT_EQ(SweepRows(kDataSet, sweep, RowsFor::kScreen).rows.size(), c.rows) << c.first;
+    double exact = c.first;
+    for (std::size_t i = 0; i < script.rows.size(); i += c.every, exact *= c.factor) {
+      EXPECT_EQ(script.rows[i].frequency, exact) << i;
+    }
+  }
+  const core::SweepSettings defaults = CheckSweep({}).sweep;
+  const std::string csv =
+      TableText(kDataSet, defaults, SweepRows(kDataSet, defaults, RowsFor::kScript).rows, TableFormat::kCsv);
+  EXPECT_NE(csv.find("\n100,"), std::string::npos) << csv;
+  EXPECT_NE(csv.find("\n1e+07,"), std::string::npos) << csv;
+}
+
 TEST(SweepTable, SweepsWithoutATable) {
-  EXPECT_EQ(SweepRows({100, 10, 100000, 0, ""}, CheckSweep({}).sweep, false).error,
+  EXPECT_EQ(SweepRows({100, 10, 100000, 0, ""}, CheckSweep({}).sweep, RowsFor::kScreen).error,
             "the data set has no response: its gain or its upper cut-off frequency is 0");
-  EXPECT_EQ(SweepRows({100, 10, 0, -20, ""}, CheckSweep({}).sweep, false).error,
+  EXPECT_EQ(SweepRows({100, 10, 0, -20, ""}, CheckSweep({}).sweep, RowsFor::kScreen).error,
             "the data set has no response: its gain or its upper cut-off frequency is 0");
   // 50 values per decade from 10 Hz to 1.1e7 Hz: 303 rows.
-  EXPECT_EQ(SweepRows(kDataSet, CheckSweep({10, 1e7, 10, 50}).sweep, false).error,
+  EXPECT_EQ(SweepRows(kDataSet, CheckSweep({10, 1e7, 10, 50}).sweep, RowsFor::kScreen).error,
             "the sweep needs more than 300 rows, the most a table holds");
-  EXPECT_EQ(SweepRows(kDataSet, CheckSweep({10, 1000, 10, -3}).sweep, false).error,
+  EXPECT_EQ(SweepRows(kDataSet, CheckSweep({10, 1000, 10, -3}).sweep, RowsFor::kScreen).error,
             "the sweep falls below 1e-7 Hz before it passes the upper limit");
 }
 
 TEST(SweepTable, CsvHasAHeaderAndFullPrecisionRowsWithLineFeeds) {
-  const SweptRows swept = SweepRows(kDataSet, CheckSweep({}).sweep, false);
+  const SweptRows swept = SweepRows(kDataSet, CheckSweep({}).sweep, RowsFor::kScreen);
   const std::string csv = TableText(kDataSet, CheckSweep({}).sweep, swept.rows, TableFormat::kCsv);
   EXPECT_EQ(csv.find('\r'), std::string::npos);
   EXPECT_EQ(csv.substr(0, csv.find('\n') + 1), "frequency_hz,gain_db,phase_deg\n");

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "cli/shown_text.h"
 #include "core/number_text.h"
 
 namespace cli {
@@ -19,8 +20,9 @@ struct Prefix {
   int exponent;
 };
 
-// Longest first, so that "meg" is not read as milli followed by "eg".
-constexpr std::array<Prefix, 10> kPrefixes = {{{"meg", 6},
+// Longest first, so that "meg" is not read as milli followed by "eg". K is kilo
+// as schematics and SPICE read it.
+constexpr std::array<Prefix, 11> kPrefixes = {{{"meg", 6},
                                                {"\xC2\xB5", -6},  // micro sign
                                                {"\xCE\xBC", -6},  // Greek small mu
                                                {"p", -12},
@@ -28,6 +30,7 @@ constexpr std::array<Prefix, 10> kPrefixes = {{{"meg", 6},
                                                {"u", -6},
                                                {"m", -3},
                                                {"k", 3},
+                                               {"K", 3},
                                                {"M", 6},
                                                {"G", 9}}};
 
@@ -97,8 +100,39 @@ std::string_view UnitSymbol(Quantity quantity) {
   return quantity == Quantity::kResistance ? "Ω" : UnitsOf(quantity)[0];
 }
 
-std::optional<double> ParseValue(std::string_view text, Quantity quantity) {
-  std::string_view rest = WithoutUnit(text, quantity);
+namespace {
+
+constexpr Quantity kQuantities[] = {Quantity::kResistance, Quantity::kCapacitance, Quantity::kVoltage,
+                                    Quantity::kCurrent,    Quantity::kConductance, Quantity::kFrequency};
+
+std::string_view QuantityName(Quantity quantity) {
+  switch (quantity) {
+    case Quantity::kResistance:
+      return "a resistance";
+    case Quantity::kCapacitance:
+      return "a capacitance";
+    case Quantity::kVoltage:
+      return "a voltage";
+    case Quantity::kCurrent:
+      return "a current";
+    case Quantity::kConductance:
+      return "a conductance";
+    case Quantity::kFrequency:
+      return "a frequency";
+    case Quantity::kNumber:
+      break;
+  }
+  return "a plain number";
+}
+
+std::string UnitsText(Quantity quantity) {
+  if (quantity == Quantity::kNumber) return "no unit";
+  if (quantity == Quantity::kResistance) return "unit ohm or \xCE\xA9";
+  return "unit " + std::string(UnitsOf(quantity)[0]);
+}
+
+// The number and its multiplier without a unit.
+ValueReading ReadNumber(std::string_view rest, Quantity quantity) {
   std::string number;
   if (!rest.empty() && (rest[0] == '+' || rest[0] == '-')) {
     number += rest[0];
@@ -121,17 +155,21 @@ std::optional<double> ParseValue(std::string_view text, Quantity quantity) {
       afterE.remove_prefix(1);
     }
     const std::string_view digits = TakeDigits(afterE);
-    if (digits.empty()) return std::nullopt;
+    if (digits.empty()) return {};
     exponent = "E" + sign + std::string(digits);
     rest = afterE;
   }
+  const bool resistancePoint = quantity == Quantity::kResistance && !rest.empty() && (rest[0] == 'R' || rest[0] == 'r');
   const std::optional<int> multiplier = TakeMultiplier(rest, quantity);
   // A multiplier stands in place of the decimal point only in a number without one.
   std::string_view afterMultiplier;
   if (multiplier && !point && exponent.empty()) afterMultiplier = TakeDigits(rest);
-  if (!rest.empty()) return std::nullopt;
-  if (whole.empty() && fraction.empty() && afterMultiplier.empty()) return std::nullopt;
-  if (multiplier && !exponent.empty()) return std::nullopt;
+  if (!rest.empty()) return {};
+  if (whole.empty() && fraction.empty() && afterMultiplier.empty()) return {};
+  if (multiplier && !exponent.empty()) return {};
+  if (multiplier && !resistancePoint && whole.empty() && fraction.empty()) {
+    return {std::nullopt, ValueReading::kPrefixFirst};
+  }
 
   number += whole.empty() ? std::string("0") : std::string(whole);
   if (point || !afterMultiplier.empty()) {
@@ -141,7 +179,52 @@ std::optional<double> ParseValue(std::string_view text, Quantity quantity) {
   }
   number += exponent;
   if (multiplier && *multiplier != 0) number += "E" + std::to_string(*multiplier);
-  return core::ParseNumber(number);
+  const std::optional<double> value = core::ParseNumber(number);
+  const bool someDigit = (std::string(whole) + std::string(fraction) + std::string(afterMultiplier))
+                             .find_first_not_of('0') != std::string::npos;
+  // The program's reals: magnitudes above the largest do not read, and those
+  // below the smallest read as 0.
+  if (!value || (*value == 0 && someDigit)) return {std::nullopt, ValueReading::kOutOfRange};
+  return {value, ValueReading::kValue};
+}
+
+}  // namespace
+
+ValueReading ReadValue(std::string_view text, Quantity quantity) {
+  const ValueReading reading = ReadNumber(WithoutUnit(text, quantity), quantity);
+  if (reading.kind != ValueReading::kNoValue) return reading;
+  // A value with the unit of another quantity: 10uF for a resistance.
+  for (const Quantity other : kQuantities) {
+    if (other == quantity) continue;
+    for (const std::string_view unit : UnitsOf(other)) {
+      if (unit.empty() || text.size() <= unit.size() || !EndsWithNoCase(text, unit)) continue;
+      if (ReadNumber(text.substr(0, text.size() - unit.size()), other).kind == ValueReading::kValue) {
+        return {std::nullopt, ValueReading::kOtherUnit, other};
+      }
+    }
+  }
+  return reading;
+}
+
+std::optional<double> ParseValue(std::string_view text, Quantity quantity) { return ReadValue(text, quantity).value; }
+
+std::string ValueProblem(std::string_view name, std::string_view text, Quantity quantity,
+                         const ValueReading& reading) {
+  const std::string quoted = "'" + Echoed(text) + "'";
+  switch (reading.kind) {
+    case ValueReading::kOtherUnit:
+      return quoted + " has the unit of " + std::string(QuantityName(reading.unitOf)) + " (" +
+             UnitsText(reading.unitOf) + "), but " + std::string(name) + " is " +
+             std::string(QuantityName(quantity)) + " (" + UnitsText(quantity) + ")";
+    case ValueReading::kOutOfRange:
+      return quoted + " is out of the range of the program's reals (magnitudes from 2.9e-39 to 1.7e38, and 0)";
+    case ValueReading::kPrefixFirst:
+      return quoted + " has a prefix but no number before it (such as 0k1 or 100 for a tenth of k)";
+    case ValueReading::kValue:
+    case ValueReading::kNoValue:
+      break;
+  }
+  return quoted + " is no value";
 }
 
 bool EqualNoCase(std::string_view a, std::string_view b) {

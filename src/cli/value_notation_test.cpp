@@ -56,6 +56,13 @@ constexpr ValueCase kValues[] = {
     {"20k", Q::kFrequency, 20000},
     {"20kHz", Q::kFrequency, 20000},
     {"1.7e38", Q::kNumber, 1.7e38},
+    {"4K7", Q::kResistance, 4700},
+    {"10K", Q::kResistance, 10000},
+    {"2.2K", Q::kFrequency, 2200},
+    {"0k1", Q::kResistance, 100},
+    {".1k", Q::kResistance, 100},
+    {"0", Q::kCapacitance, 0},
+    {"0.000", Q::kNumber, 0},
 };
 
 TEST(ValueNotation, ReadsTheEngineeringForms) {
@@ -73,7 +80,7 @@ struct RejectCase {
 
 constexpr RejectCase kRejects[] = {
     {"", Q::kResistance},         {"k", Q::kResistance},          {"ohm", Q::kResistance},
-    {"4x7", Q::kResistance},      {"4K7", Q::kResistance},        {"4k7k", Q::kResistance},
+    {"4x7", Q::kResistance},      {"k1", Q::kResistance},         {"4k7k", Q::kResistance},
     {"4.7k7", Q::kResistance},    {"1e3k", Q::kResistance},       {"1e", Q::kNumber},
     {"1e+", Q::kNumber},          {"4R7", Q::kCapacitance},       {"10uF", Q::kResistance},
     {"12V", Q::kCurrent},         {"10A", Q::kVoltage},           {"1 k", Q::kResistance},
@@ -86,6 +93,48 @@ constexpr RejectCase kRejects[] = {
 TEST(ValueNotation, RefusesWhatIsNoValue) {
   for (const RejectCase& c : kRejects) {
     EXPECT_EQ(ParseValue(c.text, c.quantity), std::nullopt) << c.text;
+  }
+}
+
+// What the user is told for each text that is no value, as the message names
+// the input "X": the unit of another quantity with the input's own, the range of
+// the program's reals, a prefix without a number.
+struct ProblemCase {
+  std::string_view text;
+  Q quantity;
+  std::string_view message;
+};
+
+constexpr ProblemCase kProblems[] = {
+    {"10uF", Q::kResistance,
+     "'10uF' has the unit of a capacitance (unit F), but X is a resistance (unit ohm or \xCE\xA9)"},
+    {"12V", Q::kCurrent, "'12V' has the unit of a voltage (unit V), but X is a current (unit A)"},
+    {"4k7", Q::kResistance, ""},
+    {"4k7ohm", Q::kCapacitance,
+     "'4k7ohm' has the unit of a resistance (unit ohm or \xCE\xA9), but X is a capacitance (unit F)"},
+    {"1kHz", Q::kNumber, "'1kHz' has the unit of a frequency (unit Hz), but X is a plain number (no unit)"},
+    {"10mA", Q::kVoltage, "'10mA' has the unit of a current (unit A), but X is a voltage (unit V)"},
+    {"1e400", Q::kNumber, "'1e400' is out of the range of the program's reals (magnitudes from 2.9e-39 to 1.7e38, and 0)"},
+    {"2e38", Q::kResistance, "'2e38' is out of the range of the program's reals (magnitudes from 2.9e-39 to 1.7e38, and 0)"},
+    {"1e-40", Q::kCapacitance, "'1e-40' is out of the range of the program's reals (magnitudes from 2.9e-39 to 1.7e38, and 0)"},
+    {"1p", Q::kCapacitance, ""},
+    {"k1", Q::kResistance, "'k1' has a prefix but no number before it (such as 0k1 or 100 for a tenth of k)"},
+    {"u5", Q::kCapacitance, "'u5' has a prefix but no number before it (such as 0k1 or 100 for a tenth of k)"},
+    {"0x10", Q::kNumber, "'0x10' is no value"},
+    {"inf", Q::kNumber, "'inf' is no value"},
+    {"4x7", Q::kResistance, "'4x7' is no value"},
+    {"F", Q::kCapacitance, "'F' is no value"},
+};
+
+TEST(ValueNotation, SaysWhyATextIsNoValue) {
+  for (const ProblemCase& c : kProblems) {
+    const ValueReading reading = ReadValue(c.text, c.quantity);
+    if (c.message.empty()) {
+      EXPECT_TRUE(reading.value.has_value()) << c.text;
+      continue;
+    }
+    EXPECT_FALSE(reading.value.has_value()) << c.text;
+    EXPECT_EQ(ValueProblem("X", c.text, c.quantity, reading), c.message) << c.text;
   }
 }
 

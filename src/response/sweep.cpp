@@ -19,6 +19,23 @@ SweepPlan PlanTableSweep(const core::SweepSettings& sweep, double start, double 
   return PlanSweep({start, end, StepFactor(sweep.scaleMultiplier, sweep.valuesPerDecade), nudge});
 }
 
+SweepPlan PlanExactSweep(const core::SweepSettings& sweep, double start, double end, int capacity) {
+  SweepPlan plan;
+  for (int k = 0;; ++k) {
+    const double f = start * std::pow(sweep.scaleMultiplier, k / sweep.valuesPerDecade);
+    if (k > 0 && f > end) return plan;
+    if (!(f >= kLowestFrequency)) {
+      plan.end = SweepEnd::kBelowLowest;
+      return plan;
+    }
+    if (static_cast<int>(plan.points.size()) >= capacity) {
+      plan.end = SweepEnd::kTooManyRows;
+      return plan;
+    }
+    plan.points.push_back({f, f});
+  }
+}
+
 SweepPlan PlanSweep(const SweepRange& range, int capacity) {
   SweepPlan plan;
   double f = range.start;

@@ -63,4 +63,12 @@ SweepPlan PlanSweep(const SweepRange& range, int capacity = core::ResponseTable:
 // limit calls for the scientific form.
 SweepPlan PlanTableSweep(const core::SweepSettings& sweep, double start, double end, bool forFile);
 
+// The same sweep for scripts: the k-th frequency is start * step^(k / per) for the
+// stored scale number and values per decade, each computed on its own instead of
+// from the one before, so that the decades and octaves come out exactly (100, not
+// 100.00000000000001). It ends where that frequency passes the sweep end; never
+// nudged.
+SweepPlan PlanExactSweep(const core::SweepSettings& sweep, double start, double end,
+                         int capacity = core::ResponseTable::kCapacity);
+
 }  // namespace response

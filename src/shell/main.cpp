@@ -7,6 +7,7 @@
 
 #include "cli/command_line.h"
 #include "core/app_state.h"
+#include "platform/files/file_writer.h"
 #include "platform/graphics/terminal_graphics.h"
 #include "platform/printer/cups_printer.h"
 #include "platform/terminal/terminal_console.h"
@@ -39,5 +40,5 @@ int RunInteractive() {
 int main(int argc, char** argv) {
   if (argc <= 1) return RunInteractive();
   const std::vector<std::string> arguments(argv + 1, argv + argc);
-  return cli::RunCommandLine(arguments, std::cout, std::cerr);
+  return cli::RunCommandLine(arguments, std::cout, std::cerr, platform::files::StandardOutputIsTerminal());
 }

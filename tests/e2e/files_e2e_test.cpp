@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -306,6 +307,7 @@ struct KilledSaves {
   int complete = 0;   // the new file, complete
   int damaged = 0;    // anything else under the name, or no file at all
   int leftOver = 0;   // saves after which another name stood beside the file
+  int leftAfterTheNextSave = 0;  // of those, the ones where it stayed after the next save
 };
 
 // The number of rounds, from the environment for a long run, else `fallback`.
@@ -314,9 +316,28 @@ int Rounds(const char* variable, int fallback) {
   return value && *value ? std::atoi(value) : fallback;
 }
 
-// One save over an old file, ended by `sig` a random time after the last key.
-void KillOneSave(int sig, std::chrono::microseconds delay, KilledSaves& outcome) {
-  Session s;
+// The program that holds its save just before the rename, and the file it
+// makes there as a sign.
+e2e::Options Held(const std::string& sign) {
+  e2e::Options options;
+  options.program = ZORVANE_HELD_SAVE_BINARY;
+  options.set["ZORVANE_HOLD_SAVE"] = sign;
+  return options;
+}
+
+bool WaitForFile(const std::string& path) {
+  for (int i = 0; i < 2000 && !support_testing::Exists(path); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return support_testing::Exists(path);
+}
+
+// One save over an old file, ended by `sig` a random time after the last key, or
+// (`held`) held between the naming of the new file and the rename.
+void KillOneSave(int sig, std::chrono::microseconds delay, bool held, KilledSaves& outcome) {
+  support_testing::TempFolder signs(support_testing::TempFolder::Enter::kNo);
+  const std::string sign = signs / "held";
+  Session s(held ? Held(sign) : e2e::Options{});
   const std::string folder = s.workingDirectory();
   ASSERT_TRUE(support_testing::WriteWholeFile(folder + "/d.dta", kOldFile));
   ASSERT_NO_FATAL_FAILURE(e2e::EnterDataSetAtMenu(s, "KILL"));
@@ -325,48 +346,86 @@ void KillOneSave(int sig, std::chrono::microseconds delay, KilledSaves& outcome)
   ASSERT_NO_FATAL_FAILURE(Press(s, "the correct filename? (Y/N)  >", "y"));
   ASSERT_NO_FATAL_FAILURE(Press(s, "Overwrite (Y/N)", "y"));
   ASSERT_NO_FATAL_FAILURE(Press(s, "Change Comments? (Y/N)", "n"));
-  std::this_thread::sleep_for(delay);
+  if (held) {
+    ASSERT_TRUE(WaitForFile(sign)) << s.dump();
+  } else {
+    std::this_thread::sleep_for(delay);
+  }
   s.signal(sig);
   const std::optional<int> code = s.waitForExit();
   ASSERT_TRUE(code == 128 + sig || code == 0) << (code ? *code : -1);
+  if (held) {
+    ASSERT_TRUE(WaitForFile(sign + ".done"));
+  }
   const auto contents = support_testing::FolderContents(folder);
   const auto file = contents.find("d.dta");
   const std::string bytes = file == contents.end() ? "<none>" : file->second;
   outcome.old += bytes == kOldFile ? 1 : 0;
   outcome.complete += bytes == kNewFile ? 1 : 0;
   outcome.damaged += bytes != kOldFile && bytes != kNewFile ? 1 : 0;
-  outcome.leftOver += contents.size() > 1 ? 1 : 0;
+  if (contents.size() == 1) return;
+  ++outcome.leftOver;
+  for (const auto& [name, bytes] : contents) {
+    if (name != "d.dta") std::printf("left beside the file: %s (%zu bytes)\n", name.c_str(), bytes.size());
+  }
+  // The next save into the folder (here the command line's) removes what the
+  // killed one left.
+  const e2e::PlainRun next = e2e::RunWithoutTerminal(
+      {}, e2e::kDefaultTimeout,
+      {"stage", "bjt", "Vcc=12", "Rb1=10k", "Rb2=47k", "Rs=600", "Reb=1k", "Rem=100", "Rc=4k7", "RL=10k",
+       "Beta=100", "Vbe=0.7", "C1=1u", "C2=1u", "CL=1n", "--save", folder + "/next.dta"});
+  ASSERT_EQ(next.exitCode, 0) << next.err;
+  outcome.leftAfterTheNextSave += support_testing::FolderContents(folder).size() == 2 ? 0 : 1;
 }
 
 KilledSaves KillSaves(int sig, int rounds) {
   // From the key to well after the rename: the moments of the save itself lie
   // in between (the flush to the disk takes the longest).
   std::mt19937 random(std::random_device{}());
-  std::uniform_int_distribution<int> microseconds(0, 3000);
+  std::uniform_int_distribution<int> microseconds(0, 5000);
   KilledSaves outcome;
   for (int i = 0; i < rounds; ++i) {
-    KillOneSave(sig, std::chrono::microseconds(microseconds(random)), outcome);
+    KillOneSave(sig, std::chrono::microseconds(microseconds(random)), false, outcome);
     if (testing::Test::HasFatalFailure()) break;
   }
-  std::printf("SIG%s during %d saves: old file %d, new file %d, damaged %d, left a file beside it %d\n",
-              sigabbrev_np(sig), rounds, outcome.old, outcome.complete, outcome.damaged,
-              outcome.leftOver);
+  std::printf("SIG%s during %d saves: old file %d, new file %d, damaged %d, left a file beside it %d, "
+              "left after the next save %d\n",
+              sigabbrev_np(sig), rounds, outcome.old, outcome.complete, outcome.damaged, outcome.leftOver,
+              outcome.leftAfterTheNextSave);
   return outcome;
 }
 
 // Whenever the program is killed, the file of the name is the old one or the new
-// one, never a mixture; SIGKILL may leave the new file under its hidden name if it
-// strikes between the naming and the rename, and nothing else.
+// one, never a mixture. SIGKILL leaves the new file under its hidden name only if
+// it strikes between the naming and the rename, two system calls apart: at most
+// once in 500 kills. The next save removes it.
 TEST(FilesE2e, ASaveKilledAtAnyMomentLeavesTheOldFileOrTheNew) {
-  const KilledSaves outcome = KillSaves(SIGKILL, Rounds("ZORVANE_SAVE_KILLS", 20));
+  const int rounds = Rounds("ZORVANE_SAVE_KILLS", 20);
+  const KilledSaves outcome = KillSaves(SIGKILL, rounds);
   EXPECT_EQ(outcome.damaged, 0);
+  EXPECT_LE(outcome.leftOver, std::max(1, rounds / 500));
+  EXPECT_EQ(outcome.leftAfterTheNextSave, 0);
+}
+
+// Killed between the naming of the new file and its rename, the save is completed
+// all the same: the two calls are made apart from the program.
+TEST(FilesE2e, ASaveKilledBetweenNamingAndRenameIsCompleted) {
+  KilledSaves outcome;
+  ASSERT_NO_FATAL_FAILURE(KillOneSave(SIGKILL, {}, true, outcome));
+  EXPECT_EQ(outcome.complete, 1);
+  EXPECT_EQ(outcome.leftOver, 0);
 }
 
 // A signal the program can catch never leaves anything beside the file: its
-// handler removes the new file wherever the save stood.
+// handler removes the new file wherever the save stood; first at the last moment
+// before the rename, then at random moments.
 class SaveEndedBy : public testing::TestWithParam<int> {};
 
 TEST_P(SaveEndedBy, ASignalThatIsCaughtLeavesNoOtherFile) {
+  KilledSaves held;
+  ASSERT_NO_FATAL_FAILURE(KillOneSave(GetParam(), {}, true, held));
+  EXPECT_EQ(held.old, 1);
+  EXPECT_EQ(held.leftOver, 0);
   const KilledSaves outcome = KillSaves(GetParam(), Rounds("ZORVANE_SAVE_TERMS", 20));
   EXPECT_EQ(outcome.damaged, 0);
   EXPECT_EQ(outcome.leftOver, 0);

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 
 namespace support_testing {
 
@@ -10,11 +11,15 @@ namespace {
 using Call = InjectedFaults::Call;
 constexpr auto kCalls = static_cast<std::size_t>(Call::kCount);
 
+struct Fault {
+  int nth = 0;  // 0: none
+  bool on = false;  // every call from nth on
+  int code = 0;
+};
+
 struct Plan {
   int count[kCalls] = {};
-  int failAt[kCalls] = {};  // 0: never
-  bool failOn[kCalls] = {};  // every call from failAt on
-  int code[kCalls] = {};
+  Fault faults[kCalls][4] = {};
   std::size_t writeLimit = 0;  // 0: none
 };
 Plan plan;
@@ -24,9 +29,13 @@ platform::files::SystemCalls real = platform::files::RealSystemCalls();
 bool Fails(Call call) {
   const auto i = static_cast<std::size_t>(call);
   const int n = ++plan.count[i];
-  const bool fails = plan.failAt[i] != 0 && (n == plan.failAt[i] || (plan.failOn[i] && n > plan.failAt[i]));
-  if (fails) errno = plan.code[i];
-  return fails;
+  for (const Fault& f : plan.faults[i]) {
+    if (f.nth != 0 && (n == f.nth || (f.on && n > f.nth))) {
+      errno = f.code;
+      return true;
+    }
+  }
+  return false;
 }
 
 platform::files::SystemCalls Faulty() {
@@ -65,17 +74,21 @@ InjectedFaults::InjectedFaults() : replaced_(Faulty()) { plan = {}; }
 
 InjectedFaults::~InjectedFaults() { plan = {}; }
 
-void InjectedFaults::failOnce(Call call, int nth, int code) {
-  const auto i = static_cast<std::size_t>(call);
-  plan.failAt[i] = nth;
-  plan.failOn[i] = false;
-  plan.code[i] = code;
+namespace {
+void AddFault(Call call, Fault fault) {
+  for (Fault& f : plan.faults[static_cast<std::size_t>(call)]) {
+    if (f.nth == 0) {
+      f = fault;
+      return;
+    }
+  }
+  std::abort();  // more faults of one kind than a test needs
 }
+}  // namespace
 
-void InjectedFaults::failFrom(Call call, int nth, int code) {
-  failOnce(call, nth, code);
-  plan.failOn[static_cast<std::size_t>(call)] = true;
-}
+void InjectedFaults::failOnce(Call call, int nth, int code) { AddFault(call, {nth, false, code}); }
+
+void InjectedFaults::failFrom(Call call, int nth, int code) { AddFault(call, {nth, true, code}); }
 
 void InjectedFaults::cutWritesTo(std::size_t bytes) { plan.writeLimit = bytes; }
 

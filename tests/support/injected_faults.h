@@ -1,6 +1,6 @@
 // Faults put into the file layer's system calls, as a disk or the system would
 // give them: a call interrupted by a signal (EINTR), an I/O error, a full disk, a
-// write cut short. One at a time; the real calls come back when it goes.
+// write cut short. One plan at a time; the real calls come back when it goes.
 #pragma once
 
 #include <cstddef>
@@ -19,7 +19,7 @@ class InjectedFaults {
   InjectedFaults& operator=(const InjectedFaults&) = delete;
 
   // The `nth` call of the kind (counted from 1) fails with `code` and does
-  // nothing; the others are the real calls.
+  // nothing; the others are the real calls. Up to four faults of each kind.
   void failOnce(Call call, int nth, int code);
   // Every call of the kind from the `nth` on fails with `code`.
   void failFrom(Call call, int nth, int code);

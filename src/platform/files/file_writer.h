@@ -1,8 +1,11 @@
 // Writing a file so that a failure never destroys what was there: the new text
 // goes into a file of its own in the old one's folder, unnamed where the file
-// system allows, is flushed to the disk, gets a hidden name beside the old file
-// only then and is at once renamed over it. A name that denotes a device (a
-// terminal, /dev/null, a pipe) is written in place and never replaced.
+// system allows, and is flushed to the disk; then it takes the target's name
+// straight away where no file had it, or gets a hidden name beside the old file
+// and is at once renamed over it. A name that denotes a device (a terminal,
+// /dev/null, a pipe) or the program's own standard output is written in place and
+// never replaced. Each save first removes the hidden files that killed saves left
+// in its folder.
 #pragma once
 
 #include <sys/types.h>
@@ -14,6 +17,8 @@
 #include "platform/error/system_error.h"
 
 namespace platform::files {
+
+struct Replacement;
 
 class FileWriter {
  public:
@@ -43,10 +48,16 @@ class FileWriter {
  private:
   bool fail(std::string_view what, int code);
   bool openInPlace(const std::string& name);
-  bool openBeside(const std::string& target, mode_t mode, bool keepOwner, uid_t uid, gid_t gid);
+  bool openStandardOutput(const std::string& name);
+  bool openBeside(const std::string& target, mode_t mode, bool keepOwner, uid_t uid, gid_t gid,
+                  bool targetExists);
   bool openUnnamed(const std::string& folder, mode_t mode);
   bool openNamed(mode_t mode);
-  bool giveName();
+  bool linkTo(const std::string& name);
+  Replacement nameAndRename();
+  Replacement nameAndRenameApart();
+  bool replaceOldFile();
+  bool closeFile();
   bool makeHiddenName(const std::function<bool()>& make);
   void nameAnew();
 
@@ -54,6 +65,7 @@ class FileWriter {
   bool inPlace_ = false;
   bool toTerminal_ = false;
   bool unnamed_ = false;    // the new file has no name yet
+  bool targetExists_ = false;  // a file stands under the target's name
   bool tempOnDisk_ = false;  // temp_ names the new file on the disk
   int slot_ = -1;           // where a signal handler finds temp_
   std::string target_;      // the file the new one replaces
@@ -71,5 +83,8 @@ void RemoveUnfinishedFiles();
 // take for C1) replaced by '?', so that a comment from someone else's file is
 // shown and never obeyed.
 std::string ShownOnTerminal(std::string_view text);
+
+// True when the program's standard output is a terminal.
+bool StandardOutputIsTerminal();
 
 }  // namespace platform::files

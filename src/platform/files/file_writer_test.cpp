@@ -3,12 +3,15 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pty.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
+#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -247,22 +250,36 @@ TEST(FileWriter, NothingIsLeftForTheSignalHandlerAfterASave) {
 }
 
 // Faults of the system calls while an old file is replaced: an interrupted call
-// is made again and the file is complete; any other failure gives its one
-// message, leaves the old file as it was and nothing beside it.
+// is made again, a hidden name that is taken is drawn anew, a file system without
+// unnamed files gets a named one, and the file is complete; any other failure
+// gives its one message, leaves the old file as it was and nothing beside it.
 TEST(FileWriter, SystemCallFaultsKeepTheOldFileOrCompleteTheNewOne) {
   struct Case {
     const char* name;
     std::function<void(InjectedFaults&)> inject;
     std::string message;  // empty: the new file is complete
+    std::string contents = "old";
   };
+  const std::string kNew = "the new text\r\n";
   const Case cases[] = {
+      {"interrupted open", [](InjectedFaults& f) { f.failOnce(Call::kOpen, 1, EINTR); }, "", kNew},
+      {"unnamed files refused (EINVAL)", [](InjectedFaults& f) { f.failOnce(Call::kOpen, 1, EINVAL); }, "", kNew},
+      {"unnamed files refused (EOPNOTSUPP)", [](InjectedFaults& f) { f.failOnce(Call::kOpen, 1, EOPNOTSUPP); }, "",
+       kNew},
+      {"the hidden name is taken", [](InjectedFaults& f) { f.failOnce(Call::kLinkat, 1, EEXIST); }, "", kNew},
+      {"the hidden name of a named file is taken",
+       [](InjectedFaults& f) {
+         f.failOnce(Call::kOpen, 1, EOPNOTSUPP);
+         f.failOnce(Call::kOpen, 2, EEXIST);
+       },
+       "", kNew},
       {"interrupted and short writes",
        [](InjectedFaults& f) {
          f.failOnce(Call::kWrite, 1, EINTR);
          f.cutWritesTo(3);
        },
-       ""},
-      {"interrupted flush", [](InjectedFaults& f) { f.failOnce(Call::kFsync, 1, EINTR); }, ""},
+       "", kNew},
+      {"interrupted flush", [](InjectedFaults& f) { f.failOnce(Call::kFsync, 1, EINTR); }, "", kNew},
       {"I/O error on the flush", [](InjectedFaults& f) { f.failOnce(Call::kFsync, 1, EIO); },
        "cannot write: Input/output error"},
       {"disk full after a short write",
@@ -273,12 +290,17 @@ TEST(FileWriter, SystemCallFaultsKeepTheOldFileOrCompleteTheNewOne) {
        "cannot write: No space left on device"},
       {"over the file-size limit", [](InjectedFaults& f) { f.failFrom(Call::kWrite, 1, EFBIG); },
        "cannot write: File too large"},
-      {"I/O error on the close", [](InjectedFaults& f) { f.failOnce(Call::kClose, 1, EIO); },
-       "cannot write: Input/output error"},
+      {"cannot create the file", [](InjectedFaults& f) { f.failOnce(Call::kOpen, 1, EACCES); },
+       "cannot create: Permission denied"},
       {"the new file cannot be named", [](InjectedFaults& f) { f.failOnce(Call::kLinkat, 1, EIO); },
        "cannot create: Input/output error"},
       {"the rename fails", [](InjectedFaults& f) { f.failOnce(Call::kRename, 1, EIO); },
        "cannot replace the old file: Input/output error"},
+      // The close comes after the rename, so that the hidden name stands for as
+      // short a time as can be: the file flushed to the disk is in place, and
+      // what the system says on the close is told all the same.
+      {"I/O error on the close", [](InjectedFaults& f) { f.failOnce(Call::kClose, 1, EIO); },
+       "cannot write: Input/output error", kNew},
   };
   for (const Case& c : cases) {
     support_testing::TempFolder folder;
@@ -286,14 +308,198 @@ TEST(FileWriter, SystemCallFaultsKeepTheOldFileOrCompleteTheNewOne) {
     InjectedFaults faults;
     c.inject(faults);
     FileWriter w;
-    ASSERT_TRUE(w.open("d.dta")) << c.name;
-    w.write("the new ");
-    w.write("text\r\n");
-    EXPECT_EQ(w.commit(), c.message.empty()) << c.name;
-    EXPECT_EQ(w.error().message, c.message) << c.name;
-    EXPECT_EQ(ReadWholeFile("d.dta"), c.message.empty() ? "the new text\r\n" : "old") << c.name;
+    if (!w.open("d.dta")) {
+      EXPECT_EQ(w.error().message, c.message) << c.name;
+    } else {
+      w.write("the new ");
+      w.write("text\r\n");
+      EXPECT_EQ(w.commit(), c.message.empty()) << c.name;
+      EXPECT_EQ(w.error().message, c.message) << c.name;
+    }
+    EXPECT_EQ(ReadWholeFile("d.dta"), c.contents) << c.name;
     EXPECT_EQ(EntriesIn("."), 1) << c.name;
   }
+}
+
+// A name no file has yet: the unnamed file is linked to it straight away, with no
+// hidden name and no rename at all (a rename fails here); a file put there
+// meanwhile by someone else is replaced as an old file is.
+TEST(FileWriter, ANewNameIsGivenStraightToTheUnnamedFile) {
+  struct Case {
+    const char* name;
+    std::function<void(InjectedFaults&)> inject;
+    std::string message;  // empty: the new file is complete
+  };
+  const Case cases[] = {
+      {"straight", [](InjectedFaults& f) { f.failOnce(Call::kRename, 1, EIO); }, ""},
+      {"made meanwhile", [](InjectedFaults& f) { f.failOnce(Call::kLinkat, 1, EEXIST); }, ""},
+      {"cannot be linked", [](InjectedFaults& f) { f.failOnce(Call::kLinkat, 1, EIO); },
+       "cannot create: Input/output error"},
+  };
+  for (const Case& c : cases) {
+    support_testing::TempFolder folder;
+    InjectedFaults faults;
+    c.inject(faults);
+    FileWriter w;
+    ASSERT_TRUE(w.open("n.dta")) << c.name;
+    w.write("new");
+    EXPECT_EQ(w.commit(), c.message.empty()) << c.name;
+    EXPECT_EQ(w.error().message, c.message) << c.name;
+    EXPECT_EQ(OnlyName("."), c.message.empty() ? "n.dta" : "") << c.name;
+  }
+}
+
+// Every name the file system allows can be saved, though the hidden name adds to
+// it: with and without unnamed files, over an old file, in ASCII and in UTF-8.
+TEST(FileWriter, TheLongestNameCanBeSaved) {
+  std::string umlauts;
+  for (int i = 0; i < 127; ++i) umlauts += "\xc3\xa4";
+  for (const std::string& name : {std::string(255, 'x'), umlauts + "x", umlauts}) {
+    for (const bool unnamedFiles : {true, false}) {
+      support_testing::TempFolder folder;
+      ASSERT_TRUE(WriteWholeFile(name, "old"));
+      InjectedFaults faults;
+      if (!unnamedFiles) faults.failOnce(Call::kOpen, 1, EOPNOTSUPP);
+      // The rename may be made in a child process: it tells the name through a
+      // file outside the folder.
+      support_testing::TempFolder names(support_testing::TempFolder::Enter::kNo);
+      static int record;
+      record = ::open((names / "hidden").c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+      ASSERT_GE(record, 0);
+      SystemCalls calls = System();
+      calls.rename = [](const char* from, const char* to) {
+        [[maybe_unused]] const ssize_t n = ::write(record, from, std::strlen(from));
+        return ::rename(from, to);
+      };
+      const ReplacedSystemCalls seen(calls);
+      FileWriter w;
+      ASSERT_TRUE(w.open(name)) << name.size() << " " << w.error().message;
+      w.write("new");
+      ASSERT_TRUE(w.commit()) << name.size() << " " << w.error().message;
+      EXPECT_EQ(ReadWholeFile(name), "new");
+      EXPECT_EQ(OnlyName("."), name);
+      ::close(record);
+      const std::string hidden = ReadWholeFile(names / "hidden");
+      const std::string base = hidden.substr(hidden.rfind('/') + 1);
+      EXPECT_LE(base.size(), 255u);
+      EXPECT_EQ(base.substr(0, 1), ".");
+      // Cut between characters, never inside one.
+      EXPECT_NE(static_cast<unsigned char>(base[base.size() - 12]) & 0xC0, 0xC0) << base;
+    }
+  }
+}
+
+// The program's own standard output named as the file (`--save /dev/stdout >
+// out.txt`, or out.txt by its name): the text goes on after what was written to
+// it before, into the same file, which is never replaced.
+TEST(FileWriter, TheProgramsOwnStandardOutputIsWrittenOnInPlace) {
+  for (const char* name : {"/dev/stdout", "out.txt"}) {
+    support_testing::TempFolder folder;
+    ASSERT_TRUE(WriteWholeFile("out.txt", ""));
+    struct stat before {};
+    ASSERT_EQ(::stat("out.txt", &before), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      const int fd = ::open("out.txt", O_WRONLY);
+      if (fd < 0 || ::dup2(fd, STDOUT_FILENO) < 0 || ::write(STDOUT_FILENO, "report\n", 7) != 7) ::_exit(3);
+      FileWriter w;
+      if (!w.open(name) || !w.inPlace() || !w.write("saved\n") || !w.commit()) ::_exit(1);
+      ::_exit(::write(STDOUT_FILENO, "after\n", 6) == 6 ? 0 : 2);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << name;
+    EXPECT_EQ(ReadWholeFile("out.txt"), "report\nsaved\nafter\n") << name;
+    struct stat after {};
+    ASSERT_EQ(::stat("out.txt", &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino) << name;
+    EXPECT_EQ(EntriesIn("."), 1) << name;
+  }
+}
+
+// True once no process holds a lock on the file any more (a killed writer's
+// child may still be ending).
+bool Unlocked(const std::string& path) {
+  for (int i = 0; i < 1000; ++i) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool free = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    ::close(fd);
+    if (free) return true;
+    ::usleep(1000);
+  }
+  return false;
+}
+
+// A save killed where no handler runs (SIGKILL), with and without unnamed files,
+// left its new file under its hidden name (here the whole program with the child
+// that names and renames); the next save into the same folder removes it, but
+// never the file of a save that is still running.
+TEST(FileWriter, ASaveRemovesTheHiddenFilesOfKilledSavesOnly) {
+  for (const bool unnamedFiles : {true, false}) {
+    support_testing::TempFolder folder;
+    ASSERT_TRUE(WriteWholeFile("d.dta", "old"));
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      InjectedFaults faults;
+      if (!unnamedFiles) faults.failOnce(Call::kOpen, 1, EOPNOTSUPP);
+      SystemCalls calls = System();
+      calls.rename = [](const char*, const char*) {
+        ::kill(::getppid(), SIGKILL);
+        return ::raise(SIGKILL);
+      };
+      const ReplacedSystemCalls killedBeforeRename(calls);
+      FileWriter w;
+      if (w.open("d.dta") && w.write("new")) {
+        if (!unnamedFiles) ::raise(SIGKILL);
+        w.commit();
+      }
+      ::_exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    ASSERT_EQ(EntriesIn("."), 2) << "the killed save's hidden file";
+    std::string orphan;
+    for (const auto& entry : std::filesystem::directory_iterator(".")) {
+      if (entry.path().filename() != "d.dta") orphan = entry.path().filename();
+    }
+    ASSERT_TRUE(Unlocked(orphan)) << orphan;
+
+    InjectedFaults named;
+    named.failOnce(Call::kOpen, 1, EOPNOTSUPP);
+    FileWriter running;
+    ASSERT_TRUE(running.open("r.dta"));
+    running.write("running");
+    FileWriter next;
+    ASSERT_TRUE(next.open("e.dta"));
+    next.write("next");
+    ASSERT_TRUE(next.commit());
+    const std::string left = OnlyName(".");
+    EXPECT_NE(left.find("d.dta"), std::string::npos) << left;
+    EXPECT_NE(left.find(".r.dta.new-"), std::string::npos) << "the running save's file is kept: " << left;
+    EXPECT_EQ(left.find(".d.dta.new-"), std::string::npos) << "the orphan is removed: " << left;
+    ASSERT_TRUE(running.commit()) << running.error().message;
+    EXPECT_EQ(ReadWholeFile("r.dta"), "running");
+    EXPECT_EQ(ReadWholeFile("d.dta"), "old");
+    EXPECT_EQ(EntriesIn("."), 3);
+  }
+}
+
+// Only a name that this program makes is taken for a left file: of 62 names
+// that differ in the last letter, one has the right check letter.
+TEST(FileWriter, AStrangersFileOfASimilarNameStays) {
+  support_testing::TempFolder folder;
+  const std::string letters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  for (const char c : letters) ASSERT_TRUE(WriteWholeFile(std::string(".d.dta.new-abcde") + c, "theirs"));
+  ASSERT_TRUE(WriteWholeFile(".d.dta.new-abcdefg", "theirs"));
+  FileWriter w;
+  ASSERT_TRUE(w.open("d.dta"));
+  w.write("new");
+  ASSERT_TRUE(w.commit());
+  EXPECT_EQ(EntriesIn("."), 1 + 61 + 1);
 }
 
 TEST(ShownOnTerminal, ControlCharactersButCrAndLfBecomeQuestionMarks) {
