@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -232,6 +233,66 @@ TEST(Design, AnUpperPointThatTheLoadCapacitanceForbidsIsMissedHonestly) {
   EXPECT_NE(high->why.find("below 20 kHz"), std::string::npos) << high->why;
   const std::string text = DesignReportText(*circuit_list::FindCircuit("bjt"), d, "zorvane stage bjt ...");
   EXPECT_NE(text.find("missed"), std::string::npos) << text;
+}
+
+}  // namespace
+}  // namespace design
+
+namespace design {
+namespace {
+
+circuits::Evaluation Evaluated(const char* circuit, std::vector<double> values) {
+  return circuit_list::FindCircuit(circuit)->evaluate(values, {});
+}
+
+// The headroom the swing target is checked against, by the definitions:
+//   BJT (the stage of the README: IE = 1.188427 mA, VCE = 5.107122 V, rac = 4.7k ||
+//   10k = 3197.279 Ω): up IE rac = 3.799734 V (cut-off), down rac (VCE - 0.2) /
+//   (rac + Rem) = 3197.279 x 4.907122 / 3297.279 = 4.758298 V (saturation).
+//   Follower (RB1 = RB2 = 10k, Rem = 1k, RL = 1k, BETA = 100, Vcc = 12: RB = 5k,
+//   VB = 6 V, IE = 5.3 / (50 + 1000) = 5.047619 mA, VCE = 6.952381 V, RemL = 500 Ω):
+//   down IE RemL = 2.523810 V (cut-off), up RemL (VCE - 0.2) / (Rc + Rser + RemL) =
+//   6.752381 V (saturation).
+TEST(Headroom, BipolarStagesByTheirDefinitions) {
+  const circuits::Headroom bjt =
+      Evaluated("bjt", {12, 10e3, 47e3, 600, 1e3, 100, 4.7e3, 10e3, 100, 0.7, 1e-6, 1e-6, 1e-9}).headroom;
+  ASSERT_TRUE(bjt.assessed);
+  EXPECT_NEAR(bjt.up, 3.799734, 2e-6);
+  EXPECT_NEAR(bjt.down, 4.758298, 2e-6);
+  EXPECT_EQ(bjt.upLimit, "cut-off");
+  EXPECT_EQ(bjt.downLimit, "saturation");
+  const circuits::Headroom follower =
+      Evaluated("follower", {10e3, 10e3, 1e3, 0, 600, 0, 1e3, 1e-6, 1e-6, 1e-9, 12, 100, 0.7, 0}).headroom;
+  ASSERT_TRUE(follower.assessed);
+  EXPECT_NEAR(follower.down, 2.523810, 2e-6);
+  EXPECT_NEAR(follower.up, 6.752381, 2e-6);
+  EXPECT_EQ(follower.downLimit, "cut-off");
+  EXPECT_EQ(follower.upLimit, "saturation");
+}
+
+// The FET's downward peak ends where the square law leaves saturation along the AC
+// load line: there VDS - d = -Vp sqrt((ID + d / rac) / IDss) (the gate stays below
+// the source); with the gate driven harder than the drain can follow, at the gate
+// reaching the source, d = (IDss - ID) rac.
+TEST(Headroom, TheFetsDownwardPeakEndsWhereItsDefinitionSays) {
+  const double RD = 3e3, RL = 10e3, RS = 910, Vdd = 20, Vp = -4, IDss = 10e-3;
+  const circuits::Evaluation e = Evaluated("fet", {100e6, 1e6, 600, RS, RD, RL, 1e-6, 1e-6, 1e-9, Vdd, Vp, IDss});
+  ASSERT_TRUE(e.headroom.assessed);
+  const double ID = e.bias.point.quantities.at(0).value;
+  const double rac = RD * RL / (RD + RL);
+  const double VDS = Vdd - ID * (RD + RS);
+  EXPECT_NEAR(e.headroom.up, ID * rac, 1e-12);
+  EXPECT_EQ(e.headroom.downLimit, "ohmic");
+  const double d = e.headroom.down;
+  EXPECT_NEAR(VDS - d, -Vp * std::sqrt((ID + d / rac) / IDss), 1e-9);
+  EXPECT_LT(d, (IDss - ID) * rac);
+
+  // A drain far above what the load line needs: the gate reaches the source first.
+  const circuits::Evaluation gate = Evaluated("fet", {100e6, 1e6, 600, RS, 100, 100, 1e-6, 1e-6, 1e-9, 40, Vp, IDss});
+  ASSERT_TRUE(gate.headroom.assessed);
+  const double gateID = gate.bias.point.quantities.at(0).value;
+  EXPECT_EQ(gate.headroom.downLimit, "gate-current");
+  EXPECT_NEAR(gate.headroom.down, (IDss - gateID) * 50, 1e-9);
 }
 
 }  // namespace
