@@ -110,7 +110,7 @@ void ExpectRoundTrip(const std::string& circuit, const std::vector<std::string>&
       << region;
 }
 
-TEST(DesignCommand, RoundTripOfFeasibleSpecificationsThroughTheStageCommand) {
+TEST(DesignCommand, RoundTripOfFeasibleRequestsThroughTheStageCommand) {
   const struct {
     std::string circuit;
     std::vector<std::string> targets;
@@ -129,10 +129,10 @@ TEST(DesignCommand, RoundTripOfFeasibleSpecificationsThroughTheStageCommand) {
   for (const auto& c : cases) ExpectRoundTrip(c.circuit, c.targets, c.series);
 }
 
-// A few hundred random feasible specifications, seeded: every circuit, every
+// A few hundred random feasible requests, seeded: every circuit, every
 // series. The ranges keep each within what its stage can reach (the gain at most
 // 0.6 of the device's limit with its load).
-TEST(DesignCommand, RandomFeasibleSpecificationsRoundTrip) {
+TEST(DesignCommand, RandomFeasibleRequestsRoundTrip) {
   std::mt19937_64 random(20270101);
   const auto uniform = [&](double low, double high) { return std::uniform_real_distribution<double>(low, high)(random); };
   const auto logUniform = [&](double low, double high) { return std::exp(uniform(std::log(low), std::log(high))); };

@@ -15,7 +15,7 @@ namespace {
 using circuits::DesignRequest;
 using circuits::PartRole;
 
-struct Spec {
+struct Asked {
   std::string circuit;
   DesignRequest request;
   Series series = Series::kE24;
@@ -27,8 +27,8 @@ DesignRequest Request(std::initializer_list<std::pair<const std::string, double>
   return r;
 }
 
-Design DesignOf(const Spec& spec) {
-  return DesignStage(*circuit_list::FindCircuit(spec.circuit), spec.request, spec.series);
+Design DesignOf(const Asked& asked) {
+  return DesignStage(*circuit_list::FindCircuit(asked.circuit), asked.request, asked.series);
 }
 
 double IdealOf(const Design& d, const std::string& name) {
@@ -119,9 +119,9 @@ TEST(Design, TheCommonSourceStageWorkedByHand) {
   ExpectSoundDesign(d, "fet by hand");
 }
 
-// Feasible specifications of every circuit, in several series.
-TEST(Design, FeasibleSpecificationsMeetEveryTargetWhenRounded) {
-  const std::vector<Spec> specs = {
+// Feasible requests of every circuit, in several series.
+TEST(Design, FeasibleRequestsMeetEveryTargetWhenRounded) {
+  const std::vector<Asked> requests = {
       {"bjt", Request({{"Vcc", 12}, {"Beta", 100}, {"Rs", 600}, {"RL", 10e3}, {"CL", 1e-9}, {"Avs", -10}})},
       {"bjt", Request({{"Vcc", 12}, {"Beta", 100}, {"Rs", 600}, {"RL", 10e3}, {"CL", 1e-9}, {"Avs", -10}}),
        Series::kE12},
@@ -145,9 +145,9 @@ TEST(Design, FeasibleSpecificationsMeetEveryTargetWhenRounded) {
                          {"Vht", 250}, {"Rk", 1.5e3}, {"f_high", 20e3}}),
        Series::kE192},
   };
-  for (const Spec& spec : specs) {
-    const Design d = DesignOf(spec);
-    ExpectSoundDesign(d, spec.circuit + " in " + std::string(SeriesName(spec.series)));
+  for (const Asked& asked : requests) {
+    const Design d = DesignOf(asked);
+    ExpectSoundDesign(d, asked.circuit + " in " + std::string(SeriesName(asked.series)));
   }
 }
 
@@ -155,7 +155,7 @@ TEST(Design, FeasibleSpecificationsMeetEveryTargetWhenRounded) {
 // reachable value where there is one, and no design.
 TEST(Design, InfeasibleTargetsAreAnsweredInOneSentence) {
   const struct {
-    Spec spec;
+    Asked asked;
     bool usage;
     std::vector<std::string> words;
   } cases[] = {
@@ -187,8 +187,8 @@ TEST(Design, InfeasibleTargetsAreAnsweredInOneSentence) {
        false, {"a gain of -100 needs Rp above any value", "the largest reachable is -94.06"}},
   };
   for (const auto& c : cases) {
-    const Design d = DesignOf(c.spec);
-    SCOPED_TRACE(c.spec.circuit + ": " + d.infeasible);
+    const Design d = DesignOf(c.asked);
+    SCOPED_TRACE(c.asked.circuit + ": " + d.infeasible);
     EXPECT_EQ(d.usage, c.usage);
     EXPECT_TRUE(d.parts.empty()) << "a design beside the sentence";
     EXPECT_EQ(d.infeasible.find('\n'), std::string::npos);

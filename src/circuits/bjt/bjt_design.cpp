@@ -25,13 +25,13 @@ enum Place : std::size_t { kVcc, kRb1, kRb2, kRs, kReb, kRem, kRc, kRL, kBeta, k
 std::string Text(double value, Quantity quantity) { return DesignText(value, quantity); }
 
 // What the procedure works with: the request's values and the defaults.
-struct Spec {
+struct Given {
   double Vcc, Beta, Vbe, Rs, RL, CL, Avs, fLow, IE, VE, Idiv;
 };
 
 // The collector resistor at which the two headroom peaks are equal:
 // IE rac = rac (VCE - VCEsat) / (rac + Rem), that is IE (rac + Rem) = VCE - VCEsat.
-double SymmetricRc(const Spec& s, double Rem) {
+double SymmetricRc(const Given& s, double Rem) {
   const double RE = s.VE / s.IE;
   const auto f = [&](double Rc) {
     const double rac = Rc * s.RL / (Rc + s.RL);
@@ -47,12 +47,12 @@ struct Stage {
 };
 
 // |Avs| by the stage's formulas for these resistors.
-double GainSize(const Spec& s, const Stage& st) {
+double GainSize(const Given& s, const Stage& st) {
   BjtInputs in{s.Vcc, st.Rb1, st.Rb2, s.Rs, s.VE / s.IE - st.Rem, st.Rem, st.Rc, s.RL, s.Beta, s.Vbe, 1, 1, 1};
   return std::fabs(CalculateBjt(in).Avs);
 }
 
-Stage StageAt(const Spec& s, double Rem, double Rb1, double Rb2) { return {Rb1, Rb2, Rem, SymmetricRc(s, Rem)}; }
+Stage StageAt(const Given& s, double Rem, double Rb1, double Rb2) { return {Rb1, Rb2, Rem, SymmetricRc(s, Rem)}; }
 
 DesignPlan PlanAtCurrent(const DesignRequest& r) {
   DesignPlan plan = EmptyPlan(13);
@@ -61,7 +61,7 @@ DesignPlan PlanAtCurrent(const DesignRequest& r) {
     plan.usage = true;
     return plan;
   };
-  Spec s{};
+  Given s{};
   s.Vcc = r.at("Vcc");
   s.Beta = r.at("Beta");
   s.Vbe = r.has("Vbe") ? r.at("Vbe") : 0.7;
