@@ -26,7 +26,7 @@ std::string DesignReportText(const circuits::Circuit& circuit, const Design& d, 
   std::string text = std::string(circuit.title) + " (" + std::string(circuit.name) + "): designed with " +
                      std::string(SeriesName(d.series)) + " resistors and " + std::string(SeriesName(d.capacitorSeries)) +
                      " coupling capacitors\n\n";
-  text += Padded("Targets", 12) + Padded("target", 14) + Padded("ideal", 14) + Padded("design", 14) + "\n";
+  text += Padded("Targets", 12) + Padded("target", 14) + Padded("ideal", 14) + "design\n";
   for (const GoalCheck& g : d.goals) {
     text += "  " + Padded(g.name, 10) + Padded(DesignText(g.target, g.quantity), 14) +
             Padded(DesignText(g.ideal, g.quantity), 14) + Padded(DesignText(g.achieved, g.quantity), 14) +
