@@ -22,6 +22,8 @@ test_packages=(
   xvfb xterm imagemagick fonts-dejavu-core  # screenshots of the graphs in a real terminal
   ngspice                     # the outside simulator the exact stage network is checked against
   man-db groff-base           # the manual page shown without warnings (also installed), --help checked against it
+  lintian                     # the Debian package checked by Debian's own checker
+  ccache                      # compilations already made taken from its cache
   gnuplot-nox                 # the command line's benchmark: gnuplot drawing the same table to a PNG
   mlterm kitty                # the same in a second sixel terminal and a kitty terminal
 )

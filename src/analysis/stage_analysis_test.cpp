@@ -106,7 +106,8 @@ Inputs With(const Inputs& example, double Inputs::*field, double value) {
 // Hand figures: with Rb1 = 2 k the base sits at 12 x 2/49 = 0.4898 V, below Vbe, and
 // IE = (0.4898 - 0.7) / (1918.4 / 100 + 1100) = -0.18782 mA; Rc = 22 k takes
 // 1.188 mA x 23.1 k = 27.45 V, more than the supply. The follower's base with
-// RB2 = 2.2 k sits at 12 x 2.2 / 49.2 = 0.5366 V, below VBE.
+// RB2 = 2.2 k sits at 12 x 2.2 / 49.2 = 0.5366 V, below VBE. Rc = 8.87 k leaves
+// 12 - 1.188427 mA x 9.97 k = 0.1514 V, just inside the 0.2 V saturation line.
 TEST(StageAnalysis, BipolarStagesOutsideTheActiveRegionWarn) {
   const BiasCase cases[] = {
       {"BJT with its base below Vbe",
@@ -117,6 +118,11 @@ TEST(StageAnalysis, BipolarStagesOutsideTheActiveRegionWarn) {
       {"BJT with a large collector resistor",
        Bjt(With(kBjtExample, &circuits::bjt::BjtInputs::Rc, 22000)),
        {{"IE", 0.001188427, 5e-10, "A"}, {"VCE", -15.452664, 2e-5, "V"}},
+       "saturated",
+       {"bjt-saturated"}},
+      {"BJT with VCE between 0.1 V and 0.2 V",
+       Bjt(With(kBjtExample, &circuits::bjt::BjtInputs::Rc, 8870)),
+       {{"IE", 0.001188427, 5e-10, "A"}, {"VCE", 0.1513828, 5e-6, "V"}},
        "saturated",
        {"bjt-saturated"}},
       {"follower with its base below VBE",

@@ -23,6 +23,14 @@ struct Term::Node {
 
 namespace {
 
+// a followed by b, appended: a literal + a string draws a false -Wrestrict from
+// GCC 12 at -O3.
+std::string Joined(std::string_view a, std::string_view b) {
+  std::string text(a);
+  text += b;
+  return text;
+}
+
 using Op = Term::Node::Op;
 using NodePointer = std::shared_ptr<const Term::Node>;
 
@@ -65,7 +73,7 @@ Piece Write(const Term::Node& n, Writing w) {
     case Op::kConstant:
       return {formula ? n.name : n.substituted, kProduct};
     case Op::kNegate:
-      return {"-" + Negated(Write(*n.left, w)), kNegation};
+      return {Joined("-", Negated(Write(*n.left, w))), kNegation};
     case Op::kAdd:
       // a + (-b) is a - b to the last bit.
       if (n.right->op == Op::kNegate) {
@@ -85,7 +93,7 @@ Piece Write(const Term::Node& n, Writing w) {
       return {LeftOfProduct(x) + " * " + RightOfProduct(x), kProduct};
     }
     case Op::kSqrt:
-      return {"sqrt(" + Write(*n.left, w).text + ")", kAtom};
+      return {Joined("sqrt(", Write(*n.left, w).text) + ")", kAtom};
     case Op::kParallel:
       if (formula) return {Single(Write(*n.left, w)) + " || " + Single(Write(*n.right, w)), kParallel};
       return Write(*n.computed, w);
@@ -130,8 +138,8 @@ std::string SubstitutedNumber(double value, Writing w) {
   std::string text;
   if (d.exponent < -4 || d.exponent >= widest) {
     text = d.digits.substr(0, 1);
-    if (n > 1) text += "." + d.digits.substr(1);
-    text += "e" + std::to_string(d.exponent);
+    if (n > 1) text += Joined(".", d.digits.substr(1));
+    text += Joined("e", std::to_string(d.exponent));
   } else if (d.exponent < 0) {
     text = "0." + std::string(static_cast<std::size_t>(-d.exponent - 1), '0') + d.digits;
   } else if (n <= d.exponent + 1) {

@@ -141,7 +141,8 @@ std::string StageReportText(const Stage& stage, std::string_view title) {
   text += Row("F_high", EngineeringText(ds.F_high, Quantity::kFrequency));
   text += Row("Avs", EngineeringText(ds.Avs, Quantity::kNumber) + " (" +
                          EngineeringText(GainDb(ds.Avs), Quantity::kNumber) + " dB)");
-  text += "\n" + Figures("Intermediates", stage.intermediates);
+  text += '\n';  // apart from the figures: "\n" + a string draws a false -Wrestrict from GCC 12 at -O3
+  text += Figures("Intermediates", stage.intermediates);
   text += "\nBias point: " + a.bias.region + "\n";
   for (const circuits::BiasQuantity& q : a.bias.quantities) {
     text += Row(q.name, EngineeringText(q.value, QuantityOfUnit(q.unit)));
@@ -160,7 +161,10 @@ std::string StageReportText(const Stage& stage, std::string_view title) {
   text += "\nWarnings\n";
   if (a.warnings.empty()) text += "  none\n";
   for (const circuits::Warning& w : a.warnings) text += "  " + w.text + " [" + w.id + "]\n";
-  if (!stage.working.empty()) text += "\n" + WorkingText(stage.working);
+  if (!stage.working.empty()) {
+    text += '\n';  // apart: "\n" + a string draws a false -Wrestrict from GCC 12 at -O3
+    text += WorkingText(stage.working);
+  }
   return text;
 }
 

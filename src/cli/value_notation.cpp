@@ -178,7 +178,10 @@ ValueReading ReadNumber(std::string_view rest, Quantity quantity) {
     number += afterMultiplier;
   }
   number += exponent;
-  if (multiplier && *multiplier != 0) number += "E" + std::to_string(*multiplier);
+  if (multiplier && *multiplier != 0) {
+    number += 'E';  // appended apart: "E" + a string draws a false -Wrestrict from GCC 12 at -O3
+    number += std::to_string(*multiplier);
+  }
   const std::optional<double> value = core::ParseNumber(number);
   const bool someDigit = (std::string(whole) + std::string(fraction) + std::string(afterMultiplier))
                              .find_first_not_of('0') != std::string::npos;
@@ -210,7 +213,10 @@ std::optional<double> ParseValue(std::string_view text, Quantity quantity) { ret
 
 std::string ValueProblem(std::string_view name, std::string_view text, Quantity quantity,
                          const ValueReading& reading) {
-  const std::string quoted = "'" + Echoed(text) + "'";
+  // Appended: "'" + a string draws a false -Wrestrict from GCC 12 at -O3.
+  std::string quoted = "'";
+  quoted += Echoed(text);
+  quoted += '\'';
   switch (reading.kind) {
     case ValueReading::kOtherUnit:
       return quoted + " has the unit of " + std::string(QuantityName(reading.unitOf)) + " (" +

@@ -119,6 +119,14 @@ struct SaveFault {
   void (*prepare)(FaultSetting&) = nullptr;
 };
 
+// The line a save into /proc shows: there the file system itself says there is
+// no such file, but only to a user who may write into its folder (an
+// administrator); anyone else is refused before it is asked.
+const char* ProcRefusal() {
+  return ::access("/proc", W_OK) == 0 ? "   **** FILE NOT WRITTEN: cannot create: No such file or directory ****"
+                                      : "   **** FILE NOT WRITTEN: cannot create: Permission denied ****";
+}
+
 // An old data-set file "d.dta", and faults of the system calls while it is replaced.
 void OldFileAnd(FaultSetting& setting, Call call, int code) {
   ASSERT_TRUE(WriteWholeFile("d.dta", "the data set saved before\r\n"));
@@ -172,8 +180,7 @@ INSTANTIATE_TEST_SUITE_P(
         SaveFault{"NameIsAFolder", "folder", "   **** FILE NOT WRITTEN: cannot open: Is a directory ****"},
         SaveFault{"MissingFolder", "nofolder/x",
                   "   **** FILE NOT WRITTEN: cannot create: No such file or directory ****"},
-        SaveFault{"PlaceThatTakesNoFiles", "/proc/zorvane",
-                  "   **** FILE NOT WRITTEN: cannot create: No such file or directory ****"},
+        SaveFault{"PlaceThatTakesNoFiles", "/proc/zorvane", ProcRefusal()},
         // Written in place like a device; with nobody to read it the save must not hang.
         SaveFault{"PipeNobodyReads", "fifo", "   **** FILE NOT WRITTEN: cannot open: No such device or address ****",
                   true},
@@ -247,7 +254,11 @@ TEST_F(FileFaults, LoadingAFolderIsAFileNotFound) {
 TEST_F(FileFaults, AFileDeletedBetweenTheProbeAndTheReadChangesNothing) {
   ASSERT_TRUE(WriteWholeFile("gone.dta", DataSetFileText(kBjt)));
   const int watch = ::fanotify_init(FAN_CLASS_CONTENT | FAN_CLOEXEC, O_RDONLY);
-  if (watch < 0) GTEST_SKIP() << "no permission events here: " << std::strerror(errno);
+  if (watch < 0) {
+    const int code = errno;
+    GTEST_SKIP() << "no permission events here: " << std::strerror(code)
+                 << (code == EPERM ? " (watching openings needs root: CAP_SYS_ADMIN)" : "");
+  }
   ASSERT_EQ(::fanotify_mark(watch, FAN_MARK_ADD, FAN_OPEN_PERM, AT_FDCWD, "gone.dta"), 0) << std::strerror(errno);
   const std::string path = folder / "gone.dta";
   std::thread deleter([&] {

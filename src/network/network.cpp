@@ -98,6 +98,14 @@ std::string Number(double value) {
   return text;
 }
 
+// The zero-volt source that stands for a shorted element is named after it.
+// Appended rather than "V" + name: GCC 12 at -O3 warns falsely (-Wrestrict) about
+// the overlapping copy that operator+ on a literal inlines to.
+std::string SourceName(std::string_view element) {
+  std::string name = "V";
+  name += element;
+  return name;
+}
 }  // namespace
 
 Builder::Builder() { network_.nodeNames.emplace_back("0"); }
@@ -109,7 +117,7 @@ int Builder::node(std::string_view name) {
 
 void Builder::resistor(std::string_view name, int a, int b, double ohms) {
   if (ohms == 0) {
-    element({ElementKind::kVoltageSource, "V" + std::string(name), a, b, 0});
+    element({ElementKind::kVoltageSource, SourceName(name), a, b, 0});
   } else {
     element({ElementKind::kResistor, std::string(name), a, b, ohms});
   }
@@ -121,7 +129,7 @@ void Builder::capacitor(std::string_view name, int a, int b, double farads, Capa
       element({ElementKind::kCapacitor, std::string(name), a, b, farads});
       break;
     case CapacitorState::kShorted:
-      element({ElementKind::kVoltageSource, "V" + std::string(name), a, b, 0});
+      element({ElementKind::kVoltageSource, SourceName(name), a, b, 0});
       break;
     case CapacitorState::kOpen:
       break;

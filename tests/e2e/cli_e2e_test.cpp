@@ -143,6 +143,8 @@ TEST(CliE2e, BadCommandLinesGiveTheirCodeAndOneLine) {
       {Command("plot", bjt, {"-o", "graph.gif"}), 2, "zorvane: -o: 'graph.gif' ends neither in .png nor in .svg\n"},
       {Command("plot", bjt, {"--size", "0x10"}), 2,
        "zorvane: --size: '0x10' is no size (WxH, such as 1280x960, each 1 to 16384)\n"},
+      {Command("plot", bjt, {"--size", "640x16385"}), 2,
+       "zorvane: --size: '640x16385' is no size (WxH, such as 1280x960, each 1 to 16384)\n"},
       {Command("stage", bjt, {"--save", folder / "missing/x.dta"}), 1,
        "zorvane: " + folder / "missing/x.dta" + ": cannot create: No such file or directory\n"},
   };
@@ -266,7 +268,7 @@ TEST(CliE2e, TableFileWritesTheBytesOfTheInteractiveTable) {
     ASSERT_NO_FATAL_FAILURE(Answer(s, "upper the frequency limit  >", "20480\r"));
     ASSERT_NO_FATAL_FAILURE(Answer(s, "FILENAME?       >", "tab\r"));
     ASSERT_NO_FATAL_FAILURE(Answer(s, "Is tab.dta the correct filename? (Y/N)  >", "y"));
-    ASSERT_TRUE(s.waitForText(25, "****   Press a Key to return to menu  ****")) << s.dump();
+    ASSERT_TRUE(s.waitForText(s.rows(), "****   Press a Key to return to menu  ****")) << s.dump();
     s.send(" ");
     ASSERT_TRUE(s.waitForText(10, "Your Choice? >")) << s.dump();
     const std::string interactive = ReadWholeFile(s.workingDirectory() + "/tab.dta");
@@ -300,6 +302,11 @@ TEST(CliE2e, PlotWritesAPngAndAnSvgOfTheAskedSize) {
   const std::string text = ReadWholeFile(folder / "phase.svg");
   EXPECT_NE(text.find("width=\"640\" height=\"480\""), std::string::npos);
   EXPECT_NE(text.find("  PHASE RESPONSE</text>"), std::string::npos);
+
+  // The largest size there is, each side 16384.
+  const PlainRun largest = Zorvane(Command("plot", Stages()[3], {"-o", folder / "large.svg", "--size", "16384x16384"}));
+  EXPECT_EQ(largest.exitCode, 0) << largest.err;
+  EXPECT_NE(ReadWholeFile(folder / "large.svg").find("width=\"16384\" height=\"16384\""), std::string::npos);
 }
 
 TEST(CliE2e, PlotOnTheTerminalShowsTheGraphUntilAKey) {

@@ -45,7 +45,7 @@ void ExpectTerminalGivenBack(const Session& s) {
 
 std::vector<std::string> Rows(const Session& s, int columns = 80) {
   std::vector<std::string> rows;
-  for (int r = 1; r <= 25; ++r) rows.push_back(s.text(1, r, columns));
+  for (int r = 1; r <= e2e::DefaultRows(); ++r) rows.push_back(s.text(1, r, columns));
   return rows;
 }
 
@@ -179,7 +179,7 @@ TEST_P(ResizeOn, TooSmallAndBackDrawsTheSameScreenAgain) {
   const std::vector<std::string> before = Rows(s);
   s.resize(70, 24);
   ASSERT_TRUE(s.waitForText("The terminal is too small.")) << s.dump();
-  s.resize(80, 25);
+  s.resize(80, e2e::DefaultRows());
   ASSERT_TRUE(s.waitForTextGone("The terminal is too small.")) << s.dump();
   ASSERT_TRUE(s.waitFor([&] { return Rows(s) == before; })) << s.dump();
 }
@@ -221,7 +221,7 @@ TEST(FaultsE2e, TypingGoesOnAfterTheTerminalWasTooSmallForAWhile) {
   if (HasFatalFailure()) return;
   s.resize(40, 10);
   ASSERT_TRUE(s.waitForText("The terminal is too small.")) << s.dump();
-  s.resize(80, 25);
+  s.resize(80, e2e::DefaultRows());
   ASSERT_TRUE(s.waitForText("(F_low1)?  >12")) << s.dump();
   s.send("5\r");
   ASSERT_TRUE(s.waitForText("(F_low2)?  >")) << s.dump();
@@ -262,7 +262,7 @@ TEST(FaultsE2e, ATerminalClosedWhileTheProgramWaitsToWriteEndsItWithoutSpinning)
     while (CurrentSystemCall(s.pid()) != kWrite && std::chrono::steady_clock::now() < deadline) {
       for (int i = 0; i < 10; ++i) {
         s.resize(70, 20);
-        s.resize(80, 25);
+        s.resize(80, e2e::DefaultRows());
       }
       ::usleep(20000);
     }

@@ -83,7 +83,7 @@ constexpr std::string_view kTableFile =
     "         10000000.00 Hz           -13.98 dB             90.57 degrees\r\n";
 
 bool Shows(const Session& s, std::string_view text) {
-  for (int row = 1; row <= 25; ++row) {
+  for (int row = 1; row <= s.rows(); ++row) {
     if (s.rowText(row).find(text) != std::string::npos) return true;
   }
   return false;
@@ -137,7 +137,7 @@ TEST(FilesE2e, SaveTableToFileAndLoadGiveTheFilesByteForByte) {
       Press(s, "   Press [Y] to change limits or any other key to use default limits", "n"));
   ASSERT_NO_FATAL_FAILURE(Answer(s, "FILENAME?       >", "tab"));
   ASSERT_NO_FATAL_FAILURE(Press(s, "Is tab.dta the correct filename? (Y/N)  >", "y"));
-  ASSERT_TRUE(s.waitForText(25, "****   Press a Key to return to menu  ****")) << s.dump();
+  ASSERT_TRUE(s.waitForText(s.rows(), "****   Press a Key to return to menu  ****")) << s.dump();
   EXPECT_EQ(s.text(1, 4, 62), "               10.00 Hz             2.97 dB            309.28\u00b0")
       << s.dump();
   EXPECT_EQ(s.text(1, 22, 62),
@@ -186,7 +186,7 @@ TEST(FilesE2e, PrintingSendsTheTableBlockThroughTheSpooler) {
   ASSERT_NO_FATAL_FAILURE(
       Press(s, "   Press [Y] to change limits or any other key to use default limits", "n"));
   ASSERT_NO_FATAL_FAILURE(Press(s, "   Continue (Y/N)?", "y"));
-  ASSERT_TRUE(s.waitForText(25, "****   Press a Key to return to menu  ****")) << s.dump();
+  ASSERT_TRUE(s.waitForText(s.rows(), "****   Press a Key to return to menu  ****")) << s.dump();
   EXPECT_FALSE(Shows(s, "NOT PRINTED")) << s.dump();
   EXPECT_FALSE(Shows(s, "NOT AVAILABLE")) << s.dump();
   const std::string_view block = TableBlock();
@@ -206,7 +206,7 @@ TEST(FilesE2e, WithoutAPrinterTheTableIsShownOnTheScreen) {
   ASSERT_NO_FATAL_FAILURE(
       Press(s, "   Press [Y] to change limits or any other key to use default limits", "n"));
   ASSERT_NO_FATAL_FAILURE(Press(s, "   Continue (Y/N)?", "y"));
-  ASSERT_TRUE(s.waitForText(25, "****   Press a Key to return to menu  ****")) << s.dump();
+  ASSERT_TRUE(s.waitForText(s.rows(), "****   Press a Key to return to menu  ****")) << s.dump();
   EXPECT_TRUE(s.waitForText(1, "   **** THE PRINTER IS NOT AVAILABLE ****")) << s.dump();
   EXPECT_TRUE(s.waitForText(2, "   The table is shown on the screen only")) << s.dump();
   EXPECT_TRUE(s.waitForText(23, "         10000000.00 Hz           -13.98 dB             90.57"))

@@ -17,12 +17,12 @@ void EnterDataSet(Session& s) { e2e::EnterDataSetAtMenu(s, "GRAPH TEST"); }
 
 std::vector<std::string> Rows(const Session& s) {
   std::vector<std::string> rows;
-  for (int r = 1; r <= 25; ++r) rows.push_back(s.rowText(r));
+  for (int r = 1; r <= s.rows(); ++r) rows.push_back(s.rowText(r));
   return rows;
 }
 
 bool ShowsBraille(const Session& s) {
-  for (int r = 1; r <= 25; ++r)
+  for (int r = 1; r <= s.rows(); ++r)
     if (s.rowText(r).find("\xe2\xa0") != std::string::npos ||
         s.rowText(r).find("\xe2\xa1") != std::string::npos ||
         s.rowText(r).find("\xe2\xa2") != std::string::npos ||
@@ -73,7 +73,7 @@ TEST(GraphsE2e, TableMenuRangeDialogGraphAndTheTextScreenBack) {
   ASSERT_TRUE(s.waitForTextGone("PHASE RESPONSE")) << s.dump();
   // Below the menu window the rows are those of the dialog, as the graph found them.
   const std::vector<std::string> after = Rows(s);
-  for (int r = 11; r <= 25; ++r) EXPECT_EQ(after[r - 1], dialog[r - 1]) << "row " << r;
+  for (int r = 11; r <= s.rows(); ++r) EXPECT_EQ(after[r - 1], dialog[r - 1]) << "row " << r;
   EXPECT_EQ(after[2], before[2]);
 
   ASSERT_NO_FATAL_FAILURE(e2e::QuitGraphModule(s));
@@ -99,7 +99,7 @@ TEST(GraphsE2e, AResizeWhileTheGraphIsShownDrawsItAgainAtTheNewSize) {
   // Too small while the graph is up: the message; large enough again: the graph.
   s.resize(60, 20);
   EXPECT_TRUE(s.waitForText("The terminal is too small.")) << s.dump();
-  s.resize(80, 25);
+  s.resize(80, e2e::DefaultRows());
   EXPECT_TRUE(s.waitForText("FREQUENCY RESPONSE")) << s.dump();
   EXPECT_TRUE(s.waitForText("Gain in dB")) << s.dump();
 

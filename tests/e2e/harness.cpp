@@ -115,6 +115,11 @@ char ProcessState(pid_t pid) {
 
 const char* ProgramPath() { return ZORVANE_BINARY; }
 
+int DefaultRows() {
+  const char* rows = std::getenv("ZORVANE_E2E_ROWS");
+  return rows && *rows ? std::atoi(rows) : 25;
+}
+
 Session::Session(Options options) : terminal_(options.columns, options.rows) { start(options); }
 
 Session::~Session() {

@@ -1,5 +1,6 @@
 // The end-to-end harness: the real zorvane program in a pseudo-terminal of
-// 80 x 25, its output shown by an in-memory terminal (libvterm), driven by keys.
+// 80 x 25 (80 x 24 when ZORVANE_E2E_ROWS=24: the whole suite runs at both sizes),
+// its output shown by an in-memory terminal (libvterm), driven by keys.
 //
 // Use it from a file named `<topic>_e2e_test.cpp` in this folder (the build picks
 // such files up by itself):
@@ -76,9 +77,13 @@ inline constexpr std::string_view kF5 = "\x1b[15~";
 inline constexpr std::string_view kF10 = "\x1b[21~";
 }  // namespace key
 
+// The rows of the terminal a session starts in unless it asks for others: 25, or
+// the number in ZORVANE_E2E_ROWS.
+int DefaultRows();
+
 struct Options {
   int columns = 80;
-  int rows = 25;
+  int rows = DefaultRows();
   // The program's working directory; empty: a fresh temporary directory, removed
   // afterwards (see Session::workingDirectory()).
   std::string workingDirectory;
@@ -125,7 +130,11 @@ class Session {
   // Writes these bytes as one write, whatever they are.
   void sendRaw(std::string_view bytes);
 
-  // Waits until `text` stands on the screen (anywhere, or on `row`, 1-25);
+  // The terminal's size now.
+  int columns() const { return terminal_.columns(); }
+  int rows() const { return terminal_.rows(); }
+
+  // Waits until `text` stands on the screen (anywhere, or on `row`, 1-rows());
   // false when the timeout passed or the program ended first.
   bool waitForText(std::string_view text, Timeout timeout = kDefaultTimeout);
   bool waitForText(int row, std::string_view text, Timeout timeout = kDefaultTimeout);

@@ -1,8 +1,11 @@
 // The renderer's bytes shown by a real terminal emulator must give back the
 // screen model: every character and both colours of all 2000 cells, for random
-// screens and for random changes from one screen to the next.
+// screens and for random changes from one screen to the next. A terminal of 24
+// rows shows the rows but the last, whose text shows in row 24 where that row
+// has none.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 #include "e2e/virtual_terminal.h"
@@ -44,16 +47,36 @@ Screen RandomScreen(std::mt19937& random, const Screen* from, int changes) {
     s.setBackground(bg(random));
     SetCell(s, c, r, static_cast<std::uint8_t>(ch(random)));
   }
+  // The status line's two rows, now and then one of them blank or both, so that
+  // a terminal of 24 rows shows each of its two ways.
+  const int blanks = std::uniform_int_distribution<int>(0, 5)(random);
+  for (int r = 24; r <= 25; ++r) {
+    if ((blanks == 1 && r == 24) || (blanks == 2 && r == 25) || blanks == 3) {
+      s.setWindow(1, r, 80, r);
+      s.clearWindow();
+    }
+  }
   s.setWindow(1, 1, 80, 25);
   s.gotoXY(col(random), row(random));
   return s;
 }
 
+bool BlankText(const Screen& s, int row) {
+  for (int c = 1; c <= Screen::kColumns; ++c) {
+    if (s.cell(c, row).ch != ' ' && s.cell(c, row).ch != 0) return false;
+  }
+  return true;
+}
+
 void ExpectSameScreen(const e2e::VirtualTerminal& vt, const Screen& model, bool bright16, int frame) {
   int wrong = 0;
-  for (int r = 1; r <= Screen::kRows; ++r) {
+  const int rows = vt.rows();
+  for (int r = 1; r <= rows; ++r) {
+    // On 24 rows, the last one shows the screen's row 25 where only that row of the
+    // two holds text.
+    const bool fromBelow = rows == 24 && r == 24 && BlankText(model, 24) && !BlankText(model, 25);
     for (int c = 1; c <= Screen::kColumns; ++c) {
-      const platform::console::Cell& want = model.cell(c, r);
+      const platform::console::Cell& want = model.cell(c, fromBelow ? 25 : r);
       const e2e::ScreenCell got = vt.cell(c, r);
       std::string wantText;
       platform::console::AppendUtf8(wantText, platform::console::Cp437ToUnicode(want.ch));
@@ -67,13 +90,13 @@ void ExpectSameScreen(const e2e::VirtualTerminal& vt, const Screen& model, bool 
     }
   }
   EXPECT_EQ(vt.cursorColumn(), model.cursorColumn()) << "frame " << frame;
-  EXPECT_EQ(vt.cursorRow(), model.cursorRow()) << "frame " << frame;
+  EXPECT_EQ(vt.cursorRow(), std::min(model.cursorRow(), rows)) << "frame " << frame;
 }
 
-void RoundTrip(platform::console::ColourDepth depth) {
+void RoundTrip(platform::console::ColourDepth depth, int rows = Screen::kRows) {
   std::mt19937 random(20261222);
   const platform::console::TerminalCapabilities caps{true, depth};
-  e2e::VirtualTerminal vt(80, 25);
+  e2e::VirtualTerminal vt(80, rows);
   vt.feed("\x1b[?7l");  // autowrap off, as the terminal backend sets it
   std::optional<Screen> last;
   for (int frame = 0; frame < 300; ++frame) {
@@ -82,7 +105,7 @@ void RoundTrip(platform::console::ColourDepth depth) {
     const bool full = frame % 10 == 0;
     const int changes = frame % 3 == 0 ? 400 : 1 + frame % 7;
     const Screen next = RandomScreen(random, full ? nullptr : &*last, changes);
-    vt.feed(platform::console::RenderScreen(next, full ? nullptr : &*last, caps));
+    vt.feed(platform::console::RenderScreen(next, full ? nullptr : &*last, caps, rows));
     ExpectSameScreen(vt, next, depth == platform::console::ColourDepth::kSixteen, frame);
     if (::testing::Test::HasFailure()) return;
     last = next;
@@ -94,5 +117,9 @@ TEST(RendererRoundTrip, SixteenColourTerminalShowsEveryCellOfRandomScreens) {
 }
 
 TEST(RendererRoundTrip, EightColourTerminalShowsBrightTextAsBold) { RoundTrip(platform::console::ColourDepth::kEight); }
+
+TEST(RendererRoundTrip, TerminalOfTwentyFourRowsShowsAllButTheBlankRow) {
+  RoundTrip(platform::console::ColourDepth::kSixteen, 24);
+}
 
 }  // namespace

@@ -120,7 +120,7 @@ TEST(TerminalE2e, TooSmallTerminalShowsBothSizesUntilItIsLargeEnough) {
   s.resize(60, 20);
   ASSERT_TRUE(s.waitForText("The terminal is too small.")) << s.dump();
   EXPECT_TRUE(s.waitForText("60 x 20")) << s.dump();
-  EXPECT_TRUE(s.waitForText("80 x 25")) << s.dump();
+  EXPECT_TRUE(s.waitForText("ZORVANE needs 80 x 24.")) << s.dump();
   s.send("2");  // typed blind: not taken
   s.resize(100, 30);
   ASSERT_TRUE(s.waitForText(10, "Your Choice? >")) << s.dump();
@@ -135,9 +135,23 @@ TEST(TerminalE2e, StartedInATooSmallTerminal) {
   e2e::Options options;
   options.columns = 79;
   Session s(options);
-  ASSERT_TRUE(s.waitForText("It is 79 x 25; ZORVANE needs 80 x 25.")) << s.dump();
-  s.resize(80, 25);
+  ASSERT_TRUE(s.waitForText("It is 79 x " + std::to_string(s.rows()) + "; ZORVANE needs 80 x 24.")) << s.dump();
+  s.resize(80, e2e::DefaultRows());
   EXPECT_TRUE(s.waitForText(10, "Your Choice? >")) << s.dump();
+}
+
+// 80 x 24, the size most terminals open at, takes every screen (the whole suite
+// runs at both sizes); one row fewer is too small.
+TEST(TerminalE2e, TwentyFourRowsAreEnoughAndTwentyThreeTooFew) {
+  e2e::Options options;
+  options.rows = 23;
+  Session s(options);
+  ASSERT_TRUE(s.waitForText("It is 80 x 23; ZORVANE needs 80 x 24.")) << s.dump();
+  s.resize(80, 24);
+  ASSERT_TRUE(s.waitForText(10, "Your Choice? >")) << s.dump();
+  EXPECT_FALSE(s.waitForText("The terminal is too small.", e2e::Timeout(100))) << s.dump();
+  e2e::ConfirmExit(s);
+  ExpectTerminalGivenBack(s);
 }
 
 struct MonochromeCase {
@@ -191,7 +205,7 @@ TEST(TerminalE2e, LinuxConsoleGetsBoldForBrightTextAndItsScreenClearedAtTheEnd) 
   e2e::ConfirmExit(s);
   ExpectTerminalGivenBack(s);
   EXPECT_TRUE(s.waitForText(1, "Program terminated")) << s.dump();
-  for (int row = 2; row <= 25; ++row) EXPECT_EQ(s.rowText(row), std::string(80, ' ')) << row;
+  for (int row = 2; row <= s.rows(); ++row) EXPECT_EQ(s.rowText(row), std::string(80, ' ')) << row;
 }
 
 TEST(TerminalE2e, StandardInputNotATerminalIsOneLineOnStandardError) {

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The program installed as a user installs it, checked from the outside:
 #   install_test.sh staged  BUILD WORK SOURCE VERSION   cmake --install into a prefix and under DESTDIR
-#   install_test.sh package BUILD WORK SOURCE VERSION   the Debian package, its fields, contents and files
+#   install_test.sh package BUILD WORK SOURCE VERSION   the Debian package scripts/package.sh makes: its
+#                                                       build, fields, contents, files and lintian's verdict
 #   install_test.sh readme  BUILD WORK SOURCE VERSION   the README's install and set-up commands
 # The staged prefix (WORK/staged/prefix) and the unpacked package
 # (WORK/package/root) are left for the tests that start the installed program.
@@ -16,8 +17,8 @@ fail() {
 
 # The tree an installation gives below its prefix, one file a line.
 expected_tree() {
-  printf '%s\n' bin/zorvane share/doc/zorvane/README.md share/man/man1/zorvane.1 \
-    share/zorvane/Zorvane.doc share/zorvane/circuit.doc
+  printf '%s\n' bin/zorvane share/doc/zorvane/README.md share/doc/zorvane/changelog.gz \
+    share/doc/zorvane/copyright share/man/man1/zorvane.1.gz share/zorvane/Zorvane.doc share/zorvane/circuit.doc
 }
 
 files_below() {
@@ -34,8 +35,14 @@ check_tree() {
   for file in Zorvane.doc circuit.doc; do
     cmp -s "$source/doc/$file" "$folder/share/zorvane/$file" || fail "$folder/share/zorvane/$file differs from doc/$file"
   done
-  cmp -s "$source/doc/zorvane.1" "$folder/share/man/man1/zorvane.1" || fail "the installed manual page differs"
+  cmp -s "$source/doc/zorvane.1" <(gzip -dc "$folder/share/man/man1/zorvane.1.gz") || fail "the installed manual page differs"
   cmp -s "$source/README.md" "$folder/share/doc/zorvane/README.md" || fail "the installed README differs"
+  # The licence in the copyright file is the one in LICENSE, word for word.
+  diff -u <(sed -n '/^Permission/,$p' "$source/LICENSE") \
+          <(sed -n '/^License: Expat$/,$p' "$folder/share/doc/zorvane/copyright" | sed '1d; s/^ //; s/^\.$//') ||
+    fail "the licence in $folder/share/doc/zorvane/copyright is not the one in LICENSE (above)"
+  gzip -dc "$folder/share/doc/zorvane/changelog.gz" | head -1 | grep -qF "zorvane ($version)" ||
+    fail "the changelog's first entry is not version $version"
 }
 
 # render_manual PAGE: the page as man shows it; groff's warnings on standard error.
@@ -60,7 +67,7 @@ staged() {
   render_manual "$work/staged/broken.1" >/dev/null
   grep -q "warning" "$work/man.err" || fail "man --warnings reports nothing for an unknown macro"
 
-  local page=$work/staged/prefix/share/man/man1/zorvane.1
+  local page=$work/staged/prefix/share/man/man1/zorvane.1.gz
   render_manual "$page" >"$work/staged/man.txt" || fail "man -l cannot render $page"
   [[ ! -s $work/man.err ]] || fail "man -l warns about $page: $(cat "$work/man.err")"
   grep -q '^NAME' "$work/staged/man.txt" || fail "the rendered page has no NAME section"
@@ -89,10 +96,18 @@ linked_packages() {
 package() {
   rm -rf "$work/package"
   mkdir -p "$work/package"
-  cpack --config "$build/CPackConfig.cmake" -B "$work/package" >"$work/package/cpack.log" 2>&1 ||
-    fail "cpack failed: $(cat "$work/package/cpack.log")"
-  local deb=$work/package/zorvane_${version}_$(dpkg --print-architecture).deb
-  [[ -f $deb ]] || fail "no $(basename "$deb"); cpack made: $(ls "$work/package")"
+  # The package as the README makes it, in a fresh build folder of the test's own:
+  # every file compiled (or its compiler's messages replayed by ccache), so that a
+  # warning anywhere shows.
+  local build=$work/package-build
+  rm -rf "$build"
+  local maintainer="A. Distributor <packages@distributor.example>"
+  ZORVANE_MAINTAINER=$maintainer "$source/scripts/package.sh" "$build" >"$work/package/build.log" 2>&1 ||
+    fail "scripts/package.sh failed: $(tail -20 "$work/package/build.log")"
+  ! grep -E 'warning:' "$work/package/build.log" >&2 || fail "the package's Release build warns (above)"
+  local deb=$build/zorvane_${version}_$(dpkg --print-architecture).deb
+  [[ $(tail -1 "$work/package/build.log") == "$deb" ]] ||
+    fail "scripts/package.sh does not end with the package's path $deb: $(tail -1 "$work/package/build.log")"
 
   dpkg-deb --info "$deb" >"$work/package/info.txt"
   diff -u <(echo "$version") <(dpkg-deb --field "$deb" Version) || fail "the package's version differs"
@@ -102,6 +117,7 @@ package() {
   diff -u <(linked_packages "$build/zorvane") \
           <(tr ',' '\n' <<<"$depends" | sed -E 's/^ *([^ (]+).*/\1/' | sort -u) ||
     fail "the dependencies ($depends) are not the packages of the linked libraries (above)"
+  diff -u <(echo "$maintainer") <(dpkg-deb --field "$deb" Maintainer) || fail "the package's maintainer is not ZORVANE_MAINTAINER"
 
   dpkg-deb --contents "$deb" | awk '{ print $NF }' | grep -v '/$' | sed 's|^\./usr/||' | sort \
     >"$work/package/contents.txt"
@@ -109,6 +125,17 @@ package() {
 
   dpkg-deb -x "$deb" "$work/package/root"
   check_tree "$work/package/root/usr"
+  gzip -dc "$work/package/root/usr/share/doc/zorvane/changelog.gz" | grep -qF -- " -- $maintainer  " ||
+    fail "the changelog's entry is not signed by the package's maintainer"
+  # The program looks for its documentation last in the data folder it was built
+  # for, which has to be the package's own.
+  LC_ALL=C grep -qaP '\x00/usr/share/zorvane\x00' "$work/package/root/usr/bin/zorvane" ||
+    fail "the packaged program was not built for /usr: it does not know /usr/share/zorvane"
+
+  # Debian's own judge: no error and no warning (the notes are printed).
+  lintian --display-info --fail-on error,warning "$deb" >"$work/package/lintian.txt" 2>&1 ||
+    fail "lintian finds errors or warnings: $(cat "$work/package/lintian.txt")"
+  cat "$work/package/lintian.txt"
 }
 
 # The lines of the README's section with this title, up to the next section.

@@ -114,10 +114,6 @@ PrivateSpooler::PrivateSpooler() {
     whyNot_ = "cupsd or lpadmin is not installed";
     return;
   }
-  if (::geteuid() != 0) {
-    whyNot_ = "a private cupsd needs to run as root";
-    return;
-  }
   try {
     temp_ = std::make_unique<TempFolder>(TempFolder::Enter::kNo);
   } catch (const std::runtime_error&) {

@@ -53,7 +53,9 @@ SmallDisk::SmallDisk(const std::string& path, std::size_t bytes) : path_(path) {
   }
   const std::string options = "size=" + std::to_string(bytes) + ",mode=0755";
   if (::mount("tmpfs", path.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options.c_str()) != 0) {
-    whyNot_ = std::string("cannot mount a small disk: ") + std::strerror(errno);
+    const int code = errno;
+    whyNot_ = std::string("cannot mount a small disk: ") + std::strerror(code) +
+              (code == EPERM ? " (mounting needs root: CAP_SYS_ADMIN)" : "");
     return;
   }
   mounted_ = true;

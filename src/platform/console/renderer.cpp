@@ -1,5 +1,6 @@
 #include "platform/console/renderer.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "platform/console/cp437.h"
@@ -92,21 +93,21 @@ class FrameWriter {
   // Reaches (column, row) by writing the model's cells between the cursor and it
   // again, when the cursor stands a few cells before it in the same row, those
   // cells need no colour change, and that is no longer than a cursor move.
-  bool rewriteUpTo(const Screen& model, int column, int row) {
+  bool rewriteUpTo(const Screen& model, int shownRow, int column, int row) {
     if (!cursor_ || cursor_->second != row || cursor_->first >= column ||
         column - cursor_->first > kLongestRewrite) {
       return false;
     }
     std::size_t cost = 0;
     for (int c = cursor_->first; c < column; ++c) {
-      const Cell& cell = model.cell(c, row);
+      const Cell& cell = model.cell(c, shownRow);
       if (!pen_ || *pen_ != PenFor(cell, caps_)) return false;
       cost += caps_.utf8 ? Cp437Utf8(cell.ch).size() : 1;
     }
     FrameWriter probe(caps_, cursor_);
     probe.moveTo(column, row);
     if (cost > probe.out_.size()) return false;
-    for (int c = cursor_->first; c < column; ++c) put(model.cell(c, row), c, row);
+    for (int c = cursor_->first; c < column; ++c) put(model.cell(c, shownRow), c, row);
     return true;
   }
   static constexpr int kLongestRewrite = 6;  // cells
@@ -180,20 +181,41 @@ class FrameWriter {
 constexpr std::string_view kHideCursor = "\x1b[?25l";
 constexpr std::string_view kShowCursor = "\x1b[?25h";
 
+bool BlankRow(const Screen& screen, int row) {
+  for (int column = 1; column <= Screen::kColumns; ++column) {
+    const std::uint8_t ch = screen.cell(column, row).ch;
+    if (ch != ' ' && ch != 0) return false;
+  }
+  return true;
+}
+
+// The terminal's row in which the model's cursor stands.
+int CursorRow(const Screen& screen, int rows) { return std::min(screen.cursorRow(), rows); }
+
 }  // namespace
+
+int ShownRow(const Screen& model, int row, int rows) {
+  if (rows < Screen::kRows && row == rows && row == Screen::kRows - 1 && BlankRow(model, row) &&
+      !BlankRow(model, Screen::kRows)) {
+    return Screen::kRows;
+  }
+  return row;
+}
 
 int AnsiColour(int pcColour) {
   return ((pcColour & 1) << 2) | (pcColour & 2) | ((pcColour & 4) >> 2);
 }
 
-std::string RenderScreen(const Screen& model, const Screen* last, const TerminalCapabilities& caps) {
+std::string RenderScreen(const Screen& model, const Screen* last, const TerminalCapabilities& caps,
+                         int rows) {
+  rows = std::clamp(rows, 1, Screen::kRows);
   // The common case while typed-ahead keys are read: nothing has changed.
   if (last && *last == model && last->cursorColumn() == model.cursorColumn() &&
       last->cursorRow() == model.cursorRow()) {
     return {};
   }
   std::optional<std::pair<int, int>> cursor;
-  if (last) cursor = std::pair{last->cursorColumn(), last->cursorRow()};
+  if (last) cursor = std::pair{last->cursorColumn(), CursorRow(*last, rows)};
   FrameWriter w(caps, cursor);
   bool drew = false;
 
@@ -206,21 +228,25 @@ std::string RenderScreen(const Screen& model, const Screen* last, const Terminal
     drew = true;
   }
 
-  for (int row = 1; row <= Screen::kRows; ++row) {
+  for (int row = 1; row <= rows; ++row) {
+    const int shown = ShownRow(model, row, rows);
+    const int shownBefore = last ? ShownRow(*last, row, rows) : row;
     for (int column = 1; column <= Screen::kColumns; ++column) {
-      const Cell& cell = model.cell(column, row);
-      if (last && last->cell(column, row) == cell) continue;
+      const Cell& cell = model.cell(column, shown);
+      if (last && last->cell(column, shownBefore) == cell) continue;
       if (!drew) {
         w.out() += kBeginFrame;
         w.out() += kHideCursor;
         drew = true;
       }
-      if (!w.cursorAt(column, row) && !(last && w.rewriteUpTo(model, column, row))) w.moveTo(column, row);
+      if (!w.cursorAt(column, row) && !(last && w.rewriteUpTo(model, shown, column, row))) {
+        w.moveTo(column, row);
+      }
       w.put(cell, column, row);
     }
   }
 
-  w.moveTo(model.cursorColumn(), model.cursorRow());
+  w.moveTo(model.cursorColumn(), CursorRow(model, rows));
   if (drew) {
     w.out() += kShowCursor;
     w.out() += kEndFrame;

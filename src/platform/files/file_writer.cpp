@@ -293,8 +293,11 @@ bool FileWriter::openStandardOutput(const std::string& name) {
 
 void FileWriter::nameAnew() {
   const std::string folder = FolderOf(target_);
-  const std::string name = "." + HiddenStem(BaseOf(target_), LongestName(folder)) + std::string(kHiddenMark) +
-                           RandomLetters();
+  // Appended piece by piece: "." + a string draws a false -Wrestrict from GCC 12 at -O3.
+  std::string name = ".";
+  name += HiddenStem(BaseOf(target_), LongestName(folder));
+  name += kHiddenMark;
+  name += RandomLetters();
   temp_ = folder + "/" + name + CheckLetter(name);
 }
 

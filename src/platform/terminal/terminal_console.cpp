@@ -1,5 +1,6 @@
 #include "platform/terminal/terminal_console.h"
 
+#include <algorithm>
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
@@ -87,7 +88,7 @@ console::KeyDecoder::Millis TerminalConsole::now() const {
 bool TerminalConsole::tooSmall() const {
   // A terminal that reports no size at all is taken to be large enough.
   if (size_.columns == 0 && size_.rows == 0) return false;
-  return size_.columns < console::Screen::kColumns || size_.rows < console::Screen::kRows;
+  return size_.columns < console::Screen::kColumns || size_.rows < console::kFewestRows;
 }
 
 void TerminalConsole::refreshSize() {
@@ -106,7 +107,7 @@ void TerminalConsole::showTooSmall() {
   std::string out = std::string(console::kBeginFrame) + "\x1b[?25l\x1b[0m\x1b[H\x1b[2J";
   out += "The terminal is too small.\r\n";
   out += "It is " + std::to_string(size_.columns) + " x " + std::to_string(size_.rows) + "; ZORVANE needs " +
-         std::to_string(console::Screen::kColumns) + " x " + std::to_string(console::Screen::kRows) + ".\r\n";
+         std::to_string(console::Screen::kColumns) + " x " + std::to_string(console::kFewestRows) + ".\r\n";
   out += "Make the window larger to go on.\x1b[?25h";
   out += console::kEndFrame;
   terminal_.write(out);
@@ -130,7 +131,9 @@ void TerminalConsole::present() {
     graphicsStale_ = false;
     return;
   }
-  const std::string bytes = console::RenderScreen(screen(), flushed_ ? &*flushed_ : nullptr, caps_);
+  // A terminal that reports no size is taken to be as large as the screen.
+  const int rows = size_.rows > 0 ? std::min(size_.rows, console::Screen::kRows) : console::Screen::kRows;
+  const std::string bytes = console::RenderScreen(screen(), flushed_ ? &*flushed_ : nullptr, caps_, rows);
   if (!bytes.empty()) terminal_.write(bytes);
   flushed_ = screen();
 }
