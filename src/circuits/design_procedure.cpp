@@ -39,7 +39,12 @@ std::string DesignText(double value, core::Quantity quantity) {
   const std::string_view unit = UnitOf(quantity);
   if (unit.empty() || !std::isfinite(value) || value == 0) {
     std::snprintf(buffer.data(), buffer.size(), "%.4g", value);
-    return std::string(buffer.data()) + (unit.empty() ? "" : " " + std::string(unit));
+    std::string text(buffer.data());
+    if (!unit.empty()) {
+      text += ' ';
+      text += unit;
+    }
+    return text;
   }
   const int decade = static_cast<int>(std::floor(std::log10(std::fabs(value)) + 1e-12));
   int index = (decade >= 0 ? decade / 3 : -((-decade + 2) / 3)) + 4;

@@ -60,7 +60,11 @@ DesignArguments ReadDesignArguments(const circuits::Circuit& circuit, std::span<
   for (const std::string& argument : arguments) {
     const std::size_t equals = argument.find('=');
     if (equals == std::string::npos) {
-      result.error = "'" + Echoed(argument) + "' is no TARGET=VALUE (targets: " + Names(circuit, false) + ")";
+      // Appended piece by piece: a literal + a string draws a false -Wrestrict from
+      // GCC 12 at -O3.
+      result.error = "'";
+      result.error += Echoed(argument);
+      result.error += "' is no TARGET=VALUE (targets: " + Names(circuit, false) + ")";
       return result;
     }
     const std::string_view name = std::string_view(argument).substr(0, equals);

@@ -61,7 +61,8 @@ std::string DesignReportText(const circuits::Circuit& circuit, const Design& d, 
       text += "  " + Padded(c.name, 10) + Padded(DesignText(c.value, c.quantity), 14) + c.rule + "\n";
     }
   }
-  text += "\n" + Padded("Parts", 12) + Padded("ideal", 14) + "design\n";
+  text += '\n';
+  text += Padded("Parts", 12) + Padded("ideal", 14) + "design\n";
   for (const Part& p : d.parts) {
     if (!p.written) continue;
     text += "  " + Padded(p.name, 10) + Padded(DesignText(p.ideal, p.quantity), 14) +
