@@ -131,3 +131,48 @@ TEST(NetlistElements, ZeroOhmsBecomeAShort) {
 
 }  // namespace
 }  // namespace analysis
+
+namespace analysis {
+namespace {
+
+using namespace ::network;
+
+// The impedances the formulas give where they have them, by hand: the BJT's Zin is
+// RB || Beta (re + Rem) = 4972.129 and its Zout Rc; the FET's RG1 || RG2 and RD; the
+// follower's Rin and Rout; the valve's Rg and Rpl || Rp = 38461.54.
+TEST(ExactNetwork, MidBandImpedancesAreTheFormulasWhereTheyHaveThem) {
+  const circuits::bjt::BjtResults bjt = circuits::bjt::CalculateBjt(kBjtExample);
+  const circuits::fet::FetResults fet = circuits::fet::CalculateFet(kFetExample);
+  const circuits::follower::EmitterFollowerResults follower =
+      circuits::follower::CalculateEmitterFollower(kFollowerExample);
+  const circuits::valve::ValveResults valve = circuits::valve::CalculateValve(kValveExample);
+  struct Case {
+    const char* name;
+    Network network;
+    double zin, zout;
+  };
+  const Case cases[] = {
+      {"BJT", circuits::bjt::BjtNetwork(kBjtExample, bjt, kMidBand), 4972.129, 4700},
+      {"FET", circuits::fet::FetNetwork(kFetExample, fet, kMidBand), 90909.09, 4700},
+      {"follower", circuits::follower::EmitterFollowerNetwork(kFollowerExample, follower, kMidBand), follower.Rin, follower.Rout},
+      {"valve", circuits::valve::ValveNetwork(kValveExample, valve, kMidBand), 1e6, 38461.54},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Impedances z = MidBandImpedances(c.network);
+    EXPECT_TRUE(Relative(z.zin, c.zin, 1e-7));
+    EXPECT_TRUE(Relative(z.zout, c.zout, 1e-7));
+  }
+}
+
+// A source or load resistor of 0 ohms goes in as a short; the impedances are still found.
+TEST(ExactNetwork, ImpedancesWithAZeroSourceOrLoadResistance) {
+  circuits::bjt::BjtInputs in = kBjtExample;
+  in.Rs = 0;
+  const Impedances z = MidBandImpedances(circuits::bjt::BjtNetwork(in, circuits::bjt::CalculateBjt(in), kMidBand));
+  EXPECT_TRUE(Relative(z.zin, 4972.129, 1e-7));
+  EXPECT_TRUE(Relative(z.zout, 4700, 1e-12));
+}
+
+}  // namespace
+}  // namespace analysis

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <string>
 #include <initializer_list>
+#include <numbers>
 
 #include "network/frequency_search.h"
 #include "network/network.h"
@@ -68,6 +71,13 @@ StageAnalysis NotAssessed() {
   return a;
 }
 
+// A figure in a warning's sentence: four significant digits.
+std::string Short(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.4g", value);
+  return text;
+}
+
 }  // namespace
 
 StageAnalysis AnalyseStage(const circuits::Evaluation& e) {
@@ -77,6 +87,102 @@ StageAnalysis AnalyseStage(const circuits::Evaluation& e) {
   a.warnings = e.bias.warnings;
   CompareWithExactNetwork(a, e.F_low1, e.F_low2, e.F_high, e.Avs, e.network);
   return a;
+}
+
+void AddLimits(StageAnalysis& a, const network::Network& midband, const circuits::Limits& limits, double pmax) {
+  a.impedances = network::MidBandImpedances(midband);
+  a.headroom = limits.headroom;
+  a.power = limits.power;
+  a.tube = limits.tube;
+  // The circuit's own findings stand before the comparison with the model.
+  std::vector<circuits::Warning> findings;
+  if (limits.bias) {
+    a.bias = limits.bias->point;
+    findings = limits.bias->warnings;
+  }
+  if (pmax > 0 && limits.power.assessed && limits.power.deviceW > pmax) {
+    findings.push_back({"pmax-exceeded", "The device dissipates " + Short(limits.power.deviceW) + " W, more than the " +
+                                             Short(pmax) + " W it may."});
+  }
+  const auto model = std::find_if(a.warnings.begin(), a.warnings.end(),
+                                  [](const circuits::Warning& w) { return w.id == "model-differs"; });
+  a.warnings.insert(model, findings.begin(), findings.end());
+}
+
+namespace {
+
+// The exact network's band with some capacitors made ideal.
+network::Band BandOf(const circuits::Circuit& circuit, std::span<const double> values, const network::Capacitors& caps) {
+  const circuits::Evaluation e = circuit.evaluate(values, caps);
+  if (!e.valid) return {};
+  double lowest = 0;
+  double highest = 0;
+  for (const double corner : {e.F_low1, e.F_low2, e.F_high}) {
+    const double f = std::fabs(corner);
+    if (!(f > 0) || !std::isfinite(f)) continue;
+    lowest = lowest == 0 ? f : std::min(lowest, f);
+    highest = std::max(highest, f);
+  }
+  if (lowest == 0) return {};
+  const NetworkSolver solver(e.network);
+  return network::HalfPowerBand([&](double f) { return std::abs(solver.at(f)); }, e.Avs, lowest, highest);
+}
+
+// How far a point moves, as a share of where it was; a point that vanishes moves all the way.
+double Moved(double before, double after) {
+  if (!(before > 0)) return 0;
+  if (!(after > 0)) return 1e300;
+  return std::fabs(std::log(after / before));
+}
+
+}  // namespace
+
+CapacitanceFindings FindCapacitances(const circuits::Circuit& circuit, std::span<const double> values,
+                                     const network::Band& exact) {
+  using network::CapacitorState;
+  CapacitanceFindings found;
+  found.figures = circuit.capacitances(values);
+  struct Candidate {
+    std::string name;
+    std::vector<double> values;
+    network::Capacitors caps;
+  };
+  const std::vector<double> given(values.begin(), values.end());
+  std::vector<Candidate> candidates = {
+      {"C1", given, {CapacitorState::kShorted, CapacitorState::kInPlace, CapacitorState::kInPlace}},
+      {"C2", given, {CapacitorState::kInPlace, CapacitorState::kShorted, CapacitorState::kInPlace}},
+      {"CL", given, {CapacitorState::kInPlace, CapacitorState::kInPlace, CapacitorState::kOpen}},
+  };
+  // A bypass capacitor of 0 is the perfect bypass, a device capacitance of 0 none.
+  const std::size_t first = circuit.inputs.size();
+  std::vector<double> withoutExtras = given;
+  for (std::size_t i = 0; i < circuit.extraInputs.size() && first + i < given.size(); ++i) {
+    if (given[first + i] == 0) continue;
+    Candidate c{std::string(circuit.extraInputs[i].symbol), given, {}};
+    c.values[first + i] = 0;
+    candidates.push_back(c);
+    withoutExtras[first + i] = 0;
+  }
+  double lowerMove = 0;
+  double upperMove = 0;
+  for (const Candidate& c : candidates) {
+    const network::Band band = BandOf(circuit, c.values, c.caps);
+    if (const double m = Moved(exact.lower, band.lower); m > lowerMove) {
+      lowerMove = m;
+      found.lower = {c.name, band.lower};
+    }
+    if (const double m = Moved(exact.upper, band.upper); m > upperMove) {
+      upperMove = m;
+      found.upper = {c.name, band.upper};
+    }
+  }
+  const double ohms = found.figures.bypassOhms;
+  if (!found.figures.bypassName.empty() && ohms > 0 && std::isfinite(ohms)) {
+    const network::Band couplings =
+        BandOf(circuit, withoutExtras, {CapacitorState::kInPlace, CapacitorState::kInPlace, CapacitorState::kOpen});
+    if (couplings.lower > 0) found.bypassSuggested = 1 / (2 * std::numbers::pi * ohms * couplings.lower / 10);
+  }
+  return found;
 }
 
 }  // namespace analysis

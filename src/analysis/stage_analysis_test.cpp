@@ -158,16 +158,46 @@ TEST(StageAnalysis, FetRegionsAndTheSignOfGm) {
         {"VGS", 1.8181818181818181, 1e-12, "V"},
         {"VDS", -79.43801652892563, 1e-9, "V"}},
        "gate forward-biased",
-       {"fet-gate-forward-biased", "fet-ohmic"}},
+       {"fet-gate-forward-biased", "fet-no-saturation-solution"}},
+      // At most 24 V / 4k4 = 5.45 mA can flow, and with that through RS the gate
+      // is at the source: any real current leaves the gate above it.
       {"FET whose formula gives a negative gm",
        Fet(analysis_testing::kNegativeGmFet),
        {{"ID", 0.005781339289242264, 1e-15, "A"},
         {"VGS", -0.7189464363329794, 1e-9, "V"},
         {"VDS", -1.4378928726659588, 1e-9, "V"}},
-       "ohmic",
-       {"fet-ohmic", "fet-negative-gm"}},
+       "gate forward-biased",
+       {"fet-gate-forward-biased", "fet-no-saturation-solution", "fet-negative-gm"}},
   };
   for (const BiasCase& c : cases) ExpectBias(c);
+}
+
+// The square law's root put where no JFET in the circuit can be. By hand: RD = 22k
+// leaves VDS = 20 - 3.463964 mA x 23k = -59.67 V; at most 20 / 23k = 0.87 mA can
+// flow, and RS then holds the gate 1.818 - 0.87 = +0.95 V above the source. With
+// RG2 = RG1 the gate sits at 10 V: 625 ID^2 - 18.5 ID + 0.1225 = 0 gives ID = 10 mA,
+// VGS = 0 and VDS = 20 - 57 = -37 V, while at most 3.5 mA can flow, leaving the gate
+// 6.5 V above the source (and gm = (0.02 / 4)(1 - 10 / 4) < 0). Both gates conduct: a real JFET's gate draws current
+// there. These were reported "ohmic" from the impossible root.
+TEST(StageAnalysis, FetWithoutASaturationSolutionTellsTheRealRegion) {
+  const BiasCase cases[] = {
+      {"RD 22k",
+       Fet(With(kFetExample, &circuits::fet::FetInputs::RD, 22000)),
+       {{"ID", 0.003463964, 5e-10, "A"}, {"VGS", -1.645782, 1e-6, "V"}, {"VDS", -59.67117, 1e-5, "V"}},
+       "gate forward-biased",
+       {"fet-gate-forward-biased", "fet-no-saturation-solution"}},
+      {"RG2 = RG1",
+       Fet(With(kFetExample, &circuits::fet::FetInputs::RG2, 1000000)),
+       {{"ID", 0.01, 1e-12, "A"}, {"VGS", 0, 1e-9, "V"}, {"VDS", -37, 1e-8, "V"}},
+       "gate forward-biased",
+       {"fet-gate-forward-biased", "fet-no-saturation-solution", "fet-negative-gm"}},
+  };
+  for (const BiasCase& c : cases) {
+    ExpectBias(c);
+    EXPECT_FALSE(c.analysis.bias.isBiasPoint) << c.name;
+  }
+  EXPECT_TRUE(Fet(With(kFetExample, &circuits::fet::FetInputs::RD, 1000)).bias.isBiasPoint);
+  EXPECT_FALSE(Fet(kFetExample).bias.isBiasPoint) << "ohmic: the formulas' ID does not flow";
 }
 
 TEST(StageAnalysis, ModelDiffersFollowsTheRegionWarnings) {

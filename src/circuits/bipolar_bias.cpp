@@ -22,6 +22,7 @@ BiasVerdict BipolarBias(double Vcc, double IE, double resistance) {
   } else {
     bias.point.region = "active";
   }
+  bias.point.isBiasPoint = bias.point.region == "active";
   return bias;
 }
 

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "circuits/design_procedure.h"
+#include "circuits/stage_limits.h"
 #include "circuits/working.h"
 #include "core/app_state.h"
 #include "core/quantity.h"
@@ -73,23 +75,15 @@ struct BiasQuantity {
 struct BiasPoint {
   std::vector<BiasQuantity> quantities;
   std::string region;
+  // False outside the device's active region: the quantities are then the
+  // formulas' values, which no device in the circuit takes.
+  bool isBiasPoint = true;
 };
 
 // The circuit's verdict on its bias point: the point and what is wrong with it.
 struct BiasVerdict {
   BiasPoint point;
   std::vector<Warning> warnings;
-};
-
-// The largest undistorted output peaks at the load, each way, from the bias
-// point along the mid-band AC load line, and what ends each: "cut-off",
-// "saturation", "ohmic", "gate-current".
-struct Headroom {
-  bool assessed = false;
-  double up = 0;    // volts
-  double down = 0;  // volts
-  std::string upLimit;
-  std::string downLimit;
 };
 
 // Everything one set of input values gives. When `valid` is false the formulas
@@ -103,8 +97,30 @@ struct Evaluation {
   double Avs = 0;
   std::vector<Figure> intermediates;  // in the order of the circuit's description
   BiasVerdict bias;
-  Headroom headroom;
   network::Network network;  // the exact small-signal network, all capacitors as asked
+};
+
+// The stage's limits at its bias point, as the user's options set them.
+struct Limits {
+  Headroom headroom;
+  Power power;
+  // A bias verdict that takes the place of the formulas' own: the valve's, from a
+  // triode law; none where the formulas' verdict stands.
+  std::optional<BiasVerdict> bias;
+  std::optional<TriodeParameters> tube;  // the law the valve was taken with
+};
+
+// What a stage's bypass and device capacitances give beside the exact network: the
+// Miller estimate of the upper -3 dB point (the input pole with the capacitance
+// from input to output multiplied by 1 + |Av|, the output pole, and both time
+// constants added), and the resistance the bypass capacitor sees.
+struct CapacitanceFigures {
+  bool hasMiller = false;  // false without a device capacitance
+  double millerInputHz = 0;
+  double millerOutputHz = 0;
+  double millerUpperHz = 0;
+  std::string_view bypassName;  // "CE", "CS", "Ck"; empty for a circuit without one
+  double bypassOhms = 0;        // NaN where it cannot be told
 };
 
 // The screen: asks for the inputs until they can be calculated, then stores the
@@ -116,6 +132,10 @@ struct Circuit {
   std::string_view title;    // for a person: "BJT amplifier"
   std::string_view comment;  // stored in the data set: "BJT AMPLIFIER"
   std::vector<InputInfo> inputs;  // in the order the screen asks for them
+  // Inputs that only the command line takes, after `inputs` in a list of values,
+  // each 0 when left out: the bypass capacitors and the device's capacitances.
+  // Without them every figure is the formulas' own.
+  std::vector<InputInfo> extraInputs;
   // The circuit menu's line ("Bipolar Junction Transistor Circuit") and the
   // viewer menu's ("BJT"); both menus choose the circuit by its digit (its place
   // in the list) or by this letter in either case.
@@ -128,6 +148,17 @@ struct Circuit {
   // The formulas on values in the order of `inputs`, with the capacitors of the
   // exact network in place or made ideal.
   std::function<Evaluation(std::span<const double> values, const network::Capacitors& caps)> evaluate;
+  // The headroom, the power and what else the options tell of the stage's bias.
+  std::function<Limits(std::span<const double> values, const LimitOptions& options)> limits;
+  // The real circuit as ngspice lines: the supply, the bias network, the device as a
+  // model and the capacitors, the 1 V AC source at node "in", the load at "out".
+  std::function<std::string(std::span<const double> values, const LimitOptions& options)> circuitLines;
+  // Which of the options the circuit takes: --vcesat (a bipolar transistor), and
+  // --tube (a valve), read by the circuit itself into the options: the error, or
+  // empty. Null for a circuit without a valve.
+  bool takesVCEsat = false;
+  std::string (*readTube)(std::string_view text, LimitOptions& options) = nullptr;
+  std::function<CapacitanceFigures(std::span<const double> values)> capacitances;
   // The same calculation with its working, on values in the order of `inputs`:
   // every intermediate and stored result in the order the formulas compute them,
   // each with its formula, its numbers and its value (for values the formulas
@@ -137,9 +168,8 @@ struct Circuit {
   DesignProcedure design;
   // What the next features add goes here, one member each, written in the
   // circuit's folder beside its calculation (a typed piece beside `network` and
-  // `bias` in Formulas where it needs the circuit's own records, as `headroom`
-  // is): the rest of its limits (impedances, power), its netlist writer, and which
-  // inputs are resistors, capacitors or device parameters (for tolerances).
+  // `bias` in Formulas where it needs the circuit's own records): which inputs are
+  // resistors, capacitors or device parameters (for tolerances).
 };
 
 // A circuit's typed pieces, from which its description is made.
@@ -151,7 +181,11 @@ struct Formulas {
   network::Network (*network)(const Inputs& in, const Results& out, const network::Capacitors& caps);
   BiasVerdict (*bias)(const Inputs& in, const Results& out);
   std::vector<WorkingLine> (*working)(const Inputs& in);
-  Headroom (*headroom)(const Inputs& in, const Results& out) = nullptr;
+  Limits (*limits)(const Inputs& in, const Results& out, const LimitOptions& options) = nullptr;
+  std::string (*circuitLines)(const Inputs& in, const Results& out, const LimitOptions& options) = nullptr;
+  std::string (*readTube)(std::string_view text, LimitOptions& options) = nullptr;
+  std::span<const Input<Inputs>> extraInputs = {};
+  CapacitanceFigures (*capacitances)(const Inputs& in, const Results& out) = nullptr;
 };
 
 // The inputs record from values in the order of the description's inputs.
@@ -159,6 +193,16 @@ template <class Inputs>
 Inputs RecordOf(std::span<const Input<Inputs>> inputs, std::span<const double> values) {
   Inputs in{};
   for (std::size_t i = 0; i < inputs.size() && i < values.size(); ++i) in.*inputs[i].stored = values[i];
+  return in;
+}
+
+// The inputs record from values in the order of the inputs, then the extra inputs.
+template <class Inputs, class Results>
+Inputs RecordOf(const Formulas<Inputs, Results>& formulas, std::span<const double> values) {
+  Inputs in = RecordOf(formulas.inputs, values);
+  for (std::size_t i = 0; i < formulas.extraInputs.size() && formulas.inputs.size() + i < values.size(); ++i) {
+    in.*formulas.extraInputs[i].stored = values[formulas.inputs.size() + i];
+  }
   return in;
 }
 
@@ -179,7 +223,6 @@ Evaluation Evaluate(const Formulas<Inputs, Results>& formulas, std::string_view 
     e.intermediates.push_back({std::string(i.name), out.*i.stored, i.quantity});
   }
   e.bias = formulas.bias(in, out);
-  if (formulas.headroom != nullptr) e.headroom = formulas.headroom(in, out);
   e.network = formulas.network(in, out, caps);
   return e;
 }
@@ -193,6 +236,7 @@ struct Names {
   std::string_view viewerEntry;
   std::uint8_t letter = 0;
   std::int16_t viewerSection = 0;
+  bool takesVCEsat = false;
 };
 
 template <class Inputs, class Results>
@@ -202,14 +246,32 @@ Circuit Describe(const Names& names, Screen screen, const Formulas<Inputs, Resul
   c.title = names.title;
   c.comment = names.comment;
   for (const Input<Inputs>& input : formulas.inputs) c.inputs.push_back(input.info);
+  for (const Input<Inputs>& input : formulas.extraInputs) c.extraInputs.push_back(input.info);
   c.menuEntry = names.menuEntry;
   c.viewerEntry = names.viewerEntry;
   c.letter = names.letter;
   c.viewerSection = names.viewerSection;
   c.screen = screen;
   c.evaluate = [formulas, comment = names.comment](std::span<const double> values, const network::Capacitors& caps) {
-    return Evaluate(formulas, comment, RecordOf(formulas.inputs, values), caps);
+    return Evaluate(formulas, comment, RecordOf(formulas, values), caps);
   };
+  c.limits = [formulas](std::span<const double> values, const LimitOptions& options) {
+    const Inputs in = RecordOf(formulas, values);
+    const Results out = formulas.calculate(in);
+    return out.valid && formulas.limits != nullptr ? formulas.limits(in, out, options) : Limits{};
+  };
+  c.circuitLines = [formulas](std::span<const double> values, const LimitOptions& options) {
+    const Inputs in = RecordOf(formulas, values);
+    const Results out = formulas.calculate(in);
+    return formulas.circuitLines != nullptr ? formulas.circuitLines(in, out, options) : std::string();
+  };
+  c.capacitances = [formulas](std::span<const double> values) {
+    const Inputs in = RecordOf(formulas, values);
+    const Results out = formulas.calculate(in);
+    return out.valid && formulas.capacitances != nullptr ? formulas.capacitances(in, out) : CapacitanceFigures{};
+  };
+  c.takesVCEsat = names.takesVCEsat;
+  c.readTube = formulas.readTube;
   c.working = [formulas](std::span<const double> values) { return formulas.working(RecordOf(formulas.inputs, values)); };
   return c;
 }

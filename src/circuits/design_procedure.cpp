@@ -27,6 +27,7 @@ std::string_view UnitOf(core::Quantity quantity) {
     case core::Quantity::kCurrent: return "A";
     case core::Quantity::kConductance: return "S";
     case core::Quantity::kFrequency: return "Hz";
+    case core::Quantity::kPower: return "W";
     case core::Quantity::kNumber: break;
   }
   return "";

@@ -1,5 +1,9 @@
 #include "circuits/stage_network.h"
 
+#include <cmath>
+
+#include "circuits/circuit_math.h"
+
 namespace circuits {
 
 using network::ElementKind;
@@ -34,6 +38,24 @@ network::Network TransconductanceStage(double sourceOhms, double C1, double inpu
   b.element({ElementKind::kTransconductance, "Gm", stage, 0, gm, input, 0});
   b.resistor("Rout", stage, 0, outputOhms);
   return OutputSide(b, stage, C2, loadOhms, CL, caps);
+}
+
+void OptionalCapacitor(network::Builder& b, std::string_view name, int a, int c, double farads) {
+  if (farads > 0) b.element({ElementKind::kCapacitor, std::string(name), a, c, farads});
+}
+
+CapacitanceFigures MillerFigures(double inputOhms, double toGround, double toOutput, double gain, double outputOhms,
+                                 double outputFarads) {
+  CapacitanceFigures f;
+  if (!(toGround > 0) && !(toOutput > 0)) return f;
+  const double g = std::fabs(gain);
+  const double tauIn = inputOhms * (toGround + toOutput * (1 + g));
+  const double tauOut = outputOhms * (outputFarads + (g > 0 ? toOutput * (1 + 1 / g) : toOutput));
+  f.hasMiller = true;
+  f.millerInputHz = tauIn > 0 ? 1 / (kTwoPi * tauIn) : 0;
+  f.millerOutputHz = tauOut > 0 ? 1 / (kTwoPi * tauOut) : 0;
+  f.millerUpperHz = 1 / (kTwoPi * (tauIn + tauOut));
+  return f;
 }
 
 }  // namespace circuits

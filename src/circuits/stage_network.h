@@ -6,6 +6,7 @@
 
 #include <string_view>
 
+#include "circuits/circuit.h"
 #include "network/network.h"
 
 namespace circuits {
@@ -28,5 +29,16 @@ network::Network OutputSide(network::Builder& b, int stageOutput, double C2, dou
 network::Network TransconductanceStage(double sourceOhms, double C1, double inputOhms, double gm,
                                        double outputOhms, double C2, double loadOhms, double CL,
                                        const network::Capacitors& caps);
+
+// A capacitance of the command line only, from a to b; nothing for one of 0.
+void OptionalCapacitor(network::Builder& b, std::string_view name, int a, int c, double farads);
+
+// The Miller estimate of a stage's upper -3 dB point: the input pole of the
+// resistance the input node sees, `inputOhms`, with the capacitance to ground and
+// the capacitance to the output multiplied by 1 + |gain|; the output pole of
+// `outputOhms` with `outputFarads` and the same capacitance times 1 + 1/|gain|;
+// the estimate 1 / (2 pi (tau_in + tau_out)).
+CapacitanceFigures MillerFigures(double inputOhms, double toGround, double toOutput, double gain, double outputOhms,
+                                 double outputFarads);
 
 }  // namespace circuits

@@ -9,6 +9,7 @@
 
 #include "cli/design_command.h"
 #include "cli/graph_picture.h"
+#include "cli/netlist_command.h"
 #include "cli/shown_text.h"
 #include "cli/stage.h"
 #include "cli/stage_file.h"
@@ -50,13 +51,20 @@ struct Source {
   core::DataSet dataSet;
   std::optional<files::LoadedFile> file;
   std::optional<Failure> failure;
+  // A stage with bypass or device capacitances: its exact network, which the table
+  // and the graphs then show in place of the model.
+  std::optional<network::Network> exact;
 };
 
 std::optional<Failure> ReadStage(std::span<const std::string> assignmentTexts, const Circuit& circuit, Stage& stage,
-                                 bool withWorking = false) {
+                                 bool withWorking = false, const SettingsText& settingsText = {}) {
   const Assignments assignments = ReadAssignments(circuit, assignmentTexts);
   if (!assignments.error.empty()) return Failure{kUsageError, std::string(circuit.name) + ": " + assignments.error};
-  stage = CalculateStage(circuit, assignments.inputs, withWorking);
+  StageSettings settings;
+  if (std::string error = ReadStageSettings(circuit, settingsText, settings); !error.empty()) {
+    return Failure{kUsageError, error};
+  }
+  stage = CalculateStage(circuit, assignments.inputs, withWorking, settings);
   if (!stage.valid) {
     return Failure{kUsageError, std::string(circuit.name) +
                                     ": these values cannot be calculated (a divisor is zero, the bias has no "
@@ -154,6 +162,7 @@ Source ReadSource(std::span<const std::string> operands) {
     Stage stage;
     source.failure = ReadStage(operandsOfStage.assignments, *operandsOfStage.circuit, stage);
     source.dataSet = stage.dataSet;
+    if (!source.failure && stage.analysis.capacitances) source.exact = stage.exactNetwork;
     return source;
   }
   if (operands.size() > 1) {
@@ -219,7 +228,8 @@ std::optional<Failure> RunStage(const Parsed& options, std::ostream& out) {
   if (operands.circuit == nullptr) return UnknownCircuit(options.operands[0]);
   const Circuit* circuit = operands.circuit;
   Stage stage;
-  if (auto failure = ReadStage(operands.assignments, *circuit, stage, options.flag("--explain"))) return failure;
+  const SettingsText settings{options.value("--vcesat"), options.value("--pmax"), options.value("--tube")};
+  if (auto failure = ReadStage(operands.assignments, *circuit, stage, options.flag("--explain"), settings)) return failure;
   out << (options.flag("--json") ? StageReportJson(stage) : StageReportText(stage, circuit->title));
   // The report reaches standard output before the files, which may be the same.
   out.flush();
@@ -249,7 +259,8 @@ std::optional<Failure> RunTable(const Parsed& options, std::ostream& out) {
                              : formatName == "tsv" ? TableFormat::kTsv
                                                    : TableFormat::kCsv;
   const SweptRows swept =
-      SweepRows(source.dataSet, checked.sweep, format == TableFormat::kFile ? RowsFor::kFile : RowsFor::kScript);
+      SweepRows(source.dataSet, checked.sweep, format == TableFormat::kFile ? RowsFor::kFile : RowsFor::kScript,
+                source.exact ? &*source.exact : nullptr);
   if (!swept.error.empty()) return Failure{kUsageError, swept.error};
   const std::string text = TableText(source.dataSet, checked.sweep, swept.rows, format);
   const std::string& output = options.value("-o");
@@ -294,7 +305,7 @@ std::optional<Failure> GraphStateOf(const Source& source, core::AppState& app) {
     return std::nullopt;
   }
   app.sweep = CheckSweep(SweepRequest{}).sweep;
-  const SweptRows swept = SweepRows(app.dataSet, app.sweep, RowsFor::kScreen);
+  const SweptRows swept = SweepRows(app.dataSet, app.sweep, RowsFor::kScreen, source.exact ? &*source.exact : nullptr);
   if (!swept.error.empty()) return Failure{kUsageError, swept.error};
   for (const core::ResponseRow& row : swept.rows) app.table.row(++app.table.rowCount) = row;
   return std::nullopt;
@@ -334,6 +345,10 @@ constexpr std::array kStageOptions{
     Option{"--explain", "", "also the working: each step's formula, numbers and value"},
     Option{"--save", "FILE", "also write the data-set file, as the interactive save does"},
     Option{"--save-stage", "FILE", "also write the circuit and its inputs as a stage file"},
+    Option{"--vcesat", "V", "the transistor's saturation voltage (bjt, follower; 0.2 V)"},
+    Option{"--pmax", "W", "warn when the device dissipates more than W watts"},
+    Option{"--tube", "NAME", "the valve's triode law: 12AX7, 12AT7, 12AU7, ECC88, 6SN7,\n"
+                             "                    or mu=,ex=,kg1=,kp=,kvb= (valve)"},
 };
 
 constexpr std::array kTableOptions{
@@ -360,13 +375,21 @@ constexpr std::array kDesignOptions{
     Option{"--save", "FILE", "also write the rounded design's data-set file"},
 };
 
+constexpr std::array kNetlistOptions{
+    Option{"--small-signal", "", "the exact small-signal network instead of the real circuit"},
+    Option{"-o", "FILE", "write to FILE instead of standard output"},
+    Option{"--tube", "NAME", "the valve as this triode law, not as its linear model"},
+};
+
 constexpr std::array kCommands{
     Command{"stage",
             "stage (CIRCUIT | STAGEFILE) NAME=VALUE... [--json] [--explain]\n"
-            "                [--save FILE] [--save-stage FILE]",
+            "                [--save FILE] [--save-stage FILE] [--vcesat V] [--pmax W]\n"
+            "                [--tube NAME|LIST]",
             "the stage report: inputs, stored results, intermediates, bias point\n"
             "          and region, -3 dB points of the model and of the exact network, the\n"
-            "          model's largest differences from it, and warnings",
+            "          model's largest differences from it, and warnings; then Zin and Zout,\n"
+            "          the headroom at the load and the power",
             kStageOptions, RunStage},
     Command{"table",
             "table (FILE | CIRCUIT NAME=VALUE... | STAGEFILE NAME=VALUE...)\n"
@@ -378,6 +401,12 @@ constexpr std::array kCommands{
             "                [--gain | --phase]\n"
             "                [-o OUT.png | OUT.svg] [--size WxH]",
             "the gain (default) or phase graph; on the terminal without -o", kPlotOptions, RunPlot},
+    Command{"netlist",
+            "netlist (CIRCUIT NAME=VALUE... | FILE) [--small-signal] [-o FILE]\n"
+            "                [--tube NAME|LIST]",
+            "an ngspice deck of the stage (ngspice -b) that prints the mid-band\n"
+            "          gain in dB and the -3 dB points; FILE is a stage report in JSON",
+            kNetlistOptions, RunNetlist},
     Command{"design", "design CIRCUIT TARGET=VALUE... [--series S] [--json] [--save FILE]",
             "a stage from its targets, rounded to standard values and checked\n"
             "          through the stage report's analysis; exit 3 when a target is missed",
@@ -520,6 +549,15 @@ std::string UsageText() {
     for (const circuits::InputInfo& input : circuit->inputs) {
       if (&input != &circuit->inputs.front()) text += ' ';
       text += input.unusedByFormulas ? "[" + std::string(input.symbol) + "]" : std::string(input.symbol);
+    }
+    text += '\n';
+  }
+  text += "\nBypass and device capacitances (optional, each above 0; see zorvane(1)):\n";
+  for (const Circuit* circuit : Circuits()) {
+    if (circuit->extraInputs.empty()) continue;
+    text += "  " + Padded(std::string(circuit->name), 10);
+    for (const circuits::InputInfo& input : circuit->extraInputs) {
+      text += (&input == &circuit->extraInputs.front() ? "" : " ") + std::string(input.symbol);
     }
     text += '\n';
   }

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "cli/shown_text.h"
+#include "network/netlist.h"
+#include "network/network.h"
 
 namespace cli {
 
@@ -23,11 +25,28 @@ std::string InputNames(const Circuit& circuit) {
   return Joined(names);
 }
 
+// The inputs and then the extra inputs, as the values list them.
+std::vector<circuits::InputInfo> AllInputs(const Circuit& circuit) {
+  std::vector<circuits::InputInfo> all = circuit.inputs;
+  all.insert(all.end(), circuit.extraInputs.begin(), circuit.extraInputs.end());
+  return all;
+}
+
+// At mid-band the coupling capacitors are shorts, CL is open, the bypass is perfect
+// and the device's capacitances are open.
+network::Network MidBandNetwork(const Circuit& circuit, std::span<const double> values) {
+  std::vector<double> midband(values.begin(), values.end());
+  std::fill(midband.begin() + static_cast<std::ptrdiff_t>(std::min(midband.size(), circuit.inputs.size())),
+            midband.end(), 0.0);
+  return circuit.evaluate(midband, network::kMidBand).network;
+}
+
 }  // namespace
 
 Assignments ReadAssignments(const Circuit& circuit, std::span<const std::string> arguments) {
   Assignments result;
-  const std::size_t n = circuit.inputs.size();
+  const std::vector<circuits::InputInfo> inputs = AllInputs(circuit);
+  const std::size_t n = inputs.size();
   result.inputs.values.assign(n, 0.0);
   result.inputs.given.assign(n, false);
   for (const std::string& argument : arguments) {
@@ -38,13 +57,13 @@ Assignments ReadAssignments(const Circuit& circuit, std::span<const std::string>
     }
     const std::string_view name = std::string_view(argument).substr(0, equals);
     const std::string_view text = std::string_view(argument).substr(equals + 1);
-    const auto found = std::find_if(circuit.inputs.begin(), circuit.inputs.end(),
+    const auto found = std::find_if(inputs.begin(), inputs.end(),
                                     [name](const circuits::InputInfo& info) { return EqualNoCase(info.symbol, name); });
-    if (found == circuit.inputs.end()) {
+    if (found == inputs.end()) {
       result.error = "no input named '" + Echoed(name) + "' (inputs: " + InputNames(circuit) + ")";
       return result;
     }
-    const std::size_t index = static_cast<std::size_t>(found - circuit.inputs.begin());
+    const std::size_t index = static_cast<std::size_t>(found - inputs.begin());
     if (result.inputs.given[index]) {
       result.error = std::string(found->symbol) + " is given twice";
       return result;
@@ -58,34 +77,79 @@ Assignments ReadAssignments(const Circuit& circuit, std::span<const std::string>
                           : ValueProblem(found->symbol, text, found->quantity, value);
       return result;
     }
+    // A bypass or device capacitance left out is none at all; one of 0 or below
+    // would be no capacitor.
+    if (index >= circuit.inputs.size() && !(*value.value > 0)) {
+      result.error = std::string(found->symbol) + ": '" + std::string(text) + "' is no capacitance above 0";
+      return result;
+    }
     result.inputs.values[index] = *value.value;
     result.inputs.given[index] = true;
   }
   std::vector<std::string_view> missing;
-  for (std::size_t i = 0; i < n; ++i) {
+  for (std::size_t i = 0; i < circuit.inputs.size(); ++i) {
     if (!result.inputs.given[i] && !circuit.inputs[i].unusedByFormulas) missing.push_back(circuit.inputs[i].symbol);
   }
   if (!missing.empty()) result.error = "missing " + std::string(missing.size() == 1 ? "input" : "inputs") + ": " + Joined(missing);
   return result;
 }
 
-Stage CalculateStage(const Circuit& circuit, const InputValues& inputs, bool withWorking) {
+std::string ReadStageSettings(const Circuit& circuit, const SettingsText& text, StageSettings& settings) {
+  const std::string name(circuit.name);
+  if (!text.vcesat.empty()) {
+    if (!circuit.takesVCEsat) return "--vcesat: the " + name + " circuit has no bipolar transistor";
+    const std::optional<double> v = ParseValue(text.vcesat, Quantity::kVoltage);
+    if (!v || !(*v >= 0)) return "--vcesat: '" + text.vcesat + "' is no voltage of 0 or more";
+    settings.limits.VCEsat = *v;
+  }
+  if (!text.pmax.empty()) {
+    const std::optional<double> p = ParseValue(text.pmax, Quantity::kPower);
+    if (!p || !(*p > 0)) return "--pmax: '" + text.pmax + "' is no power above 0 (such as 250mW or 0.25)";
+    settings.pmax = *p;
+  }
+  if (!text.tube.empty()) {
+    if (circuit.readTube == nullptr) return "--tube: the " + name + " circuit has no valve";
+    if (std::string error = circuit.readTube(text.tube, settings.limits); !error.empty()) return error;
+  }
+  return {};
+}
+
+Stage CalculateStage(const Circuit& circuit, const InputValues& inputs, bool withWorking,
+                     const StageSettings& settings) {
   circuits::Evaluation evaluation = circuit.evaluate(inputs.values, {});
   Stage stage;
   stage.circuit = circuit.name;
-  for (std::size_t i = 0; i < circuit.inputs.size(); ++i) {
-    if (inputs.given.at(i)) {
-      stage.inputs.push_back({std::string(circuit.inputs[i].symbol), inputs.values[i], circuit.inputs[i].quantity});
-    }
+  const std::vector<circuits::InputInfo> all = AllInputs(circuit);
+  for (std::size_t i = 0; i < all.size() && i < inputs.given.size(); ++i) {
+    if (inputs.given[i]) stage.inputs.push_back({std::string(all[i].symbol), inputs.values[i], all[i].quantity});
   }
   stage.valid = evaluation.valid;
   if (!evaluation.valid) return stage;
   stage.dataSet = {evaluation.F_low1, evaluation.F_low2, evaluation.F_high, evaluation.Avs, {}};
   stage.dataSet.setComments(evaluation.comment);
   stage.analysis = analysis::AnalyseStage(evaluation);
+  stage.exactNetwork = evaluation.network;
+  analysis::AddLimits(stage.analysis, MidBandNetwork(circuit, inputs.values),
+                      circuit.limits(inputs.values, settings.limits), settings.pmax);
+  const auto extra = inputs.given.begin() + static_cast<std::ptrdiff_t>(circuit.inputs.size());
+  if (inputs.given.size() > circuit.inputs.size() && std::find(extra, inputs.given.end(), true) != inputs.given.end()) {
+    stage.analysis.capacitances = analysis::FindCapacitances(circuit, inputs.values, stage.analysis.exact);
+  }
   stage.intermediates = std::move(evaluation.intermediates);
   if (withWorking) stage.working = circuit.working(inputs.values);
   return stage;
+}
+
+std::string StageNetlist(const Circuit& circuit, const InputValues& inputs, const StageSettings& settings, Deck deck,
+                         std::string_view comment) {
+  const circuits::Evaluation evaluation = circuit.evaluate(inputs.values, {});
+  const network::Sweep sweep = network::SweepAround(evaluation.F_low1, evaluation.F_low2, evaluation.F_high,
+                                                    analysis::AnalyseStage(evaluation).exact);
+  if (deck == Deck::kSmallSignal) {
+    return network::SmallSignalDeck(comment, evaluation.network, MidBandNetwork(circuit, inputs.values),
+                                    evaluation.Avs, sweep);
+  }
+  return network::RealCircuitDeck(comment, circuit.circuitLines(inputs.values, settings.limits), sweep);
 }
 
 }  // namespace cli

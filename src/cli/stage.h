@@ -31,6 +31,7 @@ struct Stage {
   core::DataSet dataSet;  // the four stored results and the circuit's comment
   std::vector<Figure> intermediates;
   analysis::StageAnalysis analysis;
+  network::Network exactNetwork;  // all its capacitors in place
   // Every step of the calculation with its formula and numbers, when asked for.
   std::vector<circuits::WorkingLine> working;
 };
@@ -52,8 +53,35 @@ struct Assignments {
 };
 Assignments ReadAssignments(const Circuit& circuit, std::span<const std::string> arguments);
 
-// The calculation with the given inputs listed in the stage, and with its
-// working when `withWorking` is true.
-Stage CalculateStage(const Circuit& circuit, const InputValues& inputs, bool withWorking = false);
+// What the user sets beside the inputs: the device's limits and its law.
+struct StageSettings {
+  circuits::LimitOptions limits;
+  double pmax = 0;  // the device's allowed dissipation (watts); 0 for none
+};
+
+// --vcesat, --pmax and --tube as typed (empty when not given) read into the
+// settings of a stage of this circuit. The error, empty on success, is one line:
+// a value that does not read, a limit of zero or less, an unknown valve or a
+// parameter list that does not read, an option the circuit does not take.
+struct SettingsText {
+  std::string vcesat = {};
+  std::string pmax = {};
+  std::string tube = {};
+};
+std::string ReadStageSettings(const Circuit& circuit, const SettingsText& text, StageSettings& settings);
+
+// The calculation with the given inputs listed in the stage, with its working when
+// `withWorking` is true, and with the settings' limits.
+Stage CalculateStage(const Circuit& circuit, const InputValues& inputs, bool withWorking = false,
+                     const StageSettings& settings = {});
+
+// Which of the two decks a netlist holds.
+enum class Deck { kRealCircuit, kSmallSignal };
+
+// The ngspice deck of a stage that calculates, after the comment lines given: the
+// real circuit, or the exact network beside the same at mid-band; the sweep around
+// its corners and -3 dB points.
+std::string StageNetlist(const Circuit& circuit, const InputValues& inputs, const StageSettings& settings, Deck deck,
+                         std::string_view comment);
 
 }  // namespace cli

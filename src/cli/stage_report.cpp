@@ -1,7 +1,9 @@
 #include "cli/stage_report.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 #include <nlohmann/json.hpp>
 
 namespace cli {
@@ -55,6 +57,7 @@ Json BiasJson(const circuits::BiasPoint& bias) {
   Json object = Json::object();
   object["region"] = bias.region;
   for (const circuits::BiasQuantity& q : bias.quantities) object[q.name] = Number(q.value);
+  object["is_bias_point"] = bias.isBiasPoint;
   return object;
 }
 
@@ -102,7 +105,141 @@ void WriteJson(const Json& j, std::string& text) {
 Quantity QuantityOfUnit(std::string_view unit) {
   if (unit == "A") return Quantity::kCurrent;
   if (unit == "V") return Quantity::kVoltage;
+  if (unit == "ohm") return Quantity::kResistance;
+  if (unit == "S") return Quantity::kConductance;
   return Quantity::kNumber;
+}
+
+// A figure that may not exist: null, or "not assessed" for a person.
+Json Maybe(bool exists, double value) { return exists && std::isfinite(value) ? Number(value) : Json(nullptr); }
+
+const Figure* IntermediateNamed(const Stage& stage, std::string_view name) {
+  for (const Figure& f : stage.intermediates) {
+    if (f.name == name) return &f;
+  }
+  return nullptr;
+}
+
+// Two columns: the figure, then a note about it.
+std::string NotedRow(std::string_view name, std::string_view value, std::string_view note) {
+  std::string text(value);
+  if (!note.empty()) text.resize(std::max<std::size_t>(text.size() + 2, 16), ' ');
+  return Row(name, text + std::string(note));
+}
+
+std::string ImpedanceRow(const Stage& stage, std::string_view name, double ohms, std::string_view formula) {
+  const std::string value = std::isfinite(ohms) ? EngineeringText(ohms, Quantity::kResistance) : "none";
+  const Figure* own = IntermediateNamed(stage, formula);
+  const std::string note = own == nullptr ? std::string()
+                                          : "(the formulas' " + std::string(formula) + ": " +
+                                                EngineeringText(own->value, Quantity::kResistance) + ")";
+  return NotedRow(name, value, note);
+}
+
+std::string SetterText(const analysis::PointSetter& s, std::string_view side) {
+  if (s.element.empty()) return Row(side, "none");
+  return NotedRow(side, s.element, "(without it: " + BandPoint(s.withoutHz) + ")");
+}
+
+// What a stage's bypass and device capacitances give: what sets each -3 dB point,
+// the Miller estimate, and the bypass capacitor for a corner a decade below.
+std::string CapacitancesText(const analysis::CapacitanceFindings& c) {
+  std::string text = "\nSet by (the capacitor whose removal moves the -3 dB point most)\n";
+  text += SetterText(c.lower, "lower");
+  text += SetterText(c.upper, "upper");
+  if (c.figures.hasMiller) {
+    text += "\nMiller estimate of the upper -3 dB point\n";
+    text += Row("input", EngineeringText(c.figures.millerInputHz, Quantity::kFrequency));
+    text += Row("output", EngineeringText(c.figures.millerOutputHz, Quantity::kFrequency));
+    text += Row("upper", EngineeringText(c.figures.millerUpperHz, Quantity::kFrequency));
+  }
+  if (c.bypassSuggested > 0) {
+    text += '\n';
+    text.append(c.figures.bypassName).append(" for a corner a decade below C1 and C2 alone\n");
+    text += NotedRow(c.figures.bypassName, EngineeringText(c.bypassSuggested, Quantity::kCapacitance),
+                     "(it sees " + EngineeringText(c.figures.bypassOhms, Quantity::kResistance) + ")");
+  }
+  return text;
+}
+
+Json CapacitancesJson(const analysis::CapacitanceFindings& c) {
+  const auto setter = [](const analysis::PointSetter& s) {
+    return Json{{"element", s.element.empty() ? Json(nullptr) : Json(s.element)},
+                {"without_hz", s.withoutHz > 0 ? Number(s.withoutHz) : Json(nullptr)}};
+  };
+  Json object{{"lower_set_by", setter(c.lower)}, {"upper_set_by", setter(c.upper)}};
+  object["miller"] = c.figures.hasMiller ? Json{{"input_hz", Number(c.figures.millerInputHz)},
+                                                {"output_hz", Number(c.figures.millerOutputHz)},
+                                                {"upper_hz", Number(c.figures.millerUpperHz)}}
+                                         : Json(nullptr);
+  object["bypass"] = c.figures.bypassName.empty()
+                         ? Json(nullptr)
+                         : Json{{"name", std::string(c.figures.bypassName)},
+                                {"sees_ohm", Maybe(true, c.figures.bypassOhms)},
+                                {"suggested_f", c.bypassSuggested > 0 ? Number(c.bypassSuggested) : Json(nullptr)}};
+  return object;
+}
+
+std::string LimitsText(const Stage& stage) {
+  const analysis::StageAnalysis& a = stage.analysis;
+  std::string text = "\nImpedances at mid-band, of the exact network\n";
+  text += ImpedanceRow(stage, "Zin", a.impedances.zin, "Rin");
+  text += ImpedanceRow(stage, "Zout", a.impedances.zout, "Rout");
+  const circuits::Headroom& h = a.headroom;
+  if (h.assessed) {
+    text += "\nHeadroom (largest undistorted peak at the load)\n";
+    text += NotedRow("up", EngineeringText(h.up, Quantity::kVoltage), h.upLimit);
+    text += NotedRow("down", EngineeringText(h.down, Quantity::kVoltage), h.downLimit);
+    text += NotedRow("source", EngineeringText(h.sourcePeak, Quantity::kVoltage), "peak that reaches the smaller");
+  } else {
+    text += "\nHeadroom: not assessed\n";
+  }
+  const circuits::Power& p = a.power;
+  if (p.assessed) {
+    text += "\nPower\n";
+    text += NotedRow("supply", EngineeringText(p.supplyA, Quantity::kCurrent),
+                     EngineeringText(p.supplyW, Quantity::kPower));
+    text += Row("device", EngineeringText(p.deviceW, Quantity::kPower));
+  } else {
+    text += "\nPower: not assessed\n";
+  }
+  if (a.capacitances) text += CapacitancesText(*a.capacitances);
+  if (a.tube) {
+    const circuits::TriodeParameters& t = *a.tube;
+    text += "\nTriode law" + (t.name.empty() ? std::string() : " of the " + t.name) + "\n";
+    for (const auto& [name, value] : {std::pair<const char*, double>{"mu", t.mu}, {"ex", t.ex}, {"kg1", t.kg1},
+                                      {"kp", t.kp}, {"kvb", t.kvb}}) {
+      text += Row(name, EngineeringText(value, Quantity::kNumber));
+    }
+  }
+  return text;
+}
+
+Json LimitsJson(const analysis::StageAnalysis& a) {
+  const circuits::Headroom& h = a.headroom;
+  const auto limit = [&](std::string_view name) { return h.assessed ? Json(std::string(name)) : Json(nullptr); };
+  const circuits::Power& p = a.power;
+  Json object = Json::object();
+  object["impedances"] = Json{{"zin_ohm", Maybe(true, a.impedances.zin)}, {"zout_ohm", Maybe(true, a.impedances.zout)}};
+  object["headroom"] = Json{{"up_v", Maybe(h.assessed, h.up)},
+                            {"down_v", Maybe(h.assessed, h.down)},
+                            {"up_limit", limit(h.upLimit)},
+                            {"down_limit", limit(h.downLimit)},
+                            {"source_peak_v", Maybe(h.assessed, h.sourcePeak)}};
+  object["power"] = Json{{"supply_a", Maybe(p.assessed, p.supplyA)},
+                         {"supply_w", Maybe(p.assessed, p.supplyW)},
+                         {"device_w", Maybe(p.assessed, p.deviceW)}};
+  if (a.capacitances) object["capacitances"] = CapacitancesJson(*a.capacitances);
+  if (a.tube) {
+    const circuits::TriodeParameters& t = *a.tube;
+    object["tube"] = Json{{"name", t.name.empty() ? Json(nullptr) : Json(t.name)},
+                          {"mu", Number(t.mu)},
+                          {"ex", Number(t.ex)},
+                          {"kg1", Number(t.kg1)},
+                          {"kp", Number(t.kp)},
+                          {"kvb", Number(t.kvb)}};
+  }
+  return object;
 }
 
 std::string WorkingText(const std::vector<circuits::WorkingLine>& working) {
@@ -147,6 +284,7 @@ std::string StageReportText(const Stage& stage, std::string_view title) {
   for (const circuits::BiasQuantity& q : a.bias.quantities) {
     text += Row(q.name, EngineeringText(q.value, QuantityOfUnit(q.unit)));
   }
+  if (!a.bias.isBiasPoint && !a.bias.quantities.empty()) text += "  (the formulas' values, not a bias point)\n";
   text += "\nBandwidth (-3 dB)\n          lower           upper\n";
   text += BandRow("model", a.model);
   text += BandRow("exact", a.exact);
@@ -161,6 +299,7 @@ std::string StageReportText(const Stage& stage, std::string_view title) {
   text += "\nWarnings\n";
   if (a.warnings.empty()) text += "  none\n";
   for (const circuits::Warning& w : a.warnings) text += "  " + w.text + " [" + w.id + "]\n";
+  text += LimitsText(stage);
   if (!stage.working.empty()) {
     text += '\n';  // apart: "\n" + a string draws a false -Wrestrict from GCC 12 at -O3
     text += WorkingText(stage.working);
@@ -189,6 +328,7 @@ std::string StageReportJson(const Stage& stage) {
   Json warnings = Json::array();
   for (const circuits::Warning& w : a.warnings) warnings.push_back(Json{{"id", w.id}, {"text", w.text}});
   report["warnings"] = warnings;
+  report.update(LimitsJson(a));
   if (!stage.working.empty()) report["working"] = WorkingJson(stage.working);
   std::string text;
   WriteJson(report, text);

@@ -147,3 +147,77 @@ TEST(StageReport, NoWarningsSaysSo) {
 
 }  // namespace
 }  // namespace cli
+
+namespace cli {
+namespace {
+
+// The limits as the BJT worked example gives them, by hand (see the BJT's limits).
+Stage WithLimits() {
+  Stage s = Fixture();
+  s.intermediates.push_back({"Rin", 4972.128896734557, Quantity::kResistance});
+  s.analysis.impedances = {4972.128896734557, 4700};
+  s.analysis.headroom = {true, 3.7997335432689394, 4.758298289682076, circuits::kCutOff, circuits::kSaturation,
+                         0.16680397752383355};
+  s.analysis.power = {true, 0.001389154302670623, 0.016669851632047476, 0.006069442805695217};
+  return s;
+}
+
+TEST(StageReport, LimitsInJsonUnderTheirOwnKeys) {
+  Stage s = WithLimits();
+  s.analysis.bias.isBiasPoint = false;
+  const nlohmann::json j = nlohmann::json::parse(StageReportJson(s));
+  EXPECT_EQ(j["impedances"]["zin_ohm"].get<double>(), 4972.128896734557);
+  EXPECT_EQ(j["impedances"]["zout_ohm"].get<double>(), 4700);
+  EXPECT_EQ(j["headroom"]["up_v"].get<double>(), 3.7997335432689394);
+  EXPECT_EQ(j["headroom"]["down_v"].get<double>(), 4.758298289682076);
+  EXPECT_EQ(j["headroom"]["up_limit"], "cut-off");
+  EXPECT_EQ(j["headroom"]["down_limit"], "saturation");
+  EXPECT_EQ(j["headroom"]["source_peak_v"].get<double>(), 0.16680397752383355);
+  EXPECT_EQ(j["power"]["supply_a"].get<double>(), 0.001389154302670623);
+  EXPECT_EQ(j["power"]["supply_w"].get<double>(), 0.016669851632047476);
+  EXPECT_EQ(j["power"]["device_w"].get<double>(), 0.006069442805695217);
+  EXPECT_FALSE(j["bias"]["is_bias_point"].get<bool>());
+  EXPECT_FALSE(j.contains("tube")) << "a tube only where a law was given";
+  EXPECT_EQ(j["warnings"].size(), 2u) << "the old keys stay";
+
+  s.analysis.headroom = {};
+  s.analysis.power = {};
+  s.analysis.tube = circuits::TriodeParameters{"12AX7", 100, 1.4, 1060, 600, 300};
+  const nlohmann::json none = nlohmann::json::parse(StageReportJson(s));
+  for (const char* key : {"up_v", "down_v", "up_limit", "down_limit", "source_peak_v"}) {
+    EXPECT_TRUE(none["headroom"][key].is_null()) << key;
+  }
+  for (const char* key : {"supply_a", "supply_w", "device_w"}) EXPECT_TRUE(none["power"][key].is_null()) << key;
+  EXPECT_EQ(none["tube"]["name"], "12AX7");
+  EXPECT_EQ(none["tube"]["ex"].get<double>(), 1.4);
+  EXPECT_EQ(none["tube"]["kvb"].get<double>(), 300);
+}
+
+TEST(StageReport, LimitsInTextAfterTheWarnings) {
+  Stage s = WithLimits();
+  s.analysis.bias.isBiasPoint = false;
+  const std::string text = StageReportText(s, "BJT amplifier");
+  const std::size_t warnings = text.find("Warnings\n");
+  for (const std::string_view line : {
+           "  (the formulas' values, not a bias point)\n",
+           "Impedances at mid-band, of the exact network\n",
+           "  Zin     4.972129 k\xCE\xA9    (the formulas' Rin: 4.972129 k\xCE\xA9)\n",
+           "  Zout    4.7 k\xCE\xA9\n",
+           "  up      3.799734 V      cut-off\n",
+           "  down    4.758298 V      saturation\n",
+           "  source  166.804 mV      peak that reaches the smaller\n",
+           "  supply  1.389154 mA     16.66985 mW\n",
+           "  device  6.069443 mW\n",
+       }) {
+    const std::size_t at = text.find(line);
+    EXPECT_NE(at, std::string::npos) << line << "\nin\n" << text;
+    if (line.find("bias point") == std::string_view::npos) {
+      EXPECT_GT(at, warnings) << line;
+    }
+  }
+  s.analysis.headroom = {};
+  EXPECT_NE(StageReportText(s, "BJT amplifier").find("Headroom: not assessed\n"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace cli

@@ -140,3 +140,52 @@ TEST(Stage, CircuitsByTheirNamesOnly) {
 
 }  // namespace
 }  // namespace cli
+
+namespace cli {
+namespace {
+
+std::vector<std::string> Ids(const Stage& s) {
+  std::vector<std::string> ids;
+  for (const circuits::Warning& w : s.analysis.warnings) ids.push_back(w.id);
+  return ids;
+}
+
+Stage WithSettings(std::string_view circuit, const std::vector<std::string>& arguments, const SettingsText& text) {
+  const Circuit* c = FindCircuit(circuit);
+  const Assignments a = ReadAssignments(*c, arguments);
+  StageSettings settings;
+  EXPECT_EQ(ReadStageSettings(*c, text, settings), "");
+  return CalculateStage(*c, a.inputs, false, settings);
+}
+
+// The valve example's u = 100 and Rpl = 62.5k against each law at its bias: the
+// 12AX7 gives mu 92.6 and ra 52.8k (8 % and 18 %), the 12AU7 mu 21.5 or so.
+TEST(Stage, ValveLawTakesTheBiasAndWarnsWhereTheTypedValveDiffers) {
+  const Stage ax7 = WithSettings("valve", kValve, {.tube = "12AX7"});
+  EXPECT_EQ(ax7.analysis.bias.region, "active");
+  EXPECT_EQ(ax7.analysis.bias.quantities.size(), 6u);
+  EXPECT_EQ(Ids(ax7), std::vector<std::string>{});
+  ASSERT_TRUE(ax7.analysis.tube);
+  EXPECT_EQ(ax7.analysis.tube->name, "12AX7");
+  EXPECT_TRUE(ax7.analysis.headroom.assessed);
+  const Stage au7 = WithSettings("valve", kValve, {.tube = "12au7"});
+  EXPECT_EQ(Ids(au7), std::vector<std::string>{"valve-parameters-differ"});
+  const Stage typed = WithSettings("valve", kValve, {.tube = "mu=100,ex=1.4,kg1=1060,kp=600,kvb=300"});
+  ASSERT_TRUE(typed.analysis.tube);
+  EXPECT_EQ(typed.analysis.tube->name, "");
+  EXPECT_EQ(typed.analysis.bias.quantities[0].value, ax7.analysis.bias.quantities[0].value) << "the same law";
+  // Without a law the valve's bias is not assessed, as before.
+  EXPECT_EQ(StageOf("valve", kValve).analysis.bias.region, "not assessed");
+}
+
+// The BJT example's transistor dissipates 6.07 mW: a limit of 5 mW warns, 10 mW not;
+// a VCEsat of 1 V shortens the downward swing.
+TEST(Stage, PowerLimitAndSaturationVoltage) {
+  EXPECT_EQ(Ids(WithSettings("bjt", kBjt, {.pmax = "5mW"})), std::vector<std::string>{"pmax-exceeded"});
+  EXPECT_EQ(Ids(WithSettings("bjt", kBjt, {.pmax = "10m"})), std::vector<std::string>{});
+  const Stage s = WithSettings("bjt", kBjt, {.vcesat = "1V"});
+  EXPECT_NEAR(s.analysis.headroom.down, 3197.279 * (5.107122 - 1.0) / 3297.279, 1e-5);
+}
+
+}  // namespace
+}  // namespace cli

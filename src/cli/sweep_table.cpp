@@ -1,7 +1,12 @@
 #include "cli/sweep_table.h"
 
+#include <cmath>
+#include <complex>
+#include <optional>
+
 #include "cli/value_notation.h"
 #include "files/file_layout.h"
+#include "network/frequency_search.h"
 #include "response/response_model.h"
 #include "response/sweep.h"
 #include "response/sweep_limits.h"
@@ -25,7 +30,8 @@ CheckedSweep CheckSweep(const SweepRequest& request) {
   return checked;
 }
 
-SweptRows SweepRows(const core::DataSet& dataSet, const core::SweepSettings& sweep, RowsFor rowsFor) {
+SweptRows SweepRows(const core::DataSet& dataSet, const core::SweepSettings& sweep, RowsFor rowsFor,
+                    const network::Network* exact) {
   SweptRows swept;
   if (!response::HasResponse(dataSet.F_high, dataSet.Avs)) {
     swept.error = "the data set has no response: its gain or its upper cut-off frequency is 0";
@@ -43,8 +49,16 @@ SweptRows SweepRows(const core::DataSet& dataSet, const core::SweepSettings& swe
     swept.error = "the sweep falls below 1e-7 Hz before it passes the upper limit";
     return swept;
   }
+  const std::optional<network::NetworkSolver> solver =
+      exact ? std::optional<network::NetworkSolver>(*exact) : std::nullopt;
   for (const response::SweepPoint& point : plan.points) {
-    swept.rows.push_back(response::RowAt(dataSet.F_low1, dataSet.F_low2, dataSet.F_high, dataSet.Avs, point));
+    core::ResponseRow row = response::RowAt(dataSet.F_low1, dataSet.F_low2, dataSet.F_high, dataSet.Avs, point);
+    if (solver) {
+      const std::complex<double> h = solver->at(point.evaluateAt);
+      row.gainDb = 20 * std::log10(std::abs(h));
+      row.phaseDeg += network::WrappedDegrees(response::RadToDeg(std::arg(h)) - row.phaseDeg);
+    }
+    swept.rows.push_back(row);
   }
   return swept;
 }

@@ -8,6 +8,7 @@
 
 #include "core/data_set.h"
 #include "core/response_records.h"
+#include "network/network.h"
 
 namespace cli {
 
@@ -42,7 +43,11 @@ struct SweptRows {
   std::vector<core::ResponseRow> rows;
   std::string error;
 };
-SweptRows SweepRows(const core::DataSet& dataSet, const core::SweepSettings& sweep, RowsFor rowsFor);
+// With `exact`, the stage's exact network (where bypass or device capacitances
+// make it differ from the model), each row's gain and phase are the network's, the
+// phase taken on the model's branch so that it reads on as the model's does.
+SweptRows SweepRows(const core::DataSet& dataSet, const core::SweepSettings& sweep, RowsFor rowsFor,
+                    const network::Network* exact = nullptr);
 
 // The whole output: for CSV and TSV a header line and the rows in full precision
 // with LF line ends; for the table file what the interactive table command writes

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <complex>
 #include <cstdlib>
 #include <string>
+
+#include "circuits/bjt/bjt_amplifier.h"
 
 namespace cli {
 namespace {
@@ -109,6 +113,39 @@ TEST(SweepTable, CsvHasAHeaderAndFullPrecisionRowsWithLineFeeds) {
     if (c == '\t') c = ',';
   }
   EXPECT_EQ(tsv, csv);
+}
+
+}  // namespace
+}  // namespace cli
+
+namespace cli {
+namespace {
+
+// With a stage's exact network the rows are the network's: its gain, and its phase
+// on the model's branch (within half a turn of the model's phase).
+TEST(SweepTable, RowsOfTheExactNetwork) {
+  circuits::bjt::BjtInputs in{.Vcc = 12, .Rb1 = 10000, .Rb2 = 47000, .Rs = 600, .Reb = 1000, .Rem = 100, .Rc = 4700,
+                              .RL = 10000, .Beta = 100, .Vbe = 0.7, .C1 = 1e-6, .C2 = 1e-6, .CL = 1e-9};
+  in.CE = 10e-6;
+  in.Cbc = 5e-12;
+  const circuits::bjt::BjtResults out = circuits::bjt::CalculateBjt(in);
+  const network::Network exact = circuits::bjt::BjtNetwork(in, out);
+  const core::DataSet ds{out.F_low1, out.F_low2, out.F_high, out.Avs, "BJT AMPLIFIER"};
+  const core::SweepSettings sweep = CheckSweep(SweepRequest{}).sweep;
+  const SweptRows model = SweepRows(ds, sweep, RowsFor::kScript);
+  const SweptRows rows = SweepRows(ds, sweep, RowsFor::kScript, &exact);
+  ASSERT_EQ(rows.rows.size(), 19u);
+  ASSERT_EQ(model.rows.size(), rows.rows.size());
+  for (std::size_t i = 0; i < rows.rows.size(); ++i) {
+    const std::complex<double> h = network::TransferAt(exact, rows.rows[i].frequency);
+    EXPECT_EQ(rows.rows[i].frequency, model.rows[i].frequency);
+    EXPECT_NEAR(rows.rows[i].gainDb, 20 * std::log10(std::abs(h)), 1e-9);
+    EXPECT_LE(std::fabs(rows.rows[i].phaseDeg - model.rows[i].phaseDeg), 180);
+    const double turns = (rows.rows[i].phaseDeg - std::arg(h) * 180 / 3.141592653589793) / 360;
+    EXPECT_NEAR(turns, std::round(turns), 1e-9);
+  }
+  // CE and Cbc take gain at the band's ends, so the rows are not the model's.
+  EXPECT_LT(rows.rows.front().gainDb, model.rows.front().gainDb - 3);
 }
 
 }  // namespace

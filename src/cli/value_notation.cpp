@@ -53,6 +53,8 @@ std::array<std::string_view, 3> UnitsOf(Quantity quantity) {
       return {"S", {}, {}};
     case Quantity::kFrequency:
       return {"Hz", {}, {}};
+    case Quantity::kPower:
+      return {"W", {}, {}};
     case Quantity::kNumber:
       break;
   }
@@ -119,6 +121,8 @@ std::string_view QuantityName(Quantity quantity) {
       return "a conductance";
     case Quantity::kFrequency:
       return "a frequency";
+    case Quantity::kPower:
+      return "a power";
     case Quantity::kNumber:
       break;
   }

@@ -5,6 +5,6 @@
 
 namespace core {
 
-enum class Quantity { kNumber, kResistance, kCapacitance, kVoltage, kCurrent, kConductance, kFrequency };
+enum class Quantity { kNumber, kResistance, kCapacitance, kVoltage, kCurrent, kConductance, kFrequency, kPower };
 
 }  // namespace core

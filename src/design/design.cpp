@@ -22,12 +22,14 @@ constexpr int kCapacitorSteps = 24;
 struct Checked {
   circuits::Evaluation evaluation;
   analysis::StageAnalysis analysis;
+  circuits::Headroom headroom;
 };
 
 Checked Check(const circuits::Circuit& circuit, const std::vector<double>& values) {
   Checked c;
   c.evaluation = circuit.evaluate(values, {});
   c.analysis = analysis::AnalyseStage(c.evaluation);
+  if (c.evaluation.valid) c.headroom = circuit.limits(values, {}).headroom;
   return c;
 }
 
@@ -44,8 +46,8 @@ double Measure(const circuits::DesignName& goal, const Checked& c) {
       }
       return kNone;
     case GoalMeasure::kSwing:
-      if (!c.evaluation.headroom.assessed) return kNone;
-      return std::min(c.evaluation.headroom.up, c.evaluation.headroom.down);
+      if (!c.headroom.assessed) return kNone;
+      return std::min(c.headroom.up, c.headroom.down);
     case GoalMeasure::kNone: break;
   }
   return kNone;
@@ -94,9 +96,10 @@ std::string WhyMissed(const GoalCheck& g, const Checked& c, Series series) {
       return "the load capacitance with the stage's output resistance puts the upper -3 dB point at " + achieved +
              ", below " + target + "; a smaller load capacitance or load resistance raises it";
     case GoalMeasure::kSwing: {
-      const circuits::Headroom& h = c.evaluation.headroom;
+      const circuits::Headroom& h = c.headroom;
       const bool upSmaller = h.up <= h.down;
-      return "the output clips at " + achieved + " peak (" + (upSmaller ? "upward, " + h.upLimit : "downward, " + h.downLimit) +
+      return "the output clips at " + achieved + " peak (" +
+             (upSmaller ? "upward, " + std::string(h.upLimit) : "downward, " + std::string(h.downLimit)) +
              "), below " + target;
     }
     case GoalMeasure::kNone: break;
@@ -355,6 +358,7 @@ Design DesignStage(const circuits::Circuit& circuit, const circuits::DesignReque
   d.region = rounded.analysis.bias.region;
   d.biasWhy = rounded.evaluation.valid ? BiasProblem(rounded.analysis) : "the rounded design cannot be calculated";
   d.evaluation = rounded.evaluation;
+  d.headroom = rounded.headroom;
   d.analysis = rounded.analysis;
   return d;
 }

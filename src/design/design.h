@@ -50,6 +50,7 @@ struct Design {
   std::string biasWhy;
   circuits::Evaluation evaluation;  // of the rounded design
   analysis::StageAnalysis analysis;
+  circuits::Headroom headroom;  // of the rounded design, at the default VCEsat
 
   bool allMet() const;
   std::vector<double> values() const;  // the rounded inputs, in the circuit's order

@@ -40,11 +40,11 @@ std::string DesignReportText(const circuits::Circuit& circuit, const Design& d, 
     text += "\nUpper -3 dB point (set by the load capacitance): " +
             DesignText(d.analysis.exact.upper, core::Quantity::kFrequency) + "\n";
   }
-  const circuits::Headroom& h = d.evaluation.headroom;
+  const circuits::Headroom& h = d.headroom;
   if (h.assessed) {
     text += std::string(upperAsked ? "\n" : "") + "Headroom: " + DesignText(h.up, core::Quantity::kVoltage) +
-            " peak up (" + h.upLimit + "), " + DesignText(h.down, core::Quantity::kVoltage) + " down (" +
-            h.downLimit + ")\n";
+            " peak up (" + std::string(h.upLimit) + "), " + DesignText(h.down, core::Quantity::kVoltage) +
+            " down (" + std::string(h.downLimit) + ")\n";
   }
   bool anyMissed = !d.biasWhy.empty();
   for (const GoalCheck& g : d.goals) anyMissed = anyMissed || !g.met;
@@ -101,18 +101,6 @@ std::string DesignReportJson(const circuits::Circuit& circuit, const Design& d, 
   j["bias"] = {{"region", d.region},
                {"met", d.biasWhy.empty()},
                {"why", d.biasWhy.empty() ? nlohmann::ordered_json() : nlohmann::ordered_json(d.biasWhy)}};
-  const circuits::Headroom& h = d.evaluation.headroom;
-  if (h.assessed) {
-    const double smaller = std::min(h.up, h.down);
-    const double gain = std::fabs(d.evaluation.Avs);
-    j["headroom"] = {{"up_v", h.up},
-                     {"down_v", h.down},
-                     {"up_limit", h.upLimit},
-                     {"down_limit", h.downLimit},
-                     {"source_peak_v", gain > 0 ? nlohmann::ordered_json(smaller / gain) : nlohmann::ordered_json()}};
-  } else {
-    j["headroom"] = nullptr;
-  }
   j["met"] = d.allMet();
   j["stage"] = nlohmann::ordered_json::parse(stageJson);
   return j.dump() + "\n";

@@ -199,6 +199,61 @@ std::complex<double> NetworkSolver::at(double f) const {
   return b[static_cast<std::size_t>(output_)];
 }
 
+std::complex<double> NetworkSolver::impedanceAt(int node, double f) const {
+  const double omega = 2 * std::numbers::pi * f;
+  std::vector<Complex> work(conductance_.size() + sources_.size());
+  const std::span<Complex> a = std::span(work).first(conductance_.size());
+  const std::span<Complex> b = std::span(work).last(sources_.size());
+  for (std::size_t i = 0; i < a.size(); ++i) a[i] = {conductance_[i], omega * capacitance_[i]};
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  if (node < 1 || static_cast<std::size_t>(node) > b.size()) return {nan, nan};
+  b[static_cast<std::size_t>(node - 1)] = 1;
+  if (!Solve(a, b)) return {nan, nan};
+  return b[static_cast<std::size_t>(node - 1)];
+}
+
+namespace {
+
+int NodeNamed(const Network& network, std::string_view name) {
+  for (std::size_t i = 1; i < network.nodeNames.size(); ++i) {
+    if (network.nodeNames[i] == name) return static_cast<int>(i);
+  }
+  return 0;
+}
+
+// The network without the element `name`, the node `node` to be driven.
+DrivingPoint Without(const Network& midband, std::string_view name, std::string_view node) {
+  DrivingPoint point{midband, NodeNamed(midband, node)};
+  std::vector<Element>& elements = point.network.elements;
+  // A resistor of 0 ohms went in as a short named after it.
+  const auto found = std::find_if(elements.begin(), elements.end(), [&](const Element& e) {
+    return e.name == name || (e.kind == ElementKind::kVoltageSource && e.name == std::string("V").append(name));
+  });
+  if (found == elements.end()) {
+    point.node = 0;
+    return point;
+  }
+  elements.erase(found);
+  for (Element& e : elements) {
+    if (e.kind == ElementKind::kVoltageSource) e.value = 0;
+  }
+  return point;
+}
+
+}  // namespace
+
+DrivingPoint InputDrivingPoint(const Network& midband) { return Without(midband, "Rsource", "src"); }
+
+DrivingPoint OutputDrivingPoint(const Network& midband) { return Without(midband, "RL", "out"); }
+
+Impedances MidBandImpedances(const Network& midband) {
+  const auto seen = [](const DrivingPoint& p) {
+    if (p.node == 0) return std::numeric_limits<double>::quiet_NaN();
+    return NetworkSolver(p.network).impedanceAt(p.node, 1).real();
+  };
+  return {seen(InputDrivingPoint(midband)), seen(OutputDrivingPoint(midband))};
+}
+
 std::complex<double> TransferAt(const Network& network, double f) {
   return NetworkSolver(network).at(f);
 }

@@ -70,6 +70,9 @@ class NetworkSolver {
  public:
   explicit NetworkSolver(const Network& network);
   std::complex<double> at(double f) const;
+  // The voltage at `node` when every source of the network is at zero and a
+  // current of 1 A flows into the node from ground: the impedance it presents.
+  std::complex<double> impedanceAt(int node, double f) const;
 
  private:
   int output_ = 0;                   // the output node's unknown, -1 for none
@@ -77,6 +80,28 @@ class NetworkSolver {
   std::vector<double> capacitance_;
   std::vector<double> sources_;
 };
+
+// Where the source and the load meet the stage at mid-band (the coupling
+// capacitors shorted, the load capacitance open): the network without the source's
+// resistance, seen at the node after it, and without the load resistance, seen at
+// the output node. Node 0 when the network has no such element.
+struct DrivingPoint {
+  Network network;
+  int node = 0;
+};
+DrivingPoint InputDrivingPoint(const Network& midband);
+DrivingPoint OutputDrivingPoint(const Network& midband);
+
+// The capacitor states of the mid-band network.
+inline constexpr Capacitors kMidBand{CapacitorState::kShorted, CapacitorState::kShorted, CapacitorState::kOpen};
+
+// Zin and Zout of a mid-band network (their real parts: the network holds no
+// reactance then); NaN where there is none.
+struct Impedances {
+  double zin = 0;
+  double zout = 0;
+};
+Impedances MidBandImpedances(const Network& midband);
 
 // The same for one frequency.
 std::complex<double> TransferAt(const Network& network, double f);

@@ -6,6 +6,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -121,9 +123,12 @@ struct BadLine {
 
 TEST(CliE2e, BadCommandLinesGiveTheirCodeAndOneLine) {
   const Notation& bjt = Stages()[1];
+  const Notation& fet = Stages()[0];
+  const Notation& valve = Stages()[3];
   std::vector<std::string> malformed = Command("stage", bjt);
   malformed[3] = "Rb1=4x7";
   support_testing::TempFolder folder;
+  folder.write("not-a-report.json", "Vcc=12\n");
   const std::vector<BadLine> cases = {
       {malformed, 2,
        "zorvane: bjt: Rb1: '4x7' is no value (a number with an optional SI prefix and unit, such as 4k7, 10uF, "
@@ -133,7 +138,7 @@ TEST(CliE2e, BadCommandLinesGiveTheirCodeAndOneLine) {
       {{"stage", "mosfet", "Vdd=12"}, 2, "zorvane: unknown circuit 'mosfet' (circuits: fet, bjt, follower, valve)\n"},
       {{"table", "mosfet", "Vdd=12"}, 2, "zorvane: unknown circuit 'mosfet' (circuits: fet, bjt, follower, valve)\n"},
       {Command("stage", bjt, {"--bogus"}), 2, "zorvane: The following argument was not expected: --bogus\n"},
-      {{"launch"}, 2, "zorvane: unknown command 'launch' (commands: stage, table, plot, design; see zorvane --help)\n"},
+      {{"launch"}, 2, "zorvane: unknown command 'launch' (commands: stage, table, plot, netlist, design; see zorvane --help)\n"},
       {{"table", "no-such-file.dta"}, 1, "zorvane: no-such-file.dta: cannot open: No such file or directory\n"},
       {{"plot", folder.path()}, 1, "zorvane: " + folder.path() + ": cannot open: Is a directory\n"},
       {Command("table", bjt, {"--from", "1000", "--to", "10"}), 2,
@@ -147,6 +152,25 @@ TEST(CliE2e, BadCommandLinesGiveTheirCodeAndOneLine) {
        "zorvane: --size: '640x16385' is no size (WxH, such as 1280x960, each 1 to 16384)\n"},
       {Command("stage", bjt, {"--save", folder / "missing/x.dta"}), 1,
        "zorvane: " + folder / "missing/x.dta" + ": cannot create: No such file or directory\n"},
+      {Command("stage", valve, {"--tube", "EL34"}), 2,
+       "zorvane: --tube: unknown valve 'EL34' (valves: 12AX7, 12AT7, 12AU7, ECC88, 6SN7, or mu=,ex=,kg1=,kp=,kvb=)\n"},
+      {Command("netlist", valve, {"--tube", "mu=100,ex=1.4,kg1=1060,kp=600"}), 2,
+       "zorvane: --tube: 'mu=100,ex=1.4,kg1=1060,kp=600' is no parameter list (mu=,ex=,kg1=,kp=,kvb=, each once, "
+       "above 0; kvb 0 or more)\n"},
+      {Command("stage", bjt, {"--tube", "12AX7"}), 2, "zorvane: --tube: the bjt circuit has no valve\n"},
+      {Command("stage", fet, {"--vcesat", "0.3"}), 2, "zorvane: --vcesat: the fet circuit has no bipolar transistor\n"},
+      {Command("stage", bjt, {"--pmax", "0"}), 2, "zorvane: --pmax: '0' is no power above 0 (such as 250mW or 0.25)\n"},
+      {Command("stage", bjt, {"--pmax", "-1W"}), 2,
+       "zorvane: --pmax: '-1W' is no power above 0 (such as 250mW or 0.25)\n"},
+      {Command("netlist", bjt, {"-o", folder / "missing/deck.cir"}), 1,
+       "zorvane: " + folder / "missing/deck.cir" + ": cannot create: No such file or directory\n"},
+      {Command("stage", bjt, {"CE=0"}), 2, "zorvane: bjt: CE: '0' is no capacitance above 0\n"},
+      {Command("table", fet, {"Cgd=-2p"}), 2, "zorvane: fet: Cgd: '-2p' is no capacitance above 0\n"},
+      {Command("stage", valve, {"Cbc=5p"}), 2,
+       "zorvane: valve: no input named 'Cbc' (inputs: Vht, Rg, Rk, Rp, Rpl, u, C1, C2, Cl, Rs, Rl)\n"},
+      {{"netlist", "no-such-report.json"}, 1, "zorvane: no-such-report.json: cannot open: No such file or directory\n"},
+      {{"netlist", folder / "not-a-report.json"}, 2,
+       "zorvane: " + folder / "not-a-report.json" + ": is no stage report (the JSON of zorvane stage ... --json)\n"},
   };
   for (const BadLine& c : cases) {
     const PlainRun run = Zorvane(c.arguments);
@@ -320,3 +344,66 @@ TEST(CliE2e, PlotOnTheTerminalShowsTheGraphUntilAKey) {
 }
 
 }  // namespace
+
+namespace {
+
+bool HasNgspice() { return std::system("command -v ngspice > /dev/null 2>&1") == 0; }
+
+// The "name = value" figure that ngspice printed last under this name.
+std::optional<double> SpiceFigure(const std::string& log, const std::string& name) {
+  std::optional<double> value;
+  for (std::size_t at = log.find(name); at != std::string::npos; at = log.find(name, at + 1)) {
+    if (at > 0 && log[at - 1] != '\n') continue;
+    const std::size_t equals = log.find('=', at);
+    if (equals == std::string::npos) break;
+    value = std::strtod(log.c_str() + equals + 1, nullptr);
+  }
+  return value;
+}
+
+}  // namespace
+
+// The decks the netlist command writes, run by ngspice as they stand: the
+// small-signal deck gives the stage report's exact -3 dB points, and a stage
+// report in JSON (with its valve's law) gives the same deck as the command line it
+// came from. Values never carry M, SPICE's milli, for mega.
+TEST(CliE2e, NetlistDecksRunInNgspiceAsTheyStand) {
+  if (!HasNgspice()) GTEST_SKIP() << "ngspice is not installed";
+  support_testing::TempFolder folder;
+  for (std::size_t i = 0; i < Stages().size(); ++i) {
+    const Notation& stage = Stages()[i];
+    SCOPED_TRACE(stage.circuit);
+    const std::vector<std::string> tube =
+        stage.circuit == "valve" ? std::vector<std::string>{"--tube", "12AX7"} : std::vector<std::string>{};
+    const PlainRun report = Zorvane(Command("stage", stage, tube.empty() ? std::vector<std::string>{"--json"}
+                                                                        : std::vector<std::string>{"--json", "--tube", "12AX7"}));
+    ASSERT_EQ(report.exitCode, 0) << report.err;
+    const nlohmann::json j = nlohmann::json::parse(report.out);
+    std::vector<std::string> options = tube;
+    options.insert(options.end(), {"--small-signal", "-o", folder / "small.cir"});
+    ASSERT_EQ(Zorvane(Command("netlist", stage, options)).exitCode, 0);
+    const std::string deck = ReadWholeFile(folder / "small.cir");
+    EXPECT_EQ(deck.rfind("* zorvane ", 0), 0u) << deck;
+    for (const char* mega : {"1M\n", "1M ", "0M\n"}) EXPECT_EQ(deck.find(mega), std::string::npos) << mega;
+    const PlainRun run = Zorvane({"netlist", stage.circuit});  // a usage line, and nothing written
+    EXPECT_EQ(run.exitCode, 2);
+    std::system(("cd '" + folder.path() + "' && ngspice -b small.cir > small.log 2>&1").c_str());
+    const std::string log = ReadWholeFile(folder / "small.log");
+    const auto lower = SpiceFigure(log, "lower_hz");
+    const auto upper = SpiceFigure(log, "upper_hz");
+    ASSERT_TRUE(lower && upper) << log;
+    EXPECT_NEAR(*lower / j["bandwidth"]["exact"]["lower_hz"].get<double>(), 1, 1e-6);
+    EXPECT_NEAR(*upper / j["bandwidth"]["exact"]["upper_hz"].get<double>(), 1, 1e-6);
+
+    folder.write("report.json", report.out);
+    const PlainRun fromReport = Zorvane({"netlist", folder / "report.json"});
+    const PlainRun inline_ = Zorvane(Command("netlist", stage, tube));
+    ASSERT_EQ(fromReport.exitCode, 0) << fromReport.err;
+    EXPECT_EQ(fromReport.out, inline_.out);
+    folder.write("real.cir", inline_.out);
+    std::system(("cd '" + folder.path() + "' && ngspice -b real.cir > real.log 2>&1").c_str());
+    const std::string realLog = ReadWholeFile(folder / "real.log");
+    EXPECT_TRUE(SpiceFigure(realLog, "midband_db")) << inline_.out << realLog;
+    EXPECT_TRUE(SpiceFigure(realLog, "upper_hz")) << realLog;
+  }
+}

@@ -3,6 +3,8 @@
 #include <array>
 
 #include "circuits/bipolar_bias.h"
+#include "circuits/bjt/bjt_limits.h"
+#include "circuits/bjt/bjt_netlist.h"
 #include "circuits/circuit_entry.h"
 #include "circuits/circuit_math.h"
 #include "circuits/stage_network.h"
@@ -30,6 +32,12 @@ constexpr std::array<Input<BjtInputs>, 13> kInputs{{
     {{"CL", "   CL (Load Capacitance)  =?        >", Quantity::kCapacitance}, &BjtInputs::CL},
 }};
 
+constexpr std::array<Input<BjtInputs>, 3> kExtraInputs{{
+    {{"CE", "", Quantity::kCapacitance}, &BjtInputs::CE},
+    {{"Cbc", "", Quantity::kCapacitance}, &BjtInputs::Cbc},
+    {{"Cbe", "", Quantity::kCapacitance}, &BjtInputs::Cbe},
+}};
+
 constexpr std::array<Intermediate<BjtResults>, 6> kIntermediates{{
     {"RB", Quantity::kResistance, &BjtResults::RB},
     {"VBB", Quantity::kVoltage, &BjtResults::VBB},
@@ -40,7 +48,8 @@ constexpr std::array<Intermediate<BjtResults>, 6> kIntermediates{{
 }};
 
 constexpr Formulas<BjtInputs, BjtResults> kFormulas{kInputs, kIntermediates, CalculateBjt, BjtNetwork, BjtBias,
-                                                    BjtWorking, BjtHeadroom};
+                                                    BjtWorking, BjtLimits, BjtCircuitLines, nullptr,
+                                                    kExtraInputs, BjtCapacitances};
 
 // The calculation, written once for the plain results and for their working.
 template <class Steps>
@@ -112,12 +121,44 @@ void BjtAmplifier(core::Context& ctx, double& F_low1, double& F_low2, double& F_
 }
 
 network::Network BjtNetwork(const BjtInputs& in, const BjtResults& out, const network::Capacitors& caps) {
-  // The collector current follows the base voltage across re + Rem.
-  return TransconductanceStage(in.Rs, in.C1, out.Rin, 1 / (out.re + in.Rem), in.Rc, in.C2, in.RL, in.CL, caps);
+  const double r = out.re + in.Rem;
+  if (!(in.CE > 0) && !(in.Cbc > 0) && !(in.Cbe > 0)) {
+    // The collector current follows the base voltage across re + Rem.
+    return TransconductanceStage(in.Rs, in.C1, out.Rin, 1 / r, in.Rc, in.C2, in.RL, in.CL, caps);
+  }
+  // The same two-port with the emitter's impedance Zeb = Reb || CE in it: the
+  // emitter current V(base) / (re + Rem + Zeb) flows into the collector, its Beta-th
+  // part out of the base.
+  using network::ElementKind;
+  network::Builder b;
+  const int base = InputSide(b, in.Rs, in.C1, "RB", out.RB, caps.C1);
+  const int drive = b.node("drive");
+  const int emitter = b.node("emitter");
+  const int collector = b.node("stage");
+  b.element({ElementKind::kVoltageGain, "Edrive", drive, 0, 1, base, 0});
+  b.resistor("Rdyn", drive, emitter, r);
+  b.resistor("Reb", emitter, 0, in.CE > 0 ? in.Reb : 0);
+  OptionalCapacitor(b, "CE", emitter, 0, in.CE);
+  b.element({ElementKind::kTransconductance, "Gc", collector, 0, 1 / r, drive, emitter});
+  b.element({ElementKind::kTransconductance, "Gb", base, 0, 1 / (in.Beta * r), drive, emitter});
+  b.resistor("Rout", collector, 0, in.Rc);
+  OptionalCapacitor(b, "Cbc", base, collector, in.Cbc);
+  OptionalCapacitor(b, "Cbe", base, 0, in.Cbe);
+  return OutputSide(b, collector, in.C2, in.RL, in.CL, caps);
 }
 
 BiasVerdict BjtBias(const BjtInputs& in, const BjtResults& out) {
   return BipolarBias(in.Vcc, out.IE, in.Rc + in.Reb + in.Rem);
+}
+
+// The input pole sees Rs || Rin, the output pole Rc || RL; CE sees Reb in parallel
+// with what looks into the emitter, Rem + re + (Rs || RB) / Beta.
+CapacitanceFigures BjtCapacitances(const BjtInputs& in, const BjtResults& out) {
+  CapacitanceFigures f = MillerFigures(ParallelResistance(in.Rs, out.Rin), in.Cbe, in.Cbc, out.Av,
+                                       ParallelResistance(in.Rc, in.RL), in.CL);
+  f.bypassName = "CE";
+  f.bypassOhms = ParallelResistance(in.Reb, in.Rem + out.re + ParallelResistance(in.Rs, out.RB) / in.Beta);
+  return f;
 }
 
 Evaluation EvaluateBjt(const BjtInputs& in, const network::Capacitors& caps) {
@@ -132,7 +173,8 @@ const Circuit& BjtCircuit() {
        .menuEntry = "Bipolar Junction Transistor Circuit",
        .viewerEntry = "BJT",
        .letter = 'B',
-       .viewerSection = 25},
+       .viewerSection = 25,
+       .takesVCEsat = true},
       BjtAmplifier, kFormulas), BjtDesign());
   return circuit;
 }

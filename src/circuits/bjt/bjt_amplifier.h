@@ -27,6 +27,11 @@ struct BjtInputs {
   double C1 = 0;    // input coupling capacitor (farads)
   double C2 = 0;    // output coupling capacitor (farads)
   double CL = 0;    // load capacitance (farads)
+  // The command line's alone, 0 when not given: the capacitor across Reb (0: the
+  // perfect bypass the formulas take), base-collector and base-emitter capacitances.
+  double CE = 0;
+  double Cbc = 0;
+  double Cbe = 0;
 };
 
 struct BjtResults {
@@ -62,11 +67,8 @@ void BjtAmplifier(core::Context& ctx, double& F_low1, double& F_low2, double& F_
 network::Network BjtNetwork(const BjtInputs& in, const BjtResults& out, const network::Capacitors& caps = {});
 
 // IE and VCE = Vcc - IE (Rc + Reb + Rem): active, saturated or cut off.
+CapacitanceFigures BjtCapacitances(const BjtInputs& in, const BjtResults& out);
 BiasVerdict BjtBias(const BjtInputs& in, const BjtResults& out);
-
-// The largest undistorted output peaks, with rac = Rc || RL: upward until cut-off
-// IE rac, downward until saturation rac (VCE - VCEsat) / (rac + Rem).
-Headroom BjtHeadroom(const BjtInputs& in, const BjtResults& out);
 
 // From the targets (Avs, f_low, IE ...) to the ideal parts.
 DesignProcedure BjtDesign();

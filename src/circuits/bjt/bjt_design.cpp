@@ -164,19 +164,6 @@ DesignPlan Plan(const DesignRequest& r) { return RaisedForSwing(r, "IE", kDefaul
 
 }  // namespace
 
-Headroom BjtHeadroom(const BjtInputs& in, const BjtResults& out) {
-  Headroom h;
-  if (!(out.IE > 0)) return h;
-  const double rac = ParallelResistance(in.Rc, in.RL);
-  const double VCE = in.Vcc - out.IE * (in.Rc + in.Reb + in.Rem);
-  h.assessed = std::isfinite(rac);
-  h.up = out.IE * rac;
-  h.upLimit = "cut-off";
-  h.down = std::max(0.0, rac * (VCE - kSaturationVce) / (rac + in.Rem));
-  h.downLimit = "saturation";
-  return h;
-}
-
 DesignProcedure BjtDesign() {
   using K = DesignNameKind;
   using M = GoalMeasure;

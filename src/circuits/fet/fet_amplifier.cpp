@@ -1,8 +1,12 @@
 #include "circuits/fet/fet_amplifier.h"
 
 #include <array>
+#include <limits>
 
 #include "circuits/circuit_entry.h"
+#include "circuits/circuit_math.h"
+#include "circuits/fet/fet_limits.h"
+#include "circuits/fet/fet_netlist.h"
 #include "circuits/stage_network.h"
 #include "circuits/working_steps.h"
 
@@ -27,6 +31,12 @@ constexpr std::array<Input<FetInputs>, 12> kInputs{{
     {{"IDss", "   IDss = ", Quantity::kCurrent}, &FetInputs::IDss},
 }};
 
+constexpr std::array<Input<FetInputs>, 3> kExtraInputs{{
+    {{"CS", "", Quantity::kCapacitance}, &FetInputs::CS},
+    {{"Cgd", "", Quantity::kCapacitance}, &FetInputs::Cgd},
+    {{"Cgs", "", Quantity::kCapacitance}, &FetInputs::Cgs},
+}};
+
 constexpr std::array<Intermediate<FetResults>, 12> kIntermediates{{
     {"Rin", Quantity::kResistance, &FetResults::Rin},
     {"VG", Quantity::kVoltage, &FetResults::VG},
@@ -43,7 +53,8 @@ constexpr std::array<Intermediate<FetResults>, 12> kIntermediates{{
 }};
 
 constexpr Formulas<FetInputs, FetResults> kFormulas{kInputs, kIntermediates, CalculateFet, FetNetwork, FetBias,
-                                                    FetWorking, FetHeadroom};
+                                                    FetWorking, FetLimits, FetCircuitLines, nullptr,
+                                                    kExtraInputs, FetCapacitances};
 
 // The screen's own check, made before anything is calculated.
 bool PassesCheck(const FetInputs& in) { return Sum({in.RG1, in.RG2}) != 0 && in.Vp != 0; }
@@ -137,17 +148,49 @@ void FetAmplifier(core::Context& ctx, double& F_low1, double& F_low2, double& F_
 }
 
 network::Network FetNetwork(const FetInputs& in, const FetResults& out, const network::Capacitors& caps) {
-  return TransconductanceStage(in.Rso, in.C1, out.Rin, out.gm, in.RD, in.C2, in.RL, in.CL, caps);
+  if (!(in.CS > 0) && !(in.Cgd > 0) && !(in.Cgs > 0)) {
+    return TransconductanceStage(in.Rso, in.C1, out.Rin, out.gm, in.RD, in.C2, in.RL, in.CL, caps);
+  }
+  // With CS the source's impedance Zs = RS || CS degenerates the transconductance
+  // to gm / (1 + gm Zs): the drain current flows through 1/gm and Zs.
+  using network::ElementKind;
+  network::Builder b;
+  const int gate = InputSide(b, in.Rso, in.C1, "Rin", out.Rin, caps.C1);
+  const int drain = b.node("stage");
+  if (in.CS > 0) {
+    const int drive = b.node("drive");
+    const int source = b.node("source");
+    b.element({ElementKind::kVoltageGain, "Edrive", drive, 0, 1, gate, 0});
+    b.resistor("Rdyn", drive, source, 1 / out.gm);
+    b.resistor("RS", source, 0, in.RS);
+    OptionalCapacitor(b, "CS", source, 0, in.CS);
+    b.element({ElementKind::kTransconductance, "Gm", drain, 0, out.gm, drive, source});
+  } else {
+    b.element({ElementKind::kTransconductance, "Gm", drain, 0, out.gm, gate, 0});
+  }
+  b.resistor("Rout", drain, 0, in.RD);
+  OptionalCapacitor(b, "Cgd", gate, drain, in.Cgd);
+  OptionalCapacitor(b, "Cgs", gate, 0, in.Cgs);
+  return OutputSide(b, drain, in.C2, in.RL, in.CL, caps);
 }
 
 BiasVerdict FetBias(const FetInputs& in, const FetResults& out) {
   BiasVerdict bias;
-  const double VGS = out.VG - out.ID * in.RS;
-  const double VDS = in.Vdd - out.ID * (in.RD + in.RS);
-  bias.point.quantities = {{"ID", out.ID, "A"}, {"VGS", VGS, "V"}, {"VDS", VDS, "V"}};
-  const bool forward = VGS > 0;
-  const bool ohmic = VDS < VGS - in.Vp;
-  bias.point.region = forward ? "gate forward-biased" : ohmic ? "ohmic" : "saturation";
+  const FetFormulaBias formula = FetFormulaBiasOf(in, out);
+  bias.point.quantities = {{"ID", formula.ID, "A"}, {"VGS", formula.VGS, "V"}, {"VDS", formula.VDS, "V"}};
+  // Where the square law's root cannot be a bias point, the region is the one a
+  // JFET with the same Vp and IDss takes in the circuit.
+  const bool impossible = FetSaturationSolutionImpossible(in, formula);
+  const FetDevicePoint device = SolveFetDevice(in);
+  const bool deviceForward = impossible && device.valid && device.region == FetRegion::kGateForward;
+  const bool forward = formula.VGS > 0 || deviceForward;
+  const bool ohmic = !impossible && formula.VDS < formula.VGS - in.Vp;
+  if (impossible && device.valid) {
+    bias.point.region = FetRegionName(device.region);
+  } else {
+    bias.point.region = forward ? "gate forward-biased" : ohmic ? "ohmic" : "saturation";
+  }
+  bias.point.isBiasPoint = bias.point.region == "saturation";
   if (forward) {
     bias.warnings.push_back(
         {"fet-gate-forward-biased",
@@ -160,6 +203,17 @@ BiasVerdict FetBias(const FetInputs& in, const FetResults& out) {
          "VDS is below VGS - Vp, so the FET works in its ohmic region, not in saturation "
          "where its gm holds."});
   }
+  if (impossible) {
+    const std::string where = !device.valid ? std::string("elsewhere")
+                              : deviceForward
+                                  ? std::string("with its gate conducting")
+                                  : "in its " + std::string(FetRegionName(device.region)) + " region";
+    bias.warnings.push_back(
+        {"fet-no-saturation-solution",
+         "The square law's bias puts VGS below Vp or VDS below 0 V, which no JFET in this circuit "
+         "can take: there is no solution in saturation, and a JFET with this Vp and IDss sits " +
+             where + "."});
+  }
   if (out.gm < 0) {
     bias.warnings.push_back(
         {"fet-negative-gm",
@@ -167,6 +221,16 @@ BiasVerdict FetBias(const FetInputs& in, const FetResults& out) {
          "inverts."});
   }
   return bias;
+}
+
+// The input pole sees Rso || Rin, the output pole RD || RL; CS sees RS in parallel
+// with 1/gm.
+CapacitanceFigures FetCapacitances(const FetInputs& in, const FetResults& out) {
+  CapacitanceFigures f = MillerFigures(ParallelResistance(in.Rso, out.Rin), in.Cgs, in.Cgd, out.Av,
+                                       ParallelResistance(in.RD, in.RL), in.CL);
+  f.bypassName = "CS";
+  f.bypassOhms = out.gm > 0 ? ParallelResistance(in.RS, 1 / out.gm) : std::numeric_limits<double>::quiet_NaN();
+  return f;
 }
 
 Evaluation EvaluateFet(const FetInputs& in, const network::Capacitors& caps) {

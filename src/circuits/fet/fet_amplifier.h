@@ -26,6 +26,11 @@ struct FetInputs {
   double Vdd = 0;   // supply voltage (volts)
   double Vp = 0;    // pinch-off voltage, signed (volts)
   double IDss = 0;  // drain current at zero gate-source voltage (amperes)
+  // The command line's alone, 0 when not given: the capacitor across RS (0: the
+  // perfect bypass the formulas take), gate-drain and gate-source capacitances.
+  double CS = 0;
+  double Cgd = 0;
+  double Cgs = 0;
 };
 
 struct FetResults {
@@ -71,13 +76,8 @@ network::Network FetNetwork(const FetInputs& in, const FetResults& out, const ne
 // ID, VGS = VG - ID RS and VDS = Vdd - ID (RD + RS): "saturation", "ohmic" or
 // "gate forward-biased". The warnings: "fet-gate-forward-biased" (VGS > 0),
 // "fet-ohmic" (VDS < VGS - Vp) and "fet-negative-gm".
+CapacitanceFigures FetCapacitances(const FetInputs& in, const FetResults& out);
 BiasVerdict FetBias(const FetInputs& in, const FetResults& out);
-
-// The largest undistorted output peaks, with rac = RD || RL: upward until cut-off
-// ID rac; downward until the FET leaves saturation along the AC load line
-// (vDS = vGS - Vp) or its gate reaches the source (vGS = 0), whichever comes
-// first.
-Headroom FetHeadroom(const FetInputs& in, const FetResults& out);
 
 // From the targets (Avs, f_low, ID ...) to the ideal parts.
 DesignProcedure FetDesign();

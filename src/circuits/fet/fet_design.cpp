@@ -9,6 +9,7 @@
 #include "circuits/circuit_math.h"
 #include "circuits/design_procedure.h"
 #include "circuits/fet/fet_amplifier.h"
+#include "circuits/fet/fet_limits.h"
 
 namespace circuits::fet {
 
@@ -91,11 +92,11 @@ DesignPlan Plan(const DesignRequest& r) {
   const FetInputs ideal{RG1, RG2, Rso, RS, RD, RL, 1, 1, CL, Vdd, Vp, IDss};
   const FetResults out = CalculateFet(ideal);
   if (r.has("swing")) {
-    const Headroom h = FetHeadroom(ideal, out);
+    const Headroom h = FetLimits(ideal, out).headroom;
     const double swing = std::min(h.up, h.down);
     if (r.at("swing") > swing) {
       return infeasible("a swing of " + Text(r.at("swing"), Quantity::kVoltage) + " peak needs more than the " +
-                        Text(swing, Quantity::kVoltage) + " (" + (h.up <= h.down ? h.upLimit : h.downLimit) +
+                        Text(swing, Quantity::kVoltage) + " (" + std::string(h.up <= h.down ? h.upLimit : h.downLimit) +
                         ") that ID = " + Text(ID, Quantity::kCurrent) + " and this gain leave");
     }
   }
@@ -120,31 +121,7 @@ DesignPlan Plan(const DesignRequest& r) {
   return plan;
 }
 
-// How far the drain can fall before the FET leaves saturation: the drain-source
-// voltage along the AC load line meets vGS - Vp, with vGS from the square law at
-// the drain current then flowing.
-double OhmicSwing(double VDS, double ID, double IDss, double Vp, double rac) {
-  const auto f = [&](double d) { return -Vp * std::sqrt((ID + d / rac) / IDss) - (VDS - d); };
-  if (f(0) >= 0) return 0;
-  return IncreasingRoot(f, 0, VDS);
-}
-
 }  // namespace
-
-Headroom FetHeadroom(const FetInputs& in, const FetResults& out) {
-  Headroom h;
-  const double rac = ParallelResistance(in.RD, in.RL);
-  if (!(out.ID > 0) || !std::isfinite(rac) || !(in.IDss > 0) || !(in.Vp < 0)) return h;
-  const double VDS = in.Vdd - out.ID * (in.RD + in.RS);
-  h.assessed = true;
-  h.up = out.ID * rac;
-  h.upLimit = "cut-off";
-  const double ohmic = VDS > 0 ? OhmicSwing(VDS, out.ID, in.IDss, in.Vp, rac) : 0;
-  const double gate = std::max(0.0, (in.IDss - out.ID) * rac);
-  h.down = std::min(ohmic, gate);
-  h.downLimit = ohmic <= gate ? "ohmic" : "gate-current";
-  return h;
-}
 
 DesignProcedure FetDesign() {
   using K = DesignNameKind;

@@ -5,6 +5,8 @@
 #include "circuits/bipolar_bias.h"
 #include "circuits/circuit_entry.h"
 #include "circuits/circuit_math.h"
+#include "circuits/follower/follower_limits.h"
+#include "circuits/follower/follower_netlist.h"
 #include "circuits/stage_network.h"
 #include "circuits/working_steps.h"
 
@@ -34,6 +36,10 @@ constexpr std::array<Input<In>, 14> kInputs{{
     {{"Re", "   Re   (Transistor)            = ", Quantity::kResistance, true}, &In::Re},
 }};
 
+constexpr std::array<Input<In>, 1> kExtraInputs{{
+    {{"Cbc", "", Quantity::kCapacitance}, &In::Cbc},
+}};
+
 constexpr std::array<Intermediate<Out>, 10> kIntermediates{{
     {"RB", Quantity::kResistance, &Out::RB},
     {"VB", Quantity::kVoltage, &Out::VB},
@@ -59,8 +65,9 @@ bool PassesTest(const In& in) {
 }
 
 constexpr Formulas<In, Out> kFormulas{kInputs, kIntermediates, CalculateEmitterFollower, EmitterFollowerNetwork,
-                                      EmitterFollowerBias, EmitterFollowerWorking,
-                                      EmitterFollowerHeadroom};
+                                      EmitterFollowerBias, EmitterFollowerWorking, EmitterFollowerLimits,
+                                      EmitterFollowerCircuitLines, nullptr, kExtraInputs,
+                                      EmitterFollowerCapacitances};
 
 // The calculation, written once for the plain results and for their working.
 template <class Steps>
@@ -135,6 +142,7 @@ network::Network EmitterFollowerNetwork(const In& in, const Out& out, const netw
   using network::ElementKind;
   network::Builder b;
   const int base = InputSide(b, in.RS, in.C1, "RB", out.RB, caps.C1);
+  OptionalCapacitor(b, "Cbc", base, 0, in.Cbc);
   const int inner = b.node("inner");
   const int emitter = b.node("emitter");
   const double rpi = in.BETA * out.re;
@@ -150,6 +158,12 @@ BiasVerdict EmitterFollowerBias(const In& in, const Out& out) {
   return BipolarBias(in.Vcc, out.IE, in.Rc + in.Rser + in.Rem);
 }
 
+// Cbc loads the base, which sees RS || Rin; the output pole is the formulas' own,
+// CL with Rout || RL.
+CapacitanceFigures EmitterFollowerCapacitances(const In& in, const Out& out) {
+  return MillerFigures(ParallelResistance(in.RS, out.Rin), in.Cbc, 0, out.Av, out.RoutL, in.CL);
+}
+
 Evaluation EvaluateEmitterFollower(const In& in, const network::Capacitors& caps) {
   return Evaluate(kFormulas, kEmitterFollowerComment, in, caps);
 }
@@ -162,7 +176,8 @@ const Circuit& EmitterFollowerCircuit() {
        .menuEntry = "Emitter Follower Circuit",
        .viewerEntry = "EMITTER FOLLOWER",
        .letter = 'E',
-       .viewerSection = 50},
+       .viewerSection = 50,
+       .takesVCEsat = true},
       EmitterFollower, kFormulas), EmitterFollowerDesign());
   return circuit;
 }

@@ -28,6 +28,9 @@ struct EmitterFollowerInputs {
   double BETA = 0;  // current gain
   double VBE = 0;   // base-emitter voltage (volts)
   double Re = 0;    // as typed; replaced by the computed re
+  // The command line's alone, 0 when not given: the base-collector capacitance,
+  // from the base to ground as the collector's supply holds it.
+  double Cbc = 0;
 };
 
 struct EmitterFollowerResults {
@@ -71,11 +74,8 @@ network::Network EmitterFollowerNetwork(const EmitterFollowerInputs& in, const E
                                         const network::Capacitors& caps = {});
 
 // IE and VCE = Vcc - IE (Rc + Rser + Rem): active, saturated or cut off.
+CapacitanceFigures EmitterFollowerCapacitances(const EmitterFollowerInputs& in, const EmitterFollowerResults& out);
 BiasVerdict EmitterFollowerBias(const EmitterFollowerInputs& in, const EmitterFollowerResults& out);
-
-// The largest undistorted output peaks, with RemL = Rem || RL: downward until
-// cut-off IE RemL, upward until saturation RemL (VCE - VCEsat) / (Rc + Rser + RemL).
-Headroom EmitterFollowerHeadroom(const EmitterFollowerInputs& in, const EmitterFollowerResults& out);
 
 // From the targets (f_low, IE ...) to the ideal parts.
 DesignProcedure EmitterFollowerDesign();

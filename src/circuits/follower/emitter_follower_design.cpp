@@ -131,18 +131,6 @@ DesignPlan Plan(const DesignRequest& r) { return RaisedForSwing(r, "IE", kDefaul
 
 }  // namespace
 
-Headroom EmitterFollowerHeadroom(const EmitterFollowerInputs& in, const EmitterFollowerResults& out) {
-  Headroom h;
-  if (!(out.IE > 0) || !std::isfinite(out.RemL)) return h;
-  const double VCE = in.Vcc - out.IE * (in.Rc + in.Rser + in.Rem);
-  h.assessed = true;
-  h.down = out.IE * out.RemL;
-  h.downLimit = "cut-off";
-  h.up = std::max(0.0, out.RemL * (VCE - kSaturationVce) / (in.Rc + in.Rser + out.RemL));
-  h.upLimit = "saturation";
-  return h;
-}
-
 DesignProcedure EmitterFollowerDesign() {
   using K = DesignNameKind;
   using M = GoalMeasure;

@@ -5,6 +5,8 @@
 #include "circuits/circuit_entry.h"
 #include "circuits/circuit_math.h"
 #include "circuits/stage_network.h"
+#include "circuits/valve/valve_limits.h"
+#include "circuits/valve/valve_netlist.h"
 #include "circuits/working_steps.h"
 
 namespace circuits::valve {
@@ -27,6 +29,12 @@ constexpr std::array<Input<ValveInputs>, 11> kInputs{{
     {{"Rl", "   Enter Value for Rl (Load resistance)            = ", Quantity::kResistance}, &ValveInputs::Rl},
 }};
 
+constexpr std::array<Input<ValveInputs>, 3> kExtraInputs{{
+    {{"Ck", "", Quantity::kCapacitance}, &ValveInputs::Ck},
+    {{"Cga", "", Quantity::kCapacitance}, &ValveInputs::Cga},
+    {{"Cgk", "", Quantity::kCapacitance}, &ValveInputs::Cgk},
+}};
+
 constexpr std::array<Intermediate<ValveResults>, 4> kIntermediates{{
     {"Rac", Quantity::kResistance, &ValveResults::Rac},
     {"Av", Quantity::kNumber, &ValveResults::Av},
@@ -35,7 +43,9 @@ constexpr std::array<Intermediate<ValveResults>, 4> kIntermediates{{
 }};
 
 constexpr Formulas<ValveInputs, ValveResults> kFormulas{kInputs, kIntermediates, CalculateValve, ValveNetwork,
-                                                        ValveBias, ValveWorking};
+                                                        ValveBias, ValveWorking, ValveLimitsOf,
+                                                        ValveCircuitLinesOf, ReadTubeOption, kExtraInputs,
+                                                        ValveCapacitances};
 
 // The calculation, written once for the plain results and for their working.
 template <class Steps>
@@ -109,13 +119,32 @@ network::Network ValveNetwork(const ValveInputs& in, const ValveResults& out, co
   const int grid = InputSide(b, in.Rs, in.C1, "Rin", out.Rin, caps.C1);
   const int source = b.node("valve");
   const int plate = b.node("plate");
-  b.element({network::ElementKind::kVoltageGain, "Eu", source, 0, -in.u, grid, 0});
+  // With Ck the cathode rides on Zk = Rk || Ck: -u Vgk behind Rpl, the plate current
+  // through Zk; without it the cathode is held at ground, as the formulas take it.
+  const int cathode = in.Ck > 0 ? b.node("cathode") : 0;
+  b.element({network::ElementKind::kVoltageGain, "Eu", source, cathode, -in.u, grid, cathode});
   b.resistor("Rpl", source, plate, in.Rpl);
   b.resistor("Rp", plate, 0, in.Rp);
+  if (in.Ck > 0) {
+    b.resistor("Rk", cathode, 0, in.Rk);
+    OptionalCapacitor(b, "Ck", cathode, 0, in.Ck);
+  }
+  OptionalCapacitor(b, "Cga", grid, plate, in.Cga);
+  OptionalCapacitor(b, "Cgk", grid, 0, in.Cgk);
   return OutputSide(b, plate, in.C2, in.Rl, in.Cl, caps);
 }
 
 BiasVerdict ValveBias(const ValveInputs&, const ValveResults&) { return {{{}, "not assessed"}, {}}; }
+
+// The input pole sees Rs || Rg, the output pole Rpl || Rp || Rl; Ck sees Rk in
+// parallel with what looks into the cathode, (Rpl + Rp || Rl) / (u + 1).
+CapacitanceFigures ValveCapacitances(const ValveInputs& in, const ValveResults& out) {
+  CapacitanceFigures f = MillerFigures(ParallelResistance(in.Rs, out.Rin), in.Cgk, in.Cga, out.Av,
+                                       ParallelResistance(out.Rout, in.Rl), in.Cl);
+  f.bypassName = "Ck";
+  f.bypassOhms = ParallelResistance(in.Rk, (in.Rpl + out.Rac) / (in.u + 1));
+  return f;
+}
 
 Evaluation EvaluateValve(const ValveInputs& in, const network::Capacitors& caps) {
   return Evaluate(kFormulas, kValveComment, in, caps);

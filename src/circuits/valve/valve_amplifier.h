@@ -25,6 +25,11 @@ struct ValveInputs {
   double Cl = 0;   // load capacitance (farads)
   double Rs = 0;   // signal source resistance (ohms)
   double Rl = 0;   // load resistance (ohms)
+  // The command line's alone, 0 when not given: the capacitor across Rk (without
+  // it Rk stays out of the signal path), grid-plate and grid-cathode capacitances.
+  double Ck = 0;
+  double Cga = 0;
+  double Cgk = 0;
 };
 
 struct ValveResults {
@@ -58,6 +63,7 @@ void ValveAmplifier(core::Context& ctx, double& F_low1, double& F_low2, double& 
 network::Network ValveNetwork(const ValveInputs& in, const ValveResults& out, const network::Capacitors& caps = {});
 
 // The formulas give no bias point (Vht and Rk take no part): "not assessed".
+CapacitanceFigures ValveCapacitances(const ValveInputs& in, const ValveResults& out);
 BiasVerdict ValveBias(const ValveInputs& in, const ValveResults& out);
 
 // From the targets (Avs, f_low ...) to the ideal parts.

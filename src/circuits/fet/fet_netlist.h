@@ -1,0 +1,17 @@
+// The FET amplifier as a real circuit for ngspice: supply, gate divider, an
+// n-channel JFET model and the capacitors, RS bypassed. Pure.
+#pragma once
+
+#include <string>
+
+#include "circuits/stage_limits.h"
+
+#include "circuits/fet/fet_amplifier.h"
+
+namespace circuits::fet {
+
+// The deck's element and model lines: the source at node "in", the load at "out".
+// The JFET has VTO = Vp and BETA = IDss / Vp^2, so that it carries IDss at VGS = 0.
+std::string FetCircuitLines(const FetInputs& in, const FetResults& out = {}, const LimitOptions& options = {});
+
+}  // namespace circuits::fet

@@ -1,0 +1,131 @@
+#include "cli/netlist_command.h"
+
+#include <charconv>
+#include <nlohmann/json.hpp>
+#include <ostream>
+
+#include "cli/stage.h"
+#include "platform/files/file_writer.h"
+#include "platform/files/text_file.h"
+
+namespace cli {
+
+namespace {
+
+
+// The shortest text that reads back as the same double.
+std::string Exact(double value) {
+  char text[32];
+  const auto result = std::to_chars(text, text + sizeof text, value);
+  return std::string(text, result.ptr);
+}
+
+// The deck's comment lines: the program, the stage and its inputs as typed on the
+// command line, so that the stage can be reported again.
+std::string Comment(const Stage& stage, std::string_view title, Deck deck, const StageSettings& settings) {
+  std::string text = "* zorvane " ZORVANE_VERSION ": " + std::string(title) + " (" + std::string(stage.circuit) +
+                     "), " + (deck == Deck::kSmallSignal ? "the small-signal network" : "the real circuit") + "\n*";
+  for (const Figure& f : stage.inputs) text += ' ' + f.name + '=' + Exact(f.value);
+  text += '\n';
+  if (const auto& t = settings.limits.tube) {
+    text += "* valve " + (t->name.empty() ? std::string("law") : t->name) + ": mu=" + Exact(t->mu) +
+            " ex=" + Exact(t->ex) + " kg1=" + Exact(t->kg1) + " kp=" + Exact(t->kp) + " kvb=" + Exact(t->kvb) + "\n";
+  }
+  return text + "* the source: 1 V AC at node in; the load: node out\n";
+}
+
+std::optional<Failure> ReadFile(const std::string& name, std::string& text) {
+  platform::files::TextReader reader;
+  if (!reader.open(name)) return Failure{kFileFailure, name + ": " + reader.error().message};
+  constexpr std::size_t kLongestReport = 1 << 20;
+  while (!reader.eof()) text += reader.readLine(kLongestReport) + "\n";
+  if (reader.error().code != 0) return Failure{kFileFailure, name + ": " + reader.error().message};
+  return std::nullopt;
+}
+
+}  // namespace
+
+ReportArguments ArgumentsOfReport(std::string_view json) {
+  ReportArguments result;
+  const nlohmann::json report = nlohmann::json::parse(json, nullptr, false);
+  if (report.is_discarded() || !report.is_object() || !report.contains("circuit") || !report["circuit"].is_string() ||
+      !report.contains("inputs") || !report["inputs"].is_object()) {
+    result.error = "is no stage report (the JSON of zorvane stage ... --json)";
+    return result;
+  }
+  result.operands.push_back(report["circuit"].get<std::string>());
+  for (const auto& [name, value] : report["inputs"].items()) {
+    if (!value.is_number()) {
+      result.error = "input " + name + " is no number";
+      return result;
+    }
+    result.operands.push_back(name + "=" + Exact(value.get<double>()));
+  }
+  if (report.contains("tube") && report["tube"].is_object()) {
+    const nlohmann::json& t = report["tube"];
+    // A valve of the table by its name; a typed law by its parameters.
+    if (t.contains("name") && t["name"].is_string()) {
+      result.tube = t["name"].get<std::string>();
+      return result;
+    }
+    std::string list;
+    for (const char* key : {"mu", "ex", "kg1", "kp", "kvb"}) {
+      if (!t.contains(key) || !t[key].is_number()) {
+        result.error = "the tube's " + std::string(key) + " is no number";
+        return result;
+      }
+      list += (list.empty() ? "" : ",") + std::string(key) + "=" + Exact(t[key].get<double>());
+    }
+    result.tube = list;
+  }
+  return result;
+}
+
+std::optional<Failure> RunNetlist(const Parsed& options, std::ostream& out) {
+  if (options.operands.empty()) {
+    return Failure{kUsageError, "netlist: a CIRCUIT with its NAME=VALUE inputs, or the FILE of a stage report, is needed"};
+  }
+  std::vector<std::string> operands = options.operands;
+  SettingsText settingsText;
+  settingsText.tube = options.value("--tube");
+  if (operands.size() == 1 && FindCircuit(operands[0]) == nullptr) {
+    std::string json;
+    if (auto failure = ReadFile(operands[0], json)) return failure;
+    const ReportArguments read = ArgumentsOfReport(json);
+    if (!read.error.empty()) return Failure{kUsageError, operands[0] + ": " + read.error};
+    operands = read.operands;
+    if (settingsText.tube.empty()) settingsText.tube = read.tube;
+  }
+  const Circuit* circuit = FindCircuit(operands[0]);
+  if (circuit == nullptr) {
+    std::string names;
+    for (const Circuit* c : Circuits()) names += (names.empty() ? "" : ", ") + std::string(c->name);
+    return Failure{kUsageError, "unknown circuit '" + operands[0] + "' (circuits: " + names + ")"};
+  }
+  const std::string name(circuit->name);
+  const Assignments assignments = ReadAssignments(*circuit, std::span(operands).subspan(1));
+  if (!assignments.error.empty()) return Failure{kUsageError, name + ": " + assignments.error};
+  StageSettings settings;
+  if (std::string error = ReadStageSettings(*circuit, settingsText, settings); !error.empty()) {
+    return Failure{kUsageError, error};
+  }
+  const Stage stage = CalculateStage(*circuit, assignments.inputs, false, settings);
+  if (!stage.valid) {
+    return Failure{kUsageError, name +
+                                      ": these values cannot be calculated (a divisor is zero, the bias has no "
+                                      "solution, or a result is not finite)"};
+  }
+  const Deck deck = options.flag("--small-signal") ? Deck::kSmallSignal : Deck::kRealCircuit;
+  const std::string text =
+      StageNetlist(*circuit, assignments.inputs, settings, deck, Comment(stage, circuit->title, deck, settings));
+  const std::string& output = options.value("-o");
+  if (output.empty()) {
+    out << text;
+    return std::nullopt;
+  }
+  platform::files::FileWriter writer;
+  if (writer.open(output) && writer.write(text) && writer.commit()) return std::nullopt;
+  return Failure{kFileFailure, output + ": " + writer.error().message};
+}
+
+}  // namespace cli
