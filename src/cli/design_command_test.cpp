@@ -8,6 +8,7 @@
 #include <iterator>
 #include <nlohmann/json.hpp>
 #include <random>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -226,6 +227,54 @@ TEST(DesignCommand, SaveWritesTheRoundedDesignsDataSetFile) {
   ASSERT_EQ(saved.code, kSuccess) << saved.err;
   EXPECT_EQ(FileText(designFile), FileText(stageFile));
   EXPECT_FALSE(FileText(designFile).empty());
+}
+
+// The last "name = value" line of an ngspice log.
+std::optional<double> Measured(const std::string& log, const std::string& name) {
+  const std::regex line("(^|\n)" + name + R"(\s*=\s*([-+0-9.eE]+))");
+  std::optional<double> value;
+  for (auto it = std::sregex_iterator(log.begin(), log.end(), line); it != std::sregex_iterator(); ++it) {
+    value = std::stod((*it)[2].str());
+  }
+  return value;
+}
+
+// The rounded design's small-signal deck, as `zorvane netlist --small-signal`
+// writes it, run by ngspice: its measured mid-band gain and -3 dB points are the
+// design's reported Avs and exact points.
+TEST(DesignCommand, TheRoundedDesignsDeckGivesItsReportedFiguresInNgspice) {
+  if (std::system("command -v ngspice >/dev/null 2>&1") != 0) GTEST_SKIP() << "ngspice is not installed";
+  const struct {
+    std::string circuit;
+    std::vector<std::string> targets;
+  } cases[] = {
+      {"bjt", {"Vcc=12", "Beta=100", "Rs=600", "RL=10k", "CL=1n", "Avs=-10"}},
+      {"fet", {"Vdd=20", "Vp=-4", "IDss=10m", "Rso=600", "RL=10k", "CL=1n", "Avs=-5"}},
+      {"follower", {"Vcc=12", "BETA=100", "RS=600", "RL=10k", "CL=1n"}},
+      {"valve", {"u=100", "Rpl=62.5k", "Rs=600", "Rl=1M", "Cl=100p", "Avs=-30"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.circuit);
+    const Result design = Zorvane(DesignLine(c.circuit, c.targets, "E24"));
+    ASSERT_EQ(design.code, kSuccess) << design.err;
+    const Json d = Json::parse(design.out);
+    std::vector<std::string> netlist{"netlist", c.circuit, "--small-signal"};
+    for (const auto& [name, value] : d["values"].items()) netlist.push_back(name + "=" + ShortestText(value.get<double>()));
+    const Result deck = Zorvane(netlist);
+    ASSERT_EQ(deck.code, kSuccess) << deck.err;
+    support_testing::TempFolder folder;
+    std::ofstream(folder / "design.cir") << deck.out;
+    ASSERT_NE(std::system("ngspice -b design.cir > design.log 2>&1"), -1);
+    const std::string log = FileText(folder / "design.log");
+    const std::optional<double> midband = Measured(log, "midband_db");
+    const std::optional<double> lower = Measured(log, "lower_hz");
+    const std::optional<double> upper = Measured(log, "upper_hz");
+    ASSERT_TRUE(midband && lower && upper) << log;
+    const Json& stage = d["stage"];
+    EXPECT_NEAR(*midband, 20 * std::log10(std::fabs(stage["results"]["Avs"].get<double>())), 1e-6);
+    EXPECT_NEAR(*lower / stage["bandwidth"]["exact"]["lower_hz"].get<double>(), 1, 1e-6);
+    EXPECT_NEAR(*upper / stage["bandwidth"]["exact"]["upper_hz"].get<double>(), 1, 1e-6);
+  }
 }
 
 struct BadDesign {
