@@ -13,6 +13,7 @@
 #include "cli/shown_text.h"
 #include "cli/stage.h"
 #include "cli/stage_file.h"
+#include "cli/stage_operands.h"
 #include "cli/stage_report.h"
 #include "cli/sweep_table.h"
 #include "cli/terminal_graph.h"
@@ -73,59 +74,9 @@ std::optional<Failure> ReadStage(std::span<const std::string> assignmentTexts, c
   return std::nullopt;
 }
 
-std::string CircuitNames() {
-  std::string names;
-  for (const Circuit* circuit : Circuits()) names += (names.empty() ? "" : ", ") + std::string(circuit->name);
-  return names;
-}
 
-Failure UnknownCircuit(std::string_view name) {
-  return {kUsageError, "unknown circuit '" + Echoed(name) + "' (circuits: " + CircuitNames() + ")"};
-}
 
-// A stage given as CIRCUIT NAME=VALUE..., or as a stage file followed by the
-// NAME=VALUE that change it. Nothing in `circuit` (and no failure) when the first
-// operand is neither.
-struct StageOperands {
-  const Circuit* circuit = nullptr;
-  std::vector<std::string> assignments;
-  std::optional<Failure> failure;
-};
 
-// The whole of a small text file; nothing when it cannot be read.
-std::optional<std::string> TextOfFile(const std::string& name) {
-  constexpr std::size_t kLongestStageLine = 4096;
-  platform::files::TextReader reader;
-  if (!reader.open(name)) return std::nullopt;
-  std::string text;
-  while (!reader.eof() && text.size() < 1024 * 1024) text += reader.readLine(kLongestStageLine) + "\n";
-  if (reader.error().code != 0) return std::nullopt;
-  return text;
-}
-
-StageOperands ReadStageOperands(std::span<const std::string> operands) {
-  StageOperands stage;
-  if (operands.empty()) return stage;
-  const std::vector<std::string> given(operands.begin() + 1, operands.end());
-  if ((stage.circuit = FindCircuit(operands[0]))) {
-    stage.assignments = given;
-    return stage;
-  }
-  const std::optional<std::string> text = operands[0] == "-" ? std::nullopt : TextOfFile(operands[0]);
-  if (!text || !IsStageFileText(*text)) return stage;
-  const StageFile file = ReadStageFile(*text);
-  if (!file.error.empty()) {
-    stage.failure = Failure{kFileFailure, Echoed(operands[0]) + ": " + file.error};
-    return stage;
-  }
-  stage.circuit = FindCircuit(file.circuit);
-  if (stage.circuit == nullptr) {
-    stage.failure = Failure{kFileFailure, Echoed(operands[0]) + ": " + UnknownCircuit(file.circuit).message};
-    return stage;
-  }
-  stage.assignments = Overridden(file.assignments, given);
-  return stage;
-}
 
 // The lines by which a file is judged, as the loader reads them.
 std::vector<std::string> FirstLines(platform::files::TextReader& reader) {

@@ -4,14 +4,15 @@
 #include <nlohmann/json.hpp>
 #include <ostream>
 
+#include "cli/shown_text.h"
 #include "cli/stage.h"
+#include "cli/stage_operands.h"
 #include "platform/files/file_writer.h"
 #include "platform/files/text_file.h"
 
 namespace cli {
 
 namespace {
-
 
 // The shortest text that reads back as the same double.
 std::string Exact(double value) {
@@ -36,10 +37,10 @@ std::string Comment(const Stage& stage, std::string_view title, Deck deck, const
 
 std::optional<Failure> ReadFile(const std::string& name, std::string& text) {
   platform::files::TextReader reader;
-  if (!reader.open(name)) return Failure{kFileFailure, name + ": " + reader.error().message};
+  if (!reader.open(name)) return Failure{kFileFailure, Echoed(name) + ": " + reader.error().message};
   constexpr std::size_t kLongestReport = 1 << 20;
   while (!reader.eof()) text += reader.readLine(kLongestReport) + "\n";
-  if (reader.error().code != 0) return Failure{kFileFailure, name + ": " + reader.error().message};
+  if (reader.error().code != 0) return Failure{kFileFailure, Echoed(name) + ": " + reader.error().message};
   return std::nullopt;
 }
 
@@ -83,27 +84,27 @@ ReportArguments ArgumentsOfReport(std::string_view json) {
 
 std::optional<Failure> RunNetlist(const Parsed& options, std::ostream& out) {
   if (options.operands.empty()) {
-    return Failure{kUsageError, "netlist: a CIRCUIT with its NAME=VALUE inputs, or the FILE of a stage report, is needed"};
+    return Failure{kUsageError, "netlist: a CIRCUIT with its NAME=VALUE inputs, a stage file or the JSON of a stage report is needed"};
   }
-  std::vector<std::string> operands = options.operands;
   SettingsText settingsText;
   settingsText.tube = options.value("--tube");
-  if (operands.size() == 1 && FindCircuit(operands[0]) == nullptr) {
+  // A circuit with its inputs or a stage file, else the JSON of a stage report.
+  StageOperands given = ReadStageOperands(options.operands);
+  if (given.failure) return given.failure;
+  if (given.circuit == nullptr && options.operands.size() == 1) {
+    const std::string& file = options.operands[0];
     std::string json;
-    if (auto failure = ReadFile(operands[0], json)) return failure;
+    if (auto failure = ReadFile(file, json)) return failure;
     const ReportArguments read = ArgumentsOfReport(json);
-    if (!read.error.empty()) return Failure{kUsageError, operands[0] + ": " + read.error};
-    operands = read.operands;
+    if (!read.error.empty()) return Failure{kUsageError, Echoed(file) + ": " + read.error};
+    given = ReadStageOperands(read.operands);
+    if (given.circuit == nullptr) return Failure{kUsageError, Echoed(file) + ": " + UnknownCircuit(read.operands[0]).message};
     if (settingsText.tube.empty()) settingsText.tube = read.tube;
   }
-  const Circuit* circuit = FindCircuit(operands[0]);
-  if (circuit == nullptr) {
-    std::string names;
-    for (const Circuit* c : Circuits()) names += (names.empty() ? "" : ", ") + std::string(c->name);
-    return Failure{kUsageError, "unknown circuit '" + operands[0] + "' (circuits: " + names + ")"};
-  }
+  if (given.circuit == nullptr) return UnknownCircuit(options.operands[0]);
+  const Circuit* circuit = given.circuit;
   const std::string name(circuit->name);
-  const Assignments assignments = ReadAssignments(*circuit, std::span(operands).subspan(1));
+  const Assignments assignments = ReadAssignments(*circuit, given.assignments);
   if (!assignments.error.empty()) return Failure{kUsageError, name + ": " + assignments.error};
   StageSettings settings;
   if (std::string error = ReadStageSettings(*circuit, settingsText, settings); !error.empty()) {
@@ -119,13 +120,14 @@ std::optional<Failure> RunNetlist(const Parsed& options, std::ostream& out) {
   const std::string text =
       StageNetlist(*circuit, assignments.inputs, settings, deck, Comment(stage, circuit->title, deck, settings));
   const std::string& output = options.value("-o");
-  if (output.empty()) {
+  // "-" names standard output, as for every command of the system.
+  if (output.empty() || output == "-") {
     out << text;
     return std::nullopt;
   }
   platform::files::FileWriter writer;
   if (writer.open(output) && writer.write(text) && writer.commit()) return std::nullopt;
-  return Failure{kFileFailure, output + ": " + writer.error().message};
+  return Failure{kFileFailure, Echoed(output) + ": " + writer.error().message};
 }
 
 }  // namespace cli

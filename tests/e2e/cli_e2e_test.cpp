@@ -400,6 +400,13 @@ TEST(CliE2e, NetlistDecksRunInNgspiceAsTheyStand) {
     const PlainRun inline_ = Zorvane(Command("netlist", stage, tube));
     ASSERT_EQ(fromReport.exitCode, 0) << fromReport.err;
     EXPECT_EQ(fromReport.out, inline_.out);
+    // A stage file gives the same deck, and "-o -" writes it to standard output.
+    ASSERT_EQ(Zorvane(Command("stage", stage, {"--save-stage", folder / "stage.txt"})).exitCode, 0);
+    std::vector<std::string> fromFile = {"netlist", folder / "stage.txt", "-o", "-"};
+    fromFile.insert(fromFile.end(), tube.begin(), tube.end());
+    const PlainRun fromStageFile = Zorvane(fromFile);
+    ASSERT_EQ(fromStageFile.exitCode, 0) << fromStageFile.err;
+    EXPECT_EQ(fromStageFile.out, inline_.out);
     folder.write("real.cir", inline_.out);
     std::system(("cd '" + folder.path() + "' && ngspice -b real.cir > real.log 2>&1").c_str());
     const std::string realLog = ReadWholeFile(folder / "real.log");

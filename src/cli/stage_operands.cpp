@@ -1,0 +1,58 @@
+#include "cli/stage_operands.h"
+
+#include "cli/shown_text.h"
+#include "cli/stage_file.h"
+#include "platform/files/text_file.h"
+
+namespace cli {
+
+namespace {
+
+// The whole of a small text file; nothing when it cannot be read.
+std::optional<std::string> TextOfFile(const std::string& name) {
+  constexpr std::size_t kLongestStageLine = 4096;
+  platform::files::TextReader reader;
+  if (!reader.open(name)) return std::nullopt;
+  std::string text;
+  while (!reader.eof() && text.size() < 1024 * 1024) text += reader.readLine(kLongestStageLine) + "\n";
+  if (reader.error().code != 0) return std::nullopt;
+  return text;
+}
+
+}  // namespace
+
+std::string CircuitNames() {
+  std::string names;
+  for (const Circuit* circuit : Circuits()) names += (names.empty() ? "" : ", ") + std::string(circuit->name);
+  return names;
+}
+
+Failure UnknownCircuit(std::string_view name) {
+  return {kUsageError, "unknown circuit '" + Echoed(name) + "' (circuits: " + CircuitNames() + ")"};
+}
+
+StageOperands ReadStageOperands(std::span<const std::string> operands) {
+  StageOperands stage;
+  if (operands.empty()) return stage;
+  const std::vector<std::string> given(operands.begin() + 1, operands.end());
+  if ((stage.circuit = FindCircuit(operands[0]))) {
+    stage.assignments = given;
+    return stage;
+  }
+  const std::optional<std::string> text = operands[0] == "-" ? std::nullopt : TextOfFile(operands[0]);
+  if (!text || !IsStageFileText(*text)) return stage;
+  const StageFile file = ReadStageFile(*text);
+  if (!file.error.empty()) {
+    stage.failure = Failure{kFileFailure, Echoed(operands[0]) + ": " + file.error};
+    return stage;
+  }
+  stage.circuit = FindCircuit(file.circuit);
+  if (stage.circuit == nullptr) {
+    stage.failure = Failure{kFileFailure, Echoed(operands[0]) + ": " + UnknownCircuit(file.circuit).message};
+    return stage;
+  }
+  stage.assignments = Overridden(file.assignments, given);
+  return stage;
+}
+
+}  // namespace cli

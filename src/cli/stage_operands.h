@@ -1,0 +1,29 @@
+// A stage as the subcommands take it: CIRCUIT NAME=VALUE..., or a stage file
+// followed by the NAME=VALUE that change it.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cli/command_line.h"
+#include "cli/stage.h"
+
+namespace cli {
+
+// Nothing in `circuit` (and no failure) when the first operand is neither a
+// circuit's name nor a stage file.
+struct StageOperands {
+  const Circuit* circuit = nullptr;
+  std::vector<std::string> assignments;
+  std::optional<Failure> failure;
+};
+StageOperands ReadStageOperands(std::span<const std::string> operands);
+
+// The circuits' names, "fet, bjt, ...", for messages.
+std::string CircuitNames();
+Failure UnknownCircuit(std::string_view name);
+
+}  // namespace cli
