@@ -1,5 +1,8 @@
 #include "circuits/bipolar_bias.h"
 
+#include <cmath>
+#include <limits>
+
 namespace circuits {
 
 BiasVerdict BipolarBias(double Vcc, double IE, double resistance) {
@@ -21,6 +24,19 @@ BiasVerdict BipolarBias(double Vcc, double IE, double resistance) {
   }
   bias.point.isBiasPoint = bias.point.region == "active";
   return bias;
+}
+
+}  // namespace circuits
+
+namespace circuits {
+
+double BaseResistorToGround(double Vcc, double sum, double IE, double Beta, double Vbe, double RE) {
+  // IE (R1 (sum - R1) / (sum Beta) + RE) = Vcc R1 / sum - Vbe, as a R1^2 + b R1 + c = 0.
+  const double a = IE / (sum * Beta);
+  const double b = Vcc / sum - IE / Beta;
+  const double c = -(Vbe + IE * RE);
+  const double root = (-b + std::sqrt(b * b - 4 * a * c)) / (2 * a);
+  return root > 0 && root < sum ? root : std::numeric_limits<double>::quiet_NaN();
 }
 
 }  // namespace circuits

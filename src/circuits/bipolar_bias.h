@@ -17,3 +17,14 @@ inline constexpr double kSaturationVce = 0.2;
 BiasVerdict BipolarBias(double Vcc, double IE, double resistance);
 
 }  // namespace circuits
+
+namespace circuits {
+
+// The base divider's resistor to ground, for a divider of total resistance
+// `sum` across the supply, that gives the emitter current IE through the
+// emitter resistance RE by the bipolar stages' own bias formula
+// IE = (VB - Vbe) / (RB / Beta + RE): the positive root of a quadratic. NaN
+// when there is none below `sum`.
+double BaseResistorToGround(double Vcc, double sum, double IE, double Beta, double Vbe, double RE);
+
+}  // namespace circuits

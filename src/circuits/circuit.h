@@ -12,8 +12,10 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "circuits/design_procedure.h"
 #include "circuits/stage_limits.h"
 #include "circuits/working.h"
 #include "core/app_state.h"
@@ -162,12 +164,12 @@ struct Circuit {
   // each with its formula, its numbers and its value (for values the formulas
   // refuse, only the steps taken before they stopped).
   std::function<std::vector<WorkingLine>(std::span<const double> values)> working;
+  // From what a stage must do to the ideal values of its parts.
+  DesignProcedure design;
   // What the next features add goes here, one member each, written in the
   // circuit's folder beside its calculation (a typed piece beside `network` and
-  // `bias` in Formulas where it needs the circuit's own records): its limits
-  // (headroom, impedances, power), its netlist writer, its design procedure, the
-  // working of its calculation (every formula with its numbers), and which inputs
-  // are resistors, capacitors or device parameters (for tolerances).
+  // `bias` in Formulas where it needs the circuit's own records): which inputs are
+  // resistors, capacitors or device parameters (for tolerances).
 };
 
 // A circuit's typed pieces, from which its description is made.
@@ -272,6 +274,12 @@ Circuit Describe(const Names& names, Screen screen, const Formulas<Inputs, Resul
   c.readTube = formulas.readTube;
   c.working = [formulas](std::span<const double> values) { return formulas.working(RecordOf(formulas.inputs, values)); };
   return c;
+}
+
+// The description with its design procedure.
+inline Circuit WithDesign(Circuit circuit, DesignProcedure design) {
+  circuit.design = std::move(design);
+  return circuit;
 }
 
 }  // namespace circuits

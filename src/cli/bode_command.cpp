@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <ostream>
 
 #include "cli/shown_text.h"
 #include "cli/stage.h"
@@ -45,7 +46,9 @@ std::optional<Failure> ReadFigureSize(const std::string& text, int& width, int& 
   return std::nullopt;
 }
 
+// "-" is standard output, which gets a PNG as the plot command's does.
 std::optional<figures::FigureFormat> FormatOf(const std::string& name) {
+  if (name == "-") return figures::FigureFormat::kPng;
   if (EndsWithNoCase(name, ".svg")) return figures::FigureFormat::kSvg;
   if (EndsWithNoCase(name, ".png")) return figures::FigureFormat::kPng;
   if (EndsWithNoCase(name, ".pdf")) return figures::FigureFormat::kPdf;
@@ -130,7 +133,7 @@ std::optional<Failure> ReadOverlayFile(const std::string& name, figures::Overlay
 
 }  // namespace
 
-std::optional<Failure> RunBode(const Parsed& options, std::ostream&) {
+std::optional<Failure> RunBode(const Parsed& options, std::ostream& out) {
   const std::string& output = options.value("-o");
   if (output.empty()) return Usage("bode: -o OUT.svg, OUT.png or OUT.pdf is needed");
   const std::optional<figures::FigureFormat> format = FormatOf(output);
@@ -171,6 +174,10 @@ std::optional<Failure> RunBode(const Parsed& options, std::ostream&) {
   const figures::RenderedFigure rendered = figures::RenderBode(figure, width, height, *format);
   if (!rendered.error.empty()) return Failure{kFileFailure, Echoed(output) + ": " + rendered.error};
 
+  if (output == "-") {
+    out << rendered.bytes;
+    return std::nullopt;
+  }
   platform::files::FileWriter writer;
   if (writer.open(output) && writer.write(rendered.bytes) && writer.commit()) return std::nullopt;
   return Failure{kFileFailure, Echoed(output) + ": " + writer.error().message};

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cli/bode_command.h"
+#include "cli/design_command.h"
 #include "cli/graph_picture.h"
 #include "cli/netlist_command.h"
 #include "cli/shown_text.h"
@@ -35,6 +36,8 @@ constexpr std::string_view kUsageHead =
     "  zorvane -h | --help                       this text\n"
     "  zorvane --version                         the program's version\n";
 
+constexpr std::string_view kDesignHead = "Design targets and choices ([default]):\n";
+
 constexpr std::string_view kCircuitsHead = "Circuits and their inputs (NAME in any case; [optional]):\n";
 
 constexpr std::string_view kUsageTail =
@@ -42,7 +45,8 @@ constexpr std::string_view kUsageTail =
     "Values: 4700, 4.7e3, 4.7k, 4k7, 2n2, 1M, 2.2meg, 4R7 (ohms), with an optional\n"
     "unit: ohm or \xCE\xA9, F, V, A, Hz (10uF, 12V). Prefixes: p n u \xC2\xB5 m k K M G meg.\n"
     "\n"
-    "Exit status: 0 success, 1 a file cannot be read or written, 2 a usage error.\n"
+    "Exit status: 0 success, 1 a file cannot be read or written, 2 a usage error,\n"
+    "3 a design that misses a target.\n"
     "See zorvane(1).\n";
 
 std::optional<Failure> ReadStage(std::span<const std::string> assignmentTexts, const Circuit& circuit, Stage& stage,
@@ -306,6 +310,14 @@ constexpr std::array kPlotOptions{
     Option{"--size", "WxH", "the picture's size in pixels (default 640x480)"},
 };
 
+constexpr std::array<std::string_view, 6> kSeriesNames{"E6", "E12", "E24", "E48", "E96", "E192"};
+
+constexpr std::array kDesignOptions{
+    Option{"--series", "S", "the resistors' series: E6, E12, E24 (default), E48, E96, E192", kSeriesNames},
+    Option{"--json", "", "the design as one JSON object"},
+    Option{"--save", "FILE", "also write the rounded design's data-set file"},
+};
+
 constexpr std::array kNetlistOptions{
     Option{"--small-signal", "", "the exact small-signal network instead of the real circuit"},
     Option{"-o", "FILE", "write to FILE instead of standard output"},
@@ -339,6 +351,10 @@ constexpr std::array kCommands{
             "          gain in dB and the -3 dB points; FILE is a stage report in JSON",
             kNetlistOptions, RunNetlist},
     Command{"bode", kBodeSynopsis, kBodeSummary, kBodeOptions, RunBode},
+    Command{"design", "design CIRCUIT TARGET=VALUE... [--series S] [--json] [--save FILE]",
+            "a stage from its targets, rounded to standard values and checked\n"
+            "          through the stage report's analysis; exit 3 when a target is missed",
+            kDesignOptions, RunDesign},
     Command{"spread", kSpreadSynopsis, kSpreadSummary, kSpreadOptions, RunSpread},
 };
 
@@ -504,6 +520,22 @@ std::string UsageText() {
       text += (&input == &circuit->extraInputs.front() ? "" : " ") + std::string(input.symbol);
     }
     text += '\n';
+  }
+  text += "\n";
+  text += kDesignHead;
+  for (const Circuit* circuit : Circuits()) {
+    text += "  " + Padded(std::string(circuit->name), 10);
+    std::string line;
+    for (const circuits::DesignName& name : circuit->design.names) {
+      std::string word(name.name);
+      if (!name.byDefault.empty()) word = "[" + word + "=" + std::string(name.byDefault) + "]";
+      if (!line.empty() && line.size() + word.size() + 1 > 66) {
+        text += line + "\n" + std::string(12, ' ');
+        line.clear();
+      }
+      line += (line.empty() ? "" : " ") + word;
+    }
+    text += line + "\n";
   }
   return text += kUsageTail;
 }

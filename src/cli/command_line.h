@@ -22,6 +22,8 @@ namespace cli {
 inline constexpr int kSuccess = 0;
 inline constexpr int kFileFailure = 1;
 inline constexpr int kUsageError = 2;
+// A design printed that misses one of its targets.
+inline constexpr int kTargetMissed = 3;
 
 // A failure the user is told about in one line, with the exit code it ends in.
 struct Failure {

@@ -114,6 +114,19 @@ TEST(BodeE2e, EveryCircuitsFigureInEachFormatOpensInARealRenderer) {
   }
 }
 
+// "-o -" is standard output, which gets the PNG that a .png file would hold.
+TEST(BodeE2e, StandardOutputGetsThePng) {
+  const TempFolder folder;
+  const Stage& stage = Stages()[1];
+  const std::string file = Bode(folder, stage, "bjt.png");
+  std::vector<std::string> arguments = {"bode", stage.circuit};
+  arguments.insert(arguments.end(), stage.inputs.begin(), stage.inputs.end());
+  arguments.insert(arguments.end(), {"-o", "-", "--size", std::to_string(kWidth) + "x" + std::to_string(kHeight)});
+  const e2e::PlainRun run = e2e::RunWithoutTerminal({}, e2e::kDefaultTimeout, arguments);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.out, ReadWholeFile(file));
+}
+
 // Chromium as a browser shows it: the SVG in an image, its natural size written
 // into the page's title, and a screenshot of the page at that size.
 TEST(BodeE2e, ChromiumShowsTheSvgAtItsSize) {

@@ -107,6 +107,7 @@ TEST(CliE2e, HelpAndTheManualPageNameTheSameCommandsAndOptions) {
   for (const circuits::Circuit* circuit : circuit_list::Circuits()) {
     words.emplace_back(circuit->name);
     for (const circuits::InputInfo& input : circuit->inputs) words.emplace_back(input.symbol);
+    for (const circuits::DesignName& name : circuit->design.names) words.emplace_back(name.name);
   }
   for (const std::string& word : words) {
     EXPECT_NE(help.find(word), std::string::npos) << word << " in --help";
@@ -137,7 +138,7 @@ TEST(CliE2e, BadCommandLinesGiveTheirCodeAndOneLine) {
       {{"stage", "mosfet", "Vdd=12"}, 2, "zorvane: unknown circuit 'mosfet' (circuits: fet, bjt, follower, valve)\n"},
       {{"table", "mosfet", "Vdd=12"}, 2, "zorvane: unknown circuit 'mosfet' (circuits: fet, bjt, follower, valve)\n"},
       {Command("stage", bjt, {"--bogus"}), 2, "zorvane: The following argument was not expected: --bogus\n"},
-      {{"launch"}, 2, "zorvane: unknown command 'launch' (commands: stage, table, plot, netlist, bode, spread; see zorvane --help)\n"},
+      {{"launch"}, 2, "zorvane: unknown command 'launch' (commands: stage, table, plot, netlist, bode, design, spread; see zorvane --help)\n"},
       {{"table", "no-such-file.dta"}, 1, "zorvane: no-such-file.dta: cannot open: No such file or directory\n"},
       {{"plot", folder.path()}, 1, "zorvane: " + folder.path() + ": cannot open: Is a directory\n"},
       {Command("table", bjt, {"--from", "1000", "--to", "10"}), 2,

@@ -28,9 +28,8 @@ constexpr std::array kLayers{
     Layer{"core", 4},              Layer{"dataset", 5},           Layer{"network", 5},
     Layer{"circuits", 6},          Layer{"circuits/*", 7},        Layer{"circuit_list", 8},
     Layer{"files", 9},             Layer{"response", 10},         Layer{"analysis", 11},
-    Layer{"graphs", 12},           Layer{"figures", 12},          Layer{"spread", 12},
-    Layer{"cli", 13},
-    Layer{"shell", 14},
+    Layer{"graphs", 12},           Layer{"figures", 12},          Layer{"design", 12},
+    Layer{"spread", 12},           Layer{"cli", 13},              Layer{"shell", 14},
 };
 
 // The folders that own a device and so may talk to the operating system.

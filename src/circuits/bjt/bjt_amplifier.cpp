@@ -166,7 +166,7 @@ Evaluation EvaluateBjt(const BjtInputs& in, const network::Capacitors& caps) {
 }
 
 const Circuit& BjtCircuit() {
-  static const Circuit circuit = Describe(
+  static const Circuit circuit = WithDesign(Describe(
       {.name = "bjt",
        .title = "BJT amplifier",
        .comment = kBjtComment,
@@ -175,7 +175,7 @@ const Circuit& BjtCircuit() {
        .letter = 'B',
        .viewerSection = 25,
        .takesVCEsat = true},
-      BjtAmplifier, kFormulas);
+      BjtAmplifier, kFormulas), BjtDesign());
   return circuit;
 }
 

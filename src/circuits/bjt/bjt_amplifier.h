@@ -70,6 +70,9 @@ network::Network BjtNetwork(const BjtInputs& in, const BjtResults& out, const ne
 CapacitanceFigures BjtCapacitances(const BjtInputs& in, const BjtResults& out);
 BiasVerdict BjtBias(const BjtInputs& in, const BjtResults& out);
 
+// From the targets (Avs, f_low, IE ...) to the ideal parts.
+DesignProcedure BjtDesign();
+
 // Everything the formulas give for these inputs.
 Evaluation EvaluateBjt(const BjtInputs& in, const network::Capacitors& caps = {});
 

@@ -238,7 +238,7 @@ Evaluation EvaluateFet(const FetInputs& in, const network::Capacitors& caps) {
 }
 
 const Circuit& FetCircuit() {
-  static const Circuit circuit = Describe(
+  static const Circuit circuit = WithDesign(Describe(
       {.name = "fet",
        .title = "FET amplifier",
        .comment = kFetComment,
@@ -246,7 +246,7 @@ const Circuit& FetCircuit() {
        .viewerEntry = "FET",
        .letter = 'F',
        .viewerSection = 0},
-      FetAmplifier, kFormulas);
+      FetAmplifier, kFormulas), FetDesign());
   return circuit;
 }
 

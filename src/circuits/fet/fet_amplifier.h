@@ -79,6 +79,9 @@ network::Network FetNetwork(const FetInputs& in, const FetResults& out, const ne
 CapacitanceFigures FetCapacitances(const FetInputs& in, const FetResults& out);
 BiasVerdict FetBias(const FetInputs& in, const FetResults& out);
 
+// From the targets (Avs, f_low, ID ...) to the ideal parts.
+DesignProcedure FetDesign();
+
 // Everything the formulas give for these inputs.
 Evaluation EvaluateFet(const FetInputs& in, const network::Capacitors& caps = {});
 

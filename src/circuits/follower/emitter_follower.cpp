@@ -169,7 +169,7 @@ Evaluation EvaluateEmitterFollower(const In& in, const network::Capacitors& caps
 }
 
 const Circuit& EmitterFollowerCircuit() {
-  static const Circuit circuit = Describe(
+  static const Circuit circuit = WithDesign(Describe(
       {.name = "follower",
        .title = "Emitter follower",
        .comment = kEmitterFollowerComment,
@@ -178,7 +178,7 @@ const Circuit& EmitterFollowerCircuit() {
        .letter = 'E',
        .viewerSection = 50,
        .takesVCEsat = true},
-      EmitterFollower, kFormulas);
+      EmitterFollower, kFormulas), EmitterFollowerDesign());
   return circuit;
 }
 

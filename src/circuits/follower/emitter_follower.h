@@ -77,6 +77,9 @@ network::Network EmitterFollowerNetwork(const EmitterFollowerInputs& in, const E
 CapacitanceFigures EmitterFollowerCapacitances(const EmitterFollowerInputs& in, const EmitterFollowerResults& out);
 BiasVerdict EmitterFollowerBias(const EmitterFollowerInputs& in, const EmitterFollowerResults& out);
 
+// From the targets (f_low, IE ...) to the ideal parts.
+DesignProcedure EmitterFollowerDesign();
+
 // Everything the formulas give for these inputs.
 Evaluation EvaluateEmitterFollower(const EmitterFollowerInputs& in, const network::Capacitors& caps = {});
 

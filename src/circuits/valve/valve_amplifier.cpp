@@ -151,7 +151,7 @@ Evaluation EvaluateValve(const ValveInputs& in, const network::Capacitors& caps)
 }
 
 const Circuit& ValveCircuit() {
-  static const Circuit circuit = Describe(
+  static const Circuit circuit = WithDesign(Describe(
       {.name = "valve",
        .title = "Valve amplifier",
        .comment = kValveComment,
@@ -159,7 +159,7 @@ const Circuit& ValveCircuit() {
        .viewerEntry = "VALVE",
        .letter = 'V',
        .viewerSection = 75},
-      ValveAmplifier, kFormulas);
+      ValveAmplifier, kFormulas), ValveDesign());
   return circuit;
 }
 

@@ -66,6 +66,9 @@ network::Network ValveNetwork(const ValveInputs& in, const ValveResults& out, co
 CapacitanceFigures ValveCapacitances(const ValveInputs& in, const ValveResults& out);
 BiasVerdict ValveBias(const ValveInputs& in, const ValveResults& out);
 
+// From the targets (Avs, f_low ...) to the ideal parts.
+DesignProcedure ValveDesign();
+
 // Everything the formulas give for these inputs.
 Evaluation EvaluateValve(const ValveInputs& in, const network::Capacitors& caps = {});
 

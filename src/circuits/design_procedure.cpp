@@ -1,0 +1,118 @@
+#include "circuits/design_procedure.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "circuits/circuit_math.h"
+
+namespace circuits {
+
+namespace {
+
+struct Prefix {
+  int exponent;
+  std::string_view text;
+};
+constexpr std::array<Prefix, 8> kPrefixes{{
+    {-12, "p"}, {-9, "n"}, {-6, "µ"}, {-3, "m"}, {0, ""}, {3, "k"}, {6, "M"}, {9, "G"}}};
+
+std::string_view UnitOf(core::Quantity quantity) {
+  switch (quantity) {
+    case core::Quantity::kResistance: return "Ω";
+    case core::Quantity::kCapacitance: return "F";
+    case core::Quantity::kVoltage: return "V";
+    case core::Quantity::kCurrent: return "A";
+    case core::Quantity::kConductance: return "S";
+    case core::Quantity::kFrequency: return "Hz";
+    case core::Quantity::kPower: return "W";
+    case core::Quantity::kNumber: break;
+  }
+  return "";
+}
+
+}  // namespace
+
+std::string DesignText(double value, core::Quantity quantity) {
+  std::array<char, 48> buffer{};
+  const std::string_view unit = UnitOf(quantity);
+  if (unit.empty() || !std::isfinite(value) || value == 0) {
+    std::snprintf(buffer.data(), buffer.size(), "%.4g", value);
+    std::string text(buffer.data());
+    if (!unit.empty()) {
+      text += ' ';
+      text += unit;
+    }
+    return text;
+  }
+  const int decade = static_cast<int>(std::floor(std::log10(std::fabs(value)) + 1e-12));
+  int index = (decade >= 0 ? decade / 3 : -((-decade + 2) / 3)) + 4;
+  index = std::max(0, std::min(index, static_cast<int>(kPrefixes.size()) - 1));
+  double mantissa = value / std::pow(10.0, kPrefixes[static_cast<std::size_t>(index)].exponent);
+  std::snprintf(buffer.data(), buffer.size(), "%.4g", mantissa);
+  // Four digits can carry into the next prefix: 999.97 k is 1 M.
+  if (std::fabs(std::strtod(buffer.data(), nullptr)) >= 1000 && index + 1 < static_cast<int>(kPrefixes.size())) {
+    ++index;
+    mantissa = value / std::pow(10.0, kPrefixes[static_cast<std::size_t>(index)].exponent);
+    std::snprintf(buffer.data(), buffer.size(), "%.4g", mantissa);
+  }
+  return std::string(buffer.data()) + " " + std::string(kPrefixes[static_cast<std::size_t>(index)].text) +
+         std::string(unit);
+}
+
+double RequestedGain(const DesignRequest& request, double stageSign) {
+  const double gain = request.at("Avs");
+  return request.gainInDb ? stageSign * std::fabs(gain) : gain;
+}
+
+DesignPlan RaisedForSwing(const DesignRequest& request, std::string_view current, double byDefault,
+                          const std::function<DesignPlan(const DesignRequest&)>& plan) {
+  constexpr int kSteps = 40;
+  constexpr double kStep = 1.1;
+  constexpr double kSpare = 1.1;
+  const DesignPlan first = plan(request);
+  if (first.infeasibleTarget != "swing" || request.has(current)) return first;
+  DesignRequest raised = request;
+  double value = byDefault;
+  for (int i = 0; i < kSteps; ++i) {
+    value *= kStep;
+    raised.values[std::string(current)] = value;
+    // A tenth to spare, so that the rounding still leaves the swing asked for.
+    DesignRequest spare = raised;
+    spare.values["swing"] *= kSpare;
+    if (!plan(spare).infeasible.empty()) continue;
+    DesignPlan p = plan(raised);
+    p.defaults.push_back({std::string(current), value, core::Quantity::kCurrent,
+                          "raised from " + DesignText(byDefault, core::Quantity::kCurrent) + " for the swing"});
+    return p;
+  }
+  return first;
+}
+
+DesignPlan EmptyPlan(std::size_t inputs) {
+  DesignPlan plan;
+  plan.values.assign(inputs, 0.0);
+  plan.roles.assign(inputs, PartRole::kKept);
+  plan.written.assign(inputs, true);
+  return plan;
+}
+
+}  // namespace circuits
+
+namespace circuits {
+
+double CouplingCorner(double lowerPoint) { return lowerPoint * std::sqrt(std::sqrt(2.0) - 1); }
+
+double CapacitorFor(double corner, double resistance) { return 1 / (kTwoPi * corner * resistance); }
+
+double IncreasingRoot(const std::function<double(double)>& f, double low, double high) {
+  for (int i = 0; i < 200 && high - low > 1e-12 * (std::fabs(high) + std::fabs(low)); ++i) {
+    const double middle = 0.5 * (low + high);
+    (f(middle) < 0 ? low : high) = middle;
+  }
+  return 0.5 * (low + high);
+}
+
+}  // namespace circuits
