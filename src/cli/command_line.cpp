@@ -142,17 +142,6 @@ Source ReadSource(std::span<const std::string> operands) {
 
 namespace {
 
-// "-" names standard output, as for any command of the system.
-std::optional<Failure> WriteFile(const std::string& name, std::string_view text, std::ostream& out) {
-  if (name == "-") {
-    out << text;
-    return std::nullopt;
-  }
-  platform::files::FileWriter writer;
-  if (writer.open(name) && writer.write(text) && writer.commit()) return std::nullopt;
-  return Failure{kFileFailure, Echoed(name) + ": " + writer.error().message};
-}
-
 std::optional<Failure> ReadOptionValue(const std::string& option, const std::string& text, Quantity quantity,
                                        double& value) {
   if (text.empty()) return std::nullopt;
@@ -316,6 +305,7 @@ constexpr std::array kDesignOptions{
     Option{"--series", "S", "the resistors' series: E6, E12, E24 (default), E48, E96, E192", kSeriesNames},
     Option{"--json", "", "the design as one JSON object"},
     Option{"--save", "FILE", "also write the rounded design's data-set file"},
+    Option{"--save-stage", "FILE", "also write the rounded design as a stage file"},
 };
 
 constexpr std::array kNetlistOptions{
@@ -351,7 +341,7 @@ constexpr std::array kCommands{
             "          gain in dB and the -3 dB points; FILE is a stage report in JSON",
             kNetlistOptions, RunNetlist},
     Command{"bode", kBodeSynopsis, kBodeSummary, kBodeOptions, RunBode},
-    Command{"design", "design CIRCUIT TARGET=VALUE... [--series S] [--json] [--save FILE]",
+    Command{"design", "design CIRCUIT TARGET=VALUE... [--series S] [--json] [--save FILE] [--save-stage FILE]",
             "a stage from its targets, rounded to standard values and checked\n"
             "          through the stage report's analysis; exit 3 when a target is missed",
             kDesignOptions, RunDesign},

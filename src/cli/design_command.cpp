@@ -6,6 +6,8 @@
 
 #include "cli/shown_text.h"
 #include "cli/stage.h"
+#include "cli/stage_file.h"
+#include "cli/stage_operands.h"
 #include "cli/stage_report.h"
 #include "design/design.h"
 #include "design/design_report.h"
@@ -39,17 +41,6 @@ std::string StageLine(const circuits::Circuit& circuit, const design::Design& d)
     if (p.written) line += " " + p.name + "=" + ShortestText(p.value);
   }
   return line;
-}
-
-// "-" names standard output, as for every file the command line writes.
-std::optional<Failure> WriteDataSet(const std::string& name, const core::DataSet& dataSet, std::ostream& out) {
-  if (name == "-") {
-    out << files::DataSetFileText(dataSet);
-    return std::nullopt;
-  }
-  platform::files::FileWriter writer;
-  if (writer.open(name) && writer.write(files::DataSetFileText(dataSet)) && writer.commit()) return std::nullopt;
-  return Failure{kFileFailure, Echoed(name) + ": " + writer.error().message};
 }
 
 }  // namespace
@@ -107,9 +98,7 @@ std::optional<Failure> RunDesign(const Parsed& options, std::ostream& out) {
   if (options.operands.empty()) return Failure{kUsageError, "design: a CIRCUIT is needed"};
   const Circuit* circuit = FindCircuit(options.operands[0]);
   if (circuit == nullptr) {
-    std::string names;
-    for (const Circuit* c : Circuits()) names += (names.empty() ? "" : ", ") + std::string(c->name);
-    return Failure{kUsageError, "unknown circuit '" + Echoed(options.operands[0]) + "' (circuits: " + names + ")"};
+    return UnknownCircuit(options.operands[0]);
   }
   const std::string prefix = "design " + std::string(circuit->name) + ": ";
   const DesignArguments arguments = ReadDesignArguments(*circuit, std::span(options.operands).subspan(1));
@@ -125,9 +114,15 @@ std::optional<Failure> RunDesign(const Parsed& options, std::ostream& out) {
   if (!stage.valid) return Failure{kTargetMissed, prefix + "the rounded design cannot be calculated"};
   out << (options.flag("--json") ? design::DesignReportJson(*circuit, d, StageReportJson(stage))
                                  : design::DesignReportText(*circuit, d, StageLine(*circuit, d)));
+  // The report reaches standard output before the files, which may be the same.
+  out.flush();
   const std::string& save = options.value("--save");
   if (!save.empty()) {
-    if (auto failure = WriteDataSet(save, stage.dataSet, out)) return failure;
+    if (auto failure = WriteFile(save, files::DataSetFileText(stage.dataSet), out)) return failure;
+  }
+  const std::string& saveStage = options.value("--save-stage");
+  if (!saveStage.empty()) {
+    if (auto failure = WriteFile(saveStage, StageFileText(stage), out)) return failure;
   }
   if (!d.allMet()) {
     std::string missed;

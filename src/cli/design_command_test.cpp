@@ -229,6 +229,18 @@ TEST(DesignCommand, SaveWritesTheRoundedDesignsDataSetFile) {
   EXPECT_FALSE(FileText(designFile).empty());
 }
 
+// The stage file of a rounded design gives the stage command its report.
+TEST(DesignCommand, SaveStageWritesTheRoundedDesignAsAStageFile) {
+  support_testing::TempFolder folder;
+  const std::string stageFile = folder.path() + "/design.stage";
+  const Result design = Zorvane({"design", "bjt", "Vcc=12", "Beta=100", "Rs=600", "RL=10k", "CL=1n", "Avs=-10",
+                                 "--json", "--save-stage", stageFile});
+  ASSERT_EQ(design.code, kSuccess) << design.err;
+  const Result fromFile = Zorvane({"stage", stageFile, "--json"});
+  ASSERT_EQ(fromFile.code, kSuccess) << fromFile.err;
+  EXPECT_EQ(Json::parse(fromFile.out), Json::parse(design.out)["stage"]);
+}
+
 // The last "name = value" line of an ngspice log.
 std::optional<double> Measured(const std::string& log, const std::string& name) {
   const std::regex line("(^|\n)" + name + R"(\s*=\s*([-+0-9.eE]+))");

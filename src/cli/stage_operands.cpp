@@ -1,7 +1,10 @@
 #include "cli/stage_operands.h"
 
+#include <ostream>
+
 #include "cli/shown_text.h"
 #include "cli/stage_file.h"
+#include "platform/files/file_writer.h"
 #include "platform/files/text_file.h"
 
 namespace cli {
@@ -53,6 +56,17 @@ StageOperands ReadStageOperands(std::span<const std::string> operands) {
   }
   stage.assignments = Overridden(file.assignments, given);
   return stage;
+}
+
+// "-" names standard output, as for any command of the system.
+std::optional<Failure> WriteFile(const std::string& name, std::string_view text, std::ostream& out) {
+  if (name == "-") {
+    out << text;
+    return std::nullopt;
+  }
+  platform::files::FileWriter writer;
+  if (writer.open(name) && writer.write(text) && writer.commit()) return std::nullopt;
+  return Failure{kFileFailure, Echoed(name) + ": " + writer.error().message};
 }
 
 }  // namespace cli

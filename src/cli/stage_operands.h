@@ -1,7 +1,8 @@
-// A stage as the subcommands take it: CIRCUIT NAME=VALUE..., or a stage file
-// followed by the NAME=VALUE that change it.
+// A stage as the subcommands take it (CIRCUIT NAME=VALUE..., or a stage file
+// followed by the NAME=VALUE that change it), and the files they write.
 #pragma once
 
+#include <iosfwd>
 #include <optional>
 #include <span>
 #include <string>
@@ -25,5 +26,9 @@ StageOperands ReadStageOperands(std::span<const std::string> operands);
 // The circuits' names, "fet, bjt, ...", for messages.
 std::string CircuitNames();
 Failure UnknownCircuit(std::string_view name);
+
+// A file the command line writes, complete or not at all; "-" names standard
+// output, as for any command of the system.
+std::optional<Failure> WriteFile(const std::string& name, std::string_view text, std::ostream& out);
 
 }  // namespace cli
