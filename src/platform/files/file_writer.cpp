@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,6 +16,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <random>
 #include <string_view>
 
@@ -58,6 +60,32 @@ void Arm(int slot, const std::string& path) {
   std::memcpy(unfinished[slot].path, path.c_str(), path.size() + 1);
   std::atomic_signal_fence(std::memory_order_seq_cst);
   unfinished[slot].armed = 1;
+}
+
+// The child that names and renames the new file shares this with the program.
+// Without it, a handler that ran before the child's link removed nothing, the
+// child linked and renamed after the program had ended, and for that moment the
+// hidden name stood beside the target with the program gone. The child names the
+// file only while it holds the gate; the handler closes the gate for good, waiting
+// the few microseconds of a link already begun, and then removes what was named.
+struct ChildGate {
+  enum State : int { kOpen, kNaming, kClosed };
+  std::atomic<int> state{kOpen};
+  volatile sig_atomic_t named = 0;  // path names the file the child linked
+  char path[PATH_MAX] = {};
+};
+static_assert(std::atomic<int>::is_always_lock_free);
+ChildGate* volatile childGate = nullptr;
+
+// In the signal handler: after it, the child makes no name.
+void CloseChildGate() {
+  ChildGate* const gate = childGate;
+  if (gate == nullptr) return;
+  for (;;) {
+    int expected = ChildGate::kOpen;
+    if (gate->state.compare_exchange_strong(expected, ChildGate::kClosed) || expected == ChildGate::kClosed) break;
+  }
+  if (gate->named) ::unlink(gate->path);
 }
 
 void ReleaseSlot(int slot) {
@@ -208,6 +236,7 @@ void RemoveOrphans(const std::string& folder) {
 }  // namespace
 
 void RemoveUnfinishedFiles() {
+  CloseChildGate();
   for (UnfinishedFile& file : unfinished) {
     if (file.armed) ::unlink(file.path);
   }
@@ -384,7 +413,24 @@ Replacement FileWriter::nameAndRename() {
   if (unnamed_) {
     for (;;) {
       Arm(slot_, temp_);
-      if (linkTo(temp_)) break;
+      ChildGate* const gate = childGate;
+      bool linked;
+      if (gate != nullptr) {
+        int expected = ChildGate::kOpen;
+        // The program is ending, and its handler has removed what it knew of.
+        if (!gate->state.compare_exchange_strong(expected, ChildGate::kNaming)) return {Replacement::kNaming, EINTR};
+        const std::size_t length = std::min(temp_.size(), std::size_t{PATH_MAX - 1});
+        std::memcpy(gate->path, temp_.data(), length);
+        gate->path[length] = '\0';
+        linked = linkTo(temp_);
+        gate->named = linked ? 1 : 0;
+        const int code = errno;
+        gate->state.store(ChildGate::kOpen);
+        errno = code;
+      } else {
+        linked = linkTo(temp_);
+      }
+      if (linked) break;
       const int code = errno;
       Disarm(slot_);
       if (code != EEXIST) return {Replacement::kNaming, code};
@@ -404,19 +450,40 @@ Replacement FileWriter::nameAndRename() {
 Replacement FileWriter::nameAndRenameApart() {
   int pipe[2];
   if (::pipe2(pipe, O_CLOEXEC) != 0) return nameAndRename();
+  void* const shared = ::mmap(nullptr, sizeof(ChildGate), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+  if (shared == MAP_FAILED) {
+    ::close(pipe[0]);
+    ::close(pipe[1]);
+    return nameAndRename();
+  }
+  ChildGate* const gate = new (shared) ChildGate;
+  const auto dropGate = [&] {
+    childGate = nullptr;
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    gate->~ChildGate();
+    ::munmap(shared, sizeof(ChildGate));
+  };
   Arm(slot_, temp_);
   // The child takes no signal at all (a hang-up or Ctrl-C reaches the whole
-  // group): the program's handler removes the hidden name where the program
-  // ends, and the child's rename then finds nothing to rename.
+  // group): the program's handler closes the gate and removes the hidden name
+  // where the program ends, and the child then names nothing, or its rename
+  // finds nothing to rename.
   sigset_t all;
   sigset_t before;
   sigfillset(&all);
   ::sigprocmask(SIG_SETMASK, &all, &before);
+  childGate = gate;
+  std::atomic_signal_fence(std::memory_order_seq_cst);
   const pid_t child = ::fork();
+  if (child < 0) {
+    childGate = nullptr;
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+  }
   if (child != 0) ::sigprocmask(SIG_SETMASK, &before, nullptr);
   if (child < 0) {
     ::close(pipe[0]);
     ::close(pipe[1]);
+    dropGate();
     return nameAndRename();
   }
   if (child == 0) {
@@ -439,6 +506,7 @@ Replacement FileWriter::nameAndRenameApart() {
   ::close(pipe[0]);
   while (::waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
   }
+  dropGate();
   int words[2];
   if (message.size() <= sizeof words) return {Replacement::kUnknown, EINTR};
   std::memcpy(words, message.data(), sizeof words);
