@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <optional>
 #include <random>
 #include <thread>
@@ -429,6 +430,38 @@ TEST_P(SaveEndedBy, ASignalThatIsCaughtLeavesNoOtherFile) {
   const KilledSaves outcome = KillSaves(GetParam(), Rounds("ZORVANE_SAVE_TERMS", 20));
   EXPECT_EQ(outcome.damaged, 0);
   EXPECT_EQ(outcome.leftOver, 0);
+}
+
+// Caught while the save's child is about to name the new file, the signal still
+// leaves the old file alone: the child names it after the handler has looked, or
+// not at all, and never once the program has ended.
+TEST_P(SaveEndedBy, ASignalJustBeforeTheNamingLeavesNoOtherFile) {
+  support_testing::TempFolder signs(support_testing::TempFolder::Enter::kNo);
+  const std::string sign = signs / "held";
+  e2e::Options options = Held(sign);
+  options.set["ZORVANE_HOLD_NAMING"] = signs / "naming";
+  Session s(options);
+  const std::string folder = s.workingDirectory();
+  ASSERT_TRUE(support_testing::WriteWholeFile(folder + "/d.dta", kOldFile));
+  ASSERT_NO_FATAL_FAILURE(e2e::EnterDataSetAtMenu(s, "KILL"));
+  ASSERT_NO_FATAL_FAILURE(Press(s, "Your Choice? >", "6"));
+  ASSERT_NO_FATAL_FAILURE(Answer(s, "FILENAME?       >", "d"));
+  ASSERT_NO_FATAL_FAILURE(Press(s, "the correct filename? (Y/N)  >", "y"));
+  ASSERT_NO_FATAL_FAILURE(Press(s, "Overwrite (Y/N)", "y"));
+  ASSERT_NO_FATAL_FAILURE(Press(s, "Change Comments? (Y/N)", "n"));
+  ASSERT_TRUE(WaitForFile(signs / "naming")) << s.dump();
+  s.signal(GetParam());
+  // Time for the handler to run, and a program that does not wait for the child
+  // to end before the child names the file.
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  ASSERT_TRUE(support_testing::WriteWholeFile(signs / "naming.go", ""));
+  const std::optional<int> code = s.waitForExit();
+  ASSERT_TRUE(code == 128 + GetParam()) << (code ? *code : -1);
+  // The child has ended once it has tried its rename, or it never came to one.
+  for (int i = 0; i < 100 && !support_testing::Exists(sign + ".done"); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_EQ(support_testing::FolderContents(folder), (std::map<std::string, std::string>{{"d.dta", std::string(kOldFile)}}));
 }
 
 INSTANTIATE_TEST_SUITE_P(FilesE2e, SaveEndedBy, testing::Values(SIGTERM, SIGINT, SIGHUP),
