@@ -72,18 +72,21 @@ struct ChildGate {
   enum State : int { kOpen, kNaming, kClosed };
   std::atomic<int> state{kOpen};
   volatile sig_atomic_t named = 0;  // path names the file the child linked
+  volatile pid_t child = 0;         // the program's alone: the child it waits for
   char path[PATH_MAX] = {};
 };
 static_assert(std::atomic<int>::is_always_lock_free);
 ChildGate* volatile childGate = nullptr;
 
-// In the signal handler: after it, the child makes no name.
+// In the signal handler: after it, the child makes no name. A child ended in
+// the middle of its link (killed from outside) holds the gate no longer.
 void CloseChildGate() {
   ChildGate* const gate = childGate;
   if (gate == nullptr) return;
   for (;;) {
     int expected = ChildGate::kOpen;
     if (gate->state.compare_exchange_strong(expected, ChildGate::kClosed) || expected == ChildGate::kClosed) break;
+    if (gate->child > 0 && ::waitpid(gate->child, nullptr, WNOHANG) != 0) break;
   }
   if (gate->named) ::unlink(gate->path);
 }
@@ -479,6 +482,7 @@ Replacement FileWriter::nameAndRenameApart() {
     childGate = nullptr;
     std::atomic_signal_fence(std::memory_order_seq_cst);
   }
+  if (child > 0) gate->child = child;
   if (child != 0) ::sigprocmask(SIG_SETMASK, &before, nullptr);
   if (child < 0) {
     ::close(pipe[0]);
