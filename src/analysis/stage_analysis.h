@@ -64,9 +64,12 @@ struct StageAnalysis {
 };
 
 // What of the analysis a caller needs: all of it by default. A spread's runs
-// report no band of the model, which costs a fifth of the analysis.
+// report no band of the model, which costs a fifth of the analysis, nor the
+// largest phase difference to it.
 struct AnalysisParts {
   bool modelBand = true;
+  // The largest phase difference to the model; without it maxPhaseDifferenceDeg is 0.
+  bool phaseDifference = true;
 };
 
 // The analysis of what a circuit's formulas gave; "not assessed" when they

@@ -82,7 +82,7 @@ SpreadStage SpreadStageOf(const circuits::Circuit& circuit, const std::vector<do
     std::fill(out.begin(), out.end(), kNaN);
     const circuits::Evaluation evaluation = circuit.evaluate(in, {});
     if (!evaluation.valid) return ids->bitOf(kCannotCalculate);
-    const analysis::StageAnalysis a = analysis::AnalyseStage(evaluation, {.modelBand = false});
+    const analysis::StageAnalysis a = analysis::AnalyseStage(evaluation, {.modelBand = false, .phaseDifference = false});
     out[0] = evaluation.Avs;
     out[1] = GainDb(evaluation.Avs);
     out[2] = BandPoint(a.exact.lower);
