@@ -93,6 +93,10 @@ StageAnalysis AnalyseStage(const circuits::Evaluation& e, const AnalysisParts& p
 
 void AddLimits(StageAnalysis& a, const network::Network& midband, const circuits::Limits& limits, double pmax) {
   a.impedances = network::MidBandImpedances(midband);
+  AddLimitFindings(a, limits, pmax);
+}
+
+void AddLimitFindings(StageAnalysis& a, const circuits::Limits& limits, double pmax) {
   a.headroom = limits.headroom;
   a.power = limits.power;
   a.tube = limits.tube;

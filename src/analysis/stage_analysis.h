@@ -82,6 +82,8 @@ StageAnalysis AnalyseStage(const circuits::Evaluation& evaluation, const Analysi
 // device's dissipation held against `pmax` (watts; 0 for no limit).
 void AddLimits(StageAnalysis& analysis, const network::Network& midband, const circuits::Limits& limits,
                double pmax);
+// The same without the impedances, which cost the network's solutions.
+void AddLimitFindings(StageAnalysis& analysis, const circuits::Limits& limits, double pmax);
 
 // The findings of a stage whose values (in the order of the circuit's inputs and
 // extra inputs) give a bypass or device capacitance.

@@ -177,7 +177,12 @@ std::optional<Failure> RunSpread(const Parsed& options, std::ostream& out) {
   plan.distribution =
       options.value("--dist") == "normal" ? spread::Distribution::kNormal : spread::Distribution::kUniform;
 
-  const SpreadStage stage = SpreadStageOf(*circuit, assignments.inputs.values);
+  StageSettings settings;
+  const SettingsText settingsText{options.value("--vcesat"), options.value("--pmax"), options.value("--tube")};
+  if (std::string error = ReadStageSettings(*circuit, settingsText, settings); !error.empty()) {
+    return Usage(std::move(error));
+  }
+  const SpreadStage stage = SpreadStageOf(*circuit, assignments.inputs.values, settings);
   const spread::BoundsOrError bounds = ResolveBounds(stage.model.inputs, tolerances, ranges);
   if (!bounds.error.empty()) return Usage(bounds.error);
   plan.bounds = bounds.bounds;
