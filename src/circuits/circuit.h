@@ -166,10 +166,11 @@ struct Circuit {
   std::function<std::vector<WorkingLine>(std::span<const double> values)> working;
   // From what a stage must do to the ideal values of its parts.
   DesignProcedure design;
-  // What the next features add goes here, one member each, written in the
+  // A new fact of every circuit goes here, one member each, written in the
   // circuit's folder beside its calculation (a typed piece beside `network` and
-  // `bias` in Formulas where it needs the circuit's own records): which inputs are
-  // resistors, capacitors or device parameters (for tolerances).
+  // `bias` in Formulas where it needs the circuit's own records). Whether an input
+  // is a resistor, a capacitor or a device parameter (for tolerances) is its
+  // quantity.
 };
 
 // A circuit's typed pieces, from which its description is made.

@@ -24,28 +24,6 @@ constexpr std::size_t kOverlayLineCapacity = 4096;
 
 Failure Usage(std::string message) { return {kUsageError, std::move(message)}; }
 
-std::optional<Failure> ReadFigureSize(const std::string& text, int& width, int& height) {
-  const std::size_t x = text.find_first_of("xX");
-  const auto number = [](std::string_view digits) -> std::optional<int> {
-    if (digits.empty() || digits.size() > 6) return std::nullopt;
-    int n = 0;
-    for (const char c : digits) {
-      if (c < '0' || c > '9') return std::nullopt;
-      n = n * 10 + (c - '0');
-    }
-    return n;
-  };
-  const std::optional<int> w = x == std::string::npos ? std::nullopt : number(std::string_view(text).substr(0, x));
-  const std::optional<int> h = x == std::string::npos ? std::nullopt : number(std::string_view(text).substr(x + 1));
-  if (!w || !h || *w < 1 || *h < 1 || *w > kLargestFigureSide || *h > kLargestFigureSide) {
-    return Usage("--size: '" + Echoed(text) + "' is no size (WxH, such as 1280x960, each 1 to " +
-                 std::to_string(kLargestFigureSide) + ")");
-  }
-  width = *w;
-  height = *h;
-  return std::nullopt;
-}
-
 // "-" is standard output, which gets a PNG as the plot command's does.
 std::optional<figures::FigureFormat> FormatOf(const std::string& name) {
   if (name == "-") return figures::FigureFormat::kPng;
@@ -141,7 +119,7 @@ std::optional<Failure> RunBode(const Parsed& options, std::ostream& out) {
   int width = kDefaultWidth;
   int height = kDefaultHeight;
   if (!options.value("--size").empty()) {
-    if (auto f = ReadFigureSize(options.value("--size"), width, height)) return f;
+    if (auto f = ReadPictureSize(options.value("--size"), kLargestFigureSide, width, height)) return f;
   }
   double from = 0;
   double to = 0;

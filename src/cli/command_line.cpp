@@ -203,27 +203,8 @@ std::optional<Failure> RunTable(const Parsed& options, std::ostream& out) {
 
 // ---- plot ----
 
-std::optional<Failure> ReadSize(const std::string& text, int& width, int& height) {
-  constexpr int kLargest = 16384;
-  const std::size_t x = text.find_first_of("xX");
-  const auto number = [](std::string_view digits) -> std::optional<int> {
-    if (digits.empty() || digits.size() > 5) return std::nullopt;
-    int n = 0;
-    for (const char c : digits) {
-      if (c < '0' || c > '9') return std::nullopt;
-      n = n * 10 + (c - '0');
-    }
-    return n;
-  };
-  const std::optional<int> w = x == std::string::npos ? std::nullopt : number(std::string_view(text).substr(0, x));
-  const std::optional<int> h = x == std::string::npos ? std::nullopt : number(std::string_view(text).substr(x + 1));
-  if (!w || !h || *w < 1 || *h < 1 || *w > kLargest || *h > kLargest) {
-    return Failure{kUsageError, "--size: '" + Echoed(text) + "' is no size (WxH, such as 1280x960, each 1 to 16384)"};
-  }
-  width = *w;
-  height = *h;
-  return std::nullopt;
-}
+// The graph screen drawn at any size up to this many pixels a side.
+constexpr int kLargestPlotSide = 16384;
 
 // The state the graph module would hold: a table file's rows and settings as the
 // loader restores them, or the sweep of the ordinary table command on the screen.
@@ -248,7 +229,7 @@ std::optional<Failure> RunPlot(const Parsed& options, std::ostream& out) {
   int height = kGraphHeight;
   const std::string& size = options.value("--size");
   if (!size.empty()) {
-    if (auto f = ReadSize(size, width, height)) return f;
+    if (auto f = ReadPictureSize(size, kLargestPlotSide, width, height)) return f;
   }
   const std::string& output = options.value("-o");
   // Standard output gets a PNG, as a graph piped into an image viewer expects.

@@ -69,4 +69,26 @@ std::optional<Failure> WriteFile(const std::string& name, std::string_view text,
   return Failure{kFileFailure, Echoed(name) + ": " + writer.error().message};
 }
 
+std::optional<Failure> ReadPictureSize(const std::string& text, int largest, int& width, int& height) {
+  const std::size_t x = text.find_first_of("xX");
+  const auto number = [](std::string_view digits) -> std::optional<int> {
+    if (digits.empty() || digits.size() > 6) return std::nullopt;
+    int n = 0;
+    for (const char c : digits) {
+      if (c < '0' || c > '9') return std::nullopt;
+      n = n * 10 + (c - '0');
+    }
+    return n;
+  };
+  const std::optional<int> w = x == std::string::npos ? std::nullopt : number(std::string_view(text).substr(0, x));
+  const std::optional<int> h = x == std::string::npos ? std::nullopt : number(std::string_view(text).substr(x + 1));
+  if (!w || !h || *w < 1 || *h < 1 || *w > largest || *h > largest) {
+    return Failure{kUsageError, "--size: '" + Echoed(text) + "' is no size (WxH, such as 1280x960, each 1 to " +
+                                    std::to_string(largest) + ")"};
+  }
+  width = *w;
+  height = *h;
+  return std::nullopt;
+}
+
 }  // namespace cli

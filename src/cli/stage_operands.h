@@ -1,5 +1,6 @@
 // A stage as the subcommands take it (CIRCUIT NAME=VALUE..., or a stage file
-// followed by the NAME=VALUE that change it), and the files they write.
+// followed by the NAME=VALUE that change it), the files they write and the
+// size of a picture.
 #pragma once
 
 #include <iosfwd>
@@ -30,5 +31,8 @@ Failure UnknownCircuit(std::string_view name);
 // A file the command line writes, complete or not at all; "-" names standard
 // output, as for any command of the system.
 std::optional<Failure> WriteFile(const std::string& name, std::string_view text, std::ostream& out);
+
+// A picture's --size, WxH with each side from 1 to `largest` pixels.
+std::optional<Failure> ReadPictureSize(const std::string& text, int largest, int& width, int& height);
 
 }  // namespace cli

@@ -10,6 +10,10 @@ namespace figures {
 namespace {
 
 constexpr std::string_view kSeparators = " \t,;()\r";
+// Beyond these no stage's response goes, and an axis cannot be laid over them:
+// a gain of 1000 dB is a ratio of 1e50, a phase of 100,000 degrees 278 turns.
+constexpr double kLargestGainDb = 1000;
+constexpr double kLargestPhaseDeg = 100000;
 
 // A number with the unit a simulator may write right after it.
 std::optional<double> NumberOf(std::string_view token) {
@@ -70,12 +74,24 @@ Overlay ReadOverlay(std::string_view text) {
       overlay.error = where + "the frequency must be above 0";
       return overlay;
     }
-    overlay.gain.push_back({numbers[0], numbers[1]});
-    if (IsWrdataRow(numbers)) {
-      overlay.phase.push_back({numbers[0], numbers[3] * 180 / std::numbers::pi});
-    } else if (numbers.size() >= 3) {
-      overlay.phase.push_back({numbers[0], numbers[2]});
+    if (!(std::abs(numbers[1]) <= kLargestGainDb)) {
+      overlay.error = where + "a gain beyond " + std::to_string(static_cast<int>(kLargestGainDb)) +
+                      " dB either way is no stage's";
+      return overlay;
     }
+    std::optional<double> phase;
+    if (IsWrdataRow(numbers)) {
+      phase = numbers[3] * 180 / std::numbers::pi;
+    } else if (numbers.size() >= 3) {
+      phase = numbers[2];
+    }
+    if (phase && !(std::abs(*phase) <= kLargestPhaseDeg)) {
+      overlay.error = where + "a phase beyond " + std::to_string(static_cast<int>(kLargestPhaseDeg)) +
+                      " degrees either way is no stage's";
+      return overlay;
+    }
+    overlay.gain.push_back({numbers[0], numbers[1]});
+    if (phase) overlay.phase.push_back({numbers[0], *phase});
   }
   if (overlay.gain.empty()) overlay.error = "no rows of frequency and gain";
   return overlay;

@@ -61,6 +61,10 @@ TEST(Overlay, SaysWhatIsWrongInOneLine) {
       {"100,20\n0,21\n", "line 2: the frequency must be above 0"},
       {"-5,20\n", "line 1: the frequency must be above 0"},
       {"100,20x\n", "line 1: a frequency and a gain in dB are needed"},
+      {"100,20\n10\t(2.71e+306\n", "line 2: a gain beyond 1000 dB either way is no stage's"},
+      {"100,-1001\n", "line 1: a gain beyond 1000 dB either way is no stage's"},
+      {"100,20,1e300\n", "line 1: a phase beyond 100000 degrees either way is no stage's"},
+      {"100 20 100 1e10\n", "line 1: a phase beyond 100000 degrees either way is no stage's"},
   };
   for (const auto& [text, error] : cases) EXPECT_EQ(ReadOverlay(text).error, error) << text;
 }
