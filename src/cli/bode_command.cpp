@@ -1,10 +1,16 @@
 #include "cli/bode_command.h"
 
 #include <cmath>
+#include <algorithm>
+#include <complex>
 #include <filesystem>
+#include <thread>
 #include <ostream>
 
+#include "cli/bode_band.h"
 #include "cli/shown_text.h"
+#include "cli/spread_options.h"
+#include "cli/spread_stage.h"
 #include "cli/stage.h"
 #include "cli/stage_operands.h"
 #include "cli/value_notation.h"
@@ -12,6 +18,7 @@
 #include "figures/figure_render.h"
 #include "platform/files/file_writer.h"
 #include "platform/files/text_file.h"
+#include "response/response_model.h"
 
 namespace cli {
 
@@ -45,6 +52,8 @@ std::optional<Failure> ReadFrequency(const std::string& option, const std::strin
 struct FigureSource {
   figures::StageResponse response;
   Stage stage;  // of a stage given by its components: its exact network
+  const Circuit* circuit = nullptr;  // null for a data-set file
+  std::vector<double> inputs;        // the stage's, for its spread
   std::string title;  // the default title
 };
 
@@ -75,6 +84,8 @@ std::optional<Failure> ReadFigureSource(const std::vector<std::string>& operands
     const Assignments assignments = ReadAssignments(*circuit, given.assignments);
     if (!assignments.error.empty()) return Usage(std::string(circuit->name) + ": " + assignments.error);
     source.stage = CalculateStage(*circuit, assignments.inputs);
+    source.circuit = circuit;
+    source.inputs = assignments.inputs.values;
     const Stage& stage = source.stage;
     if (!stage.valid) {
       return Usage(std::string(circuit->name) +
@@ -109,6 +120,20 @@ std::optional<Failure> ReadOverlayFile(const std::string& name, figures::Overlay
   return std::nullopt;
 }
 
+// The stage's exact phase at each of `frequencies`, beside the model's as the
+// figure draws it.
+std::vector<double> NominalPhases(const figures::StageResponse& stage, const std::vector<double>& frequencies) {
+  const core::DataSet& d = stage.dataSet;
+  const bool modelled = response::HasResponse(d.F_high, d.Avs);
+  const network::NetworkSolver solver(*stage.network);
+  std::vector<double> phases;
+  for (const double f : frequencies) {
+    const double model = modelled ? response::ResponseAt(d.F_low1, d.F_low2, d.F_high, d.Avs, f).phaseDeg : 0;
+    phases.push_back(model + network::WrappedDegrees(response::RadToDeg(std::arg(solver.at(f))) - model));
+  }
+  return phases;
+}
+
 }  // namespace
 
 std::optional<Failure> RunBode(const Parsed& options, std::ostream& out) {
@@ -133,6 +158,19 @@ std::optional<Failure> RunBode(const Parsed& options, std::ostream& out) {
   if (to == 0) to = std::max(range.to, from * 10);
   if (!(to > from)) return Usage("--to must be above --from");
 
+  // A band only where the parts are known and some of them vary.
+  std::optional<spread::MonteCarloPlan> plan;
+  if (VariesAnyInput(options)) {
+    if (!source.circuit) return Usage("--tol and --range need a CIRCUIT with its inputs or a stage file, not a data set");
+    plan.emplace();
+    plan->runs = kDefaultBandRuns;
+    plan->threads = std::max(1U, std::thread::hardware_concurrency());
+    if (auto f = ReadSpreadPlan(*source.circuit, options, SpreadStageOf(*source.circuit, source.inputs).model, *plan,
+                                kMostBandRuns)) {
+      return f;
+    }
+  }
+
   const std::vector<std::string>& overlayNames = options.list("--overlay");
   std::vector<figures::Overlay> overlays(overlayNames.size());
   for (std::size_t i = 0; i < overlays.size(); ++i) {
@@ -145,6 +183,13 @@ std::optional<Failure> RunBode(const Parsed& options, std::ostream& out) {
   const std::string& title = options.value("--title");
   figures::BodeFigure figure = figures::StageBode(source.response, from, to, title.empty() ? source.title : title);
   figure.dark = options.flag("--dark");
+  if (plan) {
+    const std::vector<double> frequencies = figures::SampleFrequencies(from, to, kBandPointsPerDecade);
+    ResponseBands bands = SpreadBands(*source.circuit, source.inputs, *plan, frequencies,
+                                      NominalPhases(source.response, frequencies));
+    figure.gainBands.push_back(std::move(bands.gain));
+    figure.phaseBands.push_back(std::move(bands.phase));
+  }
   for (std::size_t i = 0; i < overlays.size(); ++i) {
     figures::AddOverlay(figure, overlays[i], static_cast<int>(i) + 1,
                         std::filesystem::path(overlayNames[i]).filename().string(), source.response.dataSet);

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "cli/command_line.h"
+#include "cli/spread_command.h"
 
 namespace cli {
 
@@ -17,7 +18,9 @@ inline constexpr int kLargestFigureSide = 10000;
 inline constexpr std::string_view kBodeSynopsis =
     "bode  (FILE | CIRCUIT NAME=VALUE...) -o OUT.svg|OUT.png|OUT.pdf\n"
     "                [--size WxH] [--from HZ] [--to HZ] [--dark]\n"
-    "                [--overlay FILE]... [--title TEXT]";
+    "                [--overlay FILE]... [--title TEXT] [--tol NAME=P%]...\n"
+    "                [--range NAME=LOW..HIGH]... [--runs N] [--seed S]\n"
+    "                [--dist uniform|normal]";
 
 inline constexpr std::string_view kBodeSummary =
     "a Bode figure for a report: gain and phase of the exact network\n"
@@ -36,6 +39,17 @@ inline constexpr std::array kBodeOptions{
                                 "                    (table CSV or TSV, ngspice wrdata, a simulator's export)",
            {}, {}, true},
     Option{"--title", "TEXT", "the title instead of the circuit and its values"},
+    Option{"--tol", "NAME=P%",
+           "a tolerance as the spread takes it: the band between the 1 %\n"
+           "                    and 99 % points of the runs' gain and phase; repeatable",
+           {}, {}, true},
+    Option{"--range", "NAME=LOW..HIGH", "an input anywhere between two values; repeatable", {}, {}, true},
+    Option{"--runs", "N", "the runs of the band (default 1000, at most 16384)"},
+    Option{"--seed", "S", "the seed of the random numbers (default 1)"},
+    Option{"--dist", "D",
+           "uniform (default), or normal with the tolerance at three\n"
+           "                    standard deviations, cut there",
+           kDistributions},
 };
 
 // Draws the figure and writes it; the failure, if any. Nothing is written then.

@@ -281,11 +281,42 @@ TEST(BodeCommand, AnOverlayIsOneMoreCurveInBothPanels) {
   EXPECT_FALSE(svg.parts.contains("overlay-2-phase"));
 }
 
+TEST(BodeCommand, TolerancesShadeABandUnderBothCurvesAndNoneWithout) {
+  const TempFolder folder;
+  const Example& bjt = Examples()[1];
+  const std::vector<std::string> varied = {"--tol", "R=5%", "--range", "Beta=100..300", "--seed", "3"};
+  std::vector<std::string> options = {"-o", folder / "band.svg"};
+  options.insert(options.end(), varied.begin(), varied.end());
+  const Ran band = Zorvane(Command("bode", bjt, options));
+  ASSERT_EQ(band.code, 0) << band.err;
+  const SvgFigure svg = ReadSvg(ReadWholeFile(folder / "band.svg"));
+  EXPECT_TRUE(svg.parts.contains("gain-band"));
+  EXPECT_TRUE(svg.parts.contains("phase-band"));
+  EXPECT_TRUE(svg.parts.contains("gain-exact"));
+
+  ASSERT_EQ(Zorvane(Command("bode", bjt, {"-o", folder / "plain.svg", "--seed", "3", "--runs", "10"})).code, 0);
+  const SvgFigure plain = ReadSvg(ReadWholeFile(folder / "plain.svg"));
+  EXPECT_FALSE(plain.parts.contains("gain-band"));
+  EXPECT_FALSE(plain.parts.contains("phase-band"));
+  EXPECT_TRUE(plain.parts.contains("gain-exact"));
+}
+
 struct BadLine {
   std::vector<std::string> options;
   int code;
   std::string err;
 };
+
+// The spread's own complaint about `options` for the BJT example, without the
+// program's name: the bode command reads them the same way.
+std::string SpreadLine(const std::vector<std::string>& options) {
+  const Ran spread = Zorvane(Command("spread", Examples()[1], options));
+  EXPECT_EQ(spread.code, 2);
+  const std::string prefix = "zorvane: ";
+  EXPECT_EQ(spread.err.substr(0, prefix.size()), prefix);
+  EXPECT_TRUE(spread.err.ends_with("\n"));
+  return spread.err.substr(prefix.size(), spread.err.size() - prefix.size() - 1);
+}
 
 TEST(BodeCommand, BadInputGetsOneLineAndLeavesNoFile) {
   const TempFolder folder;
@@ -307,6 +338,14 @@ TEST(BodeCommand, BadInputGetsOneLineAndLeavesNoFile) {
        "zorvane: --overlay: " + folder / "empty.csv" + ": no rows of frequency and gain\n"},
       {{"-o", out, "--overlay", folder / "none.csv"}, 1,
        "zorvane: " + folder / "none.csv" + ": cannot open: No such file or directory\n"},
+      {{"-o", out, "--tol", "Q=5%"}, 2, "zorvane: --tol: there is no input 'Q'\n"},
+      {{"-o", out, "--tol", "R=5"}, 2, "zorvane: --tol: 'R=5' is no tolerance (NAME=PERCENT, such as R=1% or Rc=5%)\n"},
+      {{"-o", out, "--range", "Beta=300..100"}, 2, "zorvane: " + SpreadLine({"--range", "Beta=300..100"}) + "\n"},
+      {{"-o", out, "--tol", "R=5%", "--runs", "16385"}, 2,
+       "zorvane: --runs: '16385' is no number of runs (a whole number from 1 to 16384)\n"},
+      {{"-o", out, "--tol", "R=5%", "--seed", "x"}, 2,
+       "zorvane: --seed: 'x' is no seed (a whole number from 0 to 18446744073709551615)\n"},
+      {{"-o", out, "--tol", "R=5%", "--dist", "cauchy"}, 2, "zorvane: " + SpreadLine({"--dist", "cauchy"}) + "\n"},
       {{"-o", folder / "missing/new.svg"}, 1,
        "zorvane: " + folder / "missing/new.svg" + ": cannot create: No such file or directory\n"},
   };
@@ -318,6 +357,11 @@ TEST(BodeCommand, BadInputGetsOneLineAndLeavesNoFile) {
     EXPECT_EQ(run.err, c.err) << line;
     EXPECT_EQ(run.out, "") << line;
   }
+  const Ran stage = Zorvane(Command("stage", bjt, {"--save", folder / "bjt.dta"}));
+  ASSERT_EQ(stage.code, 0) << stage.err;
+  EXPECT_EQ(Zorvane({"bode", folder / "bjt.dta", "-o", out, "--tol", "R=5%"}).err,
+            "zorvane: --tol and --range need a CIRCUIT with its inputs or a stage file, not a data set\n");
+  std::filesystem::remove(folder / "bjt.dta");
   EXPECT_EQ(Zorvane({"bode", "mosfet", "Vdd=1", "-o", out}).err,
             "zorvane: unknown circuit 'mosfet' (circuits: fet, bjt, follower, valve)\n");
   EXPECT_EQ(Zorvane(Command("bode", bjt, {"-o", folder / "old.svg", "--overlay", folder / "empty.csv"})).code, 2);
