@@ -56,7 +56,7 @@ void CompareWithExactNetwork(StageAnalysis& a, double F_low1, double F_low2, dou
   a.exact = network::HalfPowerBand([&](double f) { return std::abs(network.at(f)); }, Avs, lowest, highest);
   const double from = (a.exact.lower > 0 ? a.exact.lower : lowest) / kComparisonMargin;
   const double to = (a.exact.upper > 0 ? a.exact.upper : highest) * kComparisonMargin;
-  const Difference d = network::LargestDifference(model, exact, from, to);
+  const Difference d = network::LargestDifference(model, exact, from, to, parts.phaseDifference);
   a.maxGainDifferenceDb = d.gainDb;
   a.maxPhaseDifferenceDeg = d.phaseDeg;
   if (d.gainDb > kModelDiffersDb) {
@@ -93,6 +93,10 @@ StageAnalysis AnalyseStage(const circuits::Evaluation& e, const AnalysisParts& p
 
 void AddLimits(StageAnalysis& a, const network::Network& midband, const circuits::Limits& limits, double pmax) {
   a.impedances = network::MidBandImpedances(midband);
+  AddLimitFindings(a, limits, pmax);
+}
+
+void AddLimitFindings(StageAnalysis& a, const circuits::Limits& limits, double pmax) {
   a.headroom = limits.headroom;
   a.power = limits.power;
   a.tube = limits.tube;

@@ -64,9 +64,12 @@ struct StageAnalysis {
 };
 
 // What of the analysis a caller needs: all of it by default. A spread's runs
-// report no band of the model, which costs a fifth of the analysis.
+// report no band of the model, which costs a fifth of the analysis, nor the
+// largest phase difference to it.
 struct AnalysisParts {
   bool modelBand = true;
+  // The largest phase difference to the model; without it maxPhaseDifferenceDeg is 0.
+  bool phaseDifference = true;
 };
 
 // The analysis of what a circuit's formulas gave; "not assessed" when they
@@ -79,6 +82,8 @@ StageAnalysis AnalyseStage(const circuits::Evaluation& evaluation, const Analysi
 // device's dissipation held against `pmax` (watts; 0 for no limit).
 void AddLimits(StageAnalysis& analysis, const network::Network& midband, const circuits::Limits& limits,
                double pmax);
+// The same without the impedances, which cost the network's solutions.
+void AddLimitFindings(StageAnalysis& analysis, const circuits::Limits& limits, double pmax);
 
 // The findings of a stage whose values (in the order of the circuit's inputs and
 // extra inputs) give a bypass or device capacitance.

@@ -237,6 +237,14 @@ TEST(StageAnalysis, WithoutTheModelBandTheRestIsTheSame) {
     EXPECT_EQ(lean.maxPhaseDifferenceDeg, all.maxPhaseDifferenceDeg);
     EXPECT_EQ(Ids(lean.warnings), Ids(all.warnings));
     EXPECT_EQ(lean.bias.region, all.bias.region);
+    // Without the phase difference too, as a spread's runs: the gain's difference
+    // still decides "model-differs".
+    const StageAnalysis leaner = AnalyseStage(e, {.modelBand = false, .phaseDifference = false});
+    EXPECT_EQ(leaner.exact.lower, all.exact.lower);
+    EXPECT_EQ(leaner.exact.upper, all.exact.upper);
+    EXPECT_EQ(leaner.maxGainDifferenceDb, all.maxGainDifferenceDb);
+    EXPECT_EQ(leaner.maxPhaseDifferenceDeg, 0);
+    EXPECT_EQ(Ids(leaner.warnings), Ids(all.warnings));
   }
 }
 

@@ -107,7 +107,12 @@ std::optional<Failure> RunSpread(const Parsed& options, std::ostream& out) {
   spread::MonteCarloPlan plan;
   plan.runs = kDefaultRuns;
   plan.threads = std::max(1U, std::thread::hardware_concurrency());
-  const SpreadStage stage = SpreadStageOf(*circuit, assignments.inputs.values);
+  StageSettings settings;
+  const SettingsText settingsText{options.value("--vcesat"), options.value("--pmax"), options.value("--tube")};
+  if (std::string error = ReadStageSettings(*circuit, settingsText, settings); !error.empty()) {
+    return Usage(std::move(error));
+  }
+  const SpreadStage stage = SpreadStageOf(*circuit, assignments.inputs.values, settings);
   if (auto f = ReadSpreadPlan(*circuit, options, stage.model, plan)) return f;
   std::vector<HistogramRequest> histograms;
   for (const std::string& h : options.list("--histogram")) {

@@ -18,7 +18,7 @@ inline constexpr std::string_view kSpreadSynopsis =
     "                [--range NAME=LOW..HIGH]... [--runs N] [--seed S]\n"
     "                [--dist uniform|normal] [--worst-case] [--json]\n"
     "                [--samples FILE.csv] [--histogram OUTPUT=FILE.svg]...\n"
-    "                [--threads N]";
+    "                [--threads N] [--vcesat V] [--pmax W] [--tube NAME|LIST]";
 
 inline constexpr std::string_view kSpreadSummary =
     "the stage over its parts' tolerances: runs of the whole stage analysis\n"
@@ -48,6 +48,9 @@ inline constexpr std::array kSpreadOptions{
            "                    ending); repeatable",
            {}, {}, true},
     Option{"--threads", "N", "the threads to run on (default: one for each core)"},
+    Option{"--vcesat", "V", "the transistor's saturation voltage (bjt, follower; 0.2 V)"},
+    Option{"--pmax", "W", "warn when the device dissipates more than W watts"},
+    Option{"--tube", "NAME", "the valve as this triode law, with its headroom (valve)"},
 };
 
 // The report on `out`; a progress line on the options' standard error when it is

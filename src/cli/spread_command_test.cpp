@@ -79,6 +79,9 @@ TEST(SpreadCommand, BadInputGetsOneLineAndItsExitCode) {
       {{"--histogram", "Avs=g.txt"}, kUsageError, "zorvane: --histogram: 'g.txt' ends neither in .svg, .png nor .pdf\n"},
       {{"--histogram", "Avs="}, kUsageError,
        "zorvane: --histogram: 'Avs=' is no histogram (OUTPUT=FILE.svg, such as Avs=avs.svg)\n"},
+      {{"--vcesat", "-1"}, kUsageError, "zorvane: --vcesat: '-1' is no voltage of 0 or more\n"},
+      {{"--pmax", "0"}, kUsageError, "zorvane: --pmax: '0' is no power above 0 (such as 250mW or 0.25)\n"},
+      {{"--tube", "12AX7"}, kUsageError, "zorvane: --tube: the bjt circuit has no valve\n"},
       {{"--samples", folder / "no/such/folder/runs.csv"}, kFileFailure,
        "zorvane: " + folder / "no/such/folder/runs.csv" + ": cannot create: No such file or directory\n"},
   };
@@ -102,22 +105,48 @@ TEST(SpreadCommand, BadInputGetsOneLineAndItsExitCode) {
   EXPECT_EQ(std::count(dist.err.begin(), dist.err.end(), '\n'), 1);
 }
 
+const std::vector<std::string> kFollower = {"follower", "RB1=47k", "RB2=47k", "Rem=1k", "Rser=47", "RS=600", "Rc=1k",
+                                            "RL=10k",   "C1=1u",   "C2=1u",   "CL=1n",  "Vcc=12",  "BETA=100",
+                                            "VBE=0.7"};
+const std::vector<std::string> kValve = {"valve", "Rg=1M",   "Rp=100k", "Rpl=62.5k", "u=100", "C1=100n",
+                                         "C2=100n", "Cl=100p", "Rs=600",  "Rl=1M"};
+const std::vector<std::string> kValveAt250V = {"valve",   "Vht=250", "Rg=1M",   "Rk=1k5", "Rp=100k", "Rpl=62.5k",
+                                               "u=100",   "C1=100n", "C2=100n", "Cl=100p", "Rs=600", "Rl=1M"};
+
 TEST(SpreadCommand, WithNothingVariedEveryRunIsTheStageReport) {
-  const std::vector<std::vector<std::string>> stages = {
-      {"fet", "RG1=1M", "RG2=100k", "Rso=600", "RS=1k", "RD=4k7", "RL=10k", "C1=1u", "C2=1u", "CL=1n", "Vdd=20",
-       "Vp=-4", "IDss=10m"},
-      kBjt,
-      {"follower", "RB1=47k", "RB2=47k", "Rem=1k", "Rser=47", "RS=600", "Rc=1k", "RL=10k", "C1=1u", "C2=1u", "CL=1n",
-       "Vcc=12", "BETA=100", "VBE=0.7"},
-      {"valve", "Rg=1M", "Rp=100k", "Rpl=62.5k", "u=100", "C1=100n", "C2=100n", "Cl=100p", "Rs=600", "Rl=1M"},
+  // The limits' options as the stage takes them: a saturation voltage that moves
+  // the headroom, a dissipation the device exceeds, a valve's law that gives the
+  // valve its bias point and headroom.
+  struct Case {
+    std::vector<std::string> stage;
+    std::vector<std::string> settings;
   };
-  for (const std::vector<std::string>& stage : stages) {
-    SCOPED_TRACE(stage[0]);
+  const std::vector<Case> cases = {
+      {{"fet", "RG1=1M", "RG2=100k", "Rso=600", "RS=1k", "RD=4k7", "RL=10k", "C1=1u", "C2=1u", "CL=1n", "Vdd=20",
+        "Vp=-4", "IDss=10m"},
+       {}},
+      {kBjt, {}},
+      {kBjt, {"--vcesat", "1.5"}},
+      {kBjt, {"--pmax", "5mW"}},
+      {kFollower, {}},
+      {kFollower, {"--vcesat", "0.5", "--pmax", "1W"}},
+      {kValve, {}},
+      {kValveAt250V, {"--tube", "12AX7"}},
+      {kValveAt250V, {"--tube", "mu=100,ex=1.4,kg1=1060,kp=600,kvb=300", "--pmax", "0.1W"}},
+  };
+  for (const Case& c : cases) {
+    const std::vector<std::string>& stage = c.stage;
+    SCOPED_TRACE(stage[0] + (c.settings.empty() ? "" : " " + c.settings[0] + " " + c.settings[1]));
     std::vector<std::string> arguments = {"stage"};
     arguments.insert(arguments.end(), stage.begin(), stage.end());
+    arguments.insert(arguments.end(), c.settings.begin(), c.settings.end());
     arguments.push_back("--json");
-    const Json report = Json::parse(Zorvane(arguments).out);
-    const Json j = SpreadJson(stage, {"--runs", "20", "--threads", "2"});
+    const Ran ran = Zorvane(arguments);
+    ASSERT_EQ(ran.code, kSuccess) << ran.err;
+    const Json report = Json::parse(ran.out);
+    std::vector<std::string> options = {"--runs", "20", "--threads", "2"};
+    options.insert(options.end(), c.settings.begin(), c.settings.end());
+    const Json j = SpreadJson(stage, options);
     std::map<std::string, double> expected = {
         {"Avs", report["results"]["Avs"].get<double>()},
         {"Avs_dB", report["results"]["Avs_dB"].get<double>()},
@@ -145,8 +174,8 @@ TEST(SpreadCommand, WithNothingVariedEveryRunIsTheStageReport) {
         EXPECT_EQ(s["std"].get<double>(), 0) << name;
       }
     }
-    if (stage[0] == "bjt") {
-      EXPECT_FALSE(std::isnan(expected["headroom_up_v"])) << "the BJT's headroom is assessed";
+    if (stage[0] == "bjt" || !c.settings.empty()) {
+      EXPECT_FALSE(std::isnan(expected["headroom_up_v"])) << "the headroom is assessed";
     }
     // Each run has the report's warnings.
     EXPECT_EQ(j["warnings"].size(), report["warnings"].size());

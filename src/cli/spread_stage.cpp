@@ -56,7 +56,21 @@ std::vector<std::string> WarningIds::byBit() const {
   return ids_;
 }
 
-SpreadStage SpreadStageOf(const circuits::Circuit& circuit, const std::vector<double>& nominal) {
+namespace {
+
+// One run's analysis as the stage report has it, less the impedances: the limits
+// (and the bias verdict a valve's law gives in place of the formulas' own).
+analysis::StageAnalysis RunAnalysis(const circuits::Circuit& circuit, const circuits::Evaluation& evaluation,
+                                    std::span<const double> in, const StageSettings& settings) {
+  analysis::StageAnalysis a = analysis::AnalyseStage(evaluation, {.modelBand = false, .phaseDifference = false});
+  analysis::AddLimitFindings(a, circuit.limits(in, settings.limits), settings.pmax);
+  return a;
+}
+
+}  // namespace
+
+SpreadStage SpreadStageOf(const circuits::Circuit& circuit, const std::vector<double>& nominal,
+                          const StageSettings& settings) {
   SpreadStage s;
   // The inputs the command line alone takes (bypass and device capacitances)
   // follow the screen's; those left out are 0 and stay so.
@@ -69,7 +83,8 @@ SpreadStage SpreadStageOf(const circuits::Circuit& circuit, const std::vector<do
   s.model.outputs = {"Avs", "Avs_dB", "lower_hz", "upper_hz"};
   s.outputQuantities = {Quantity::kNumber, Quantity::kNumber, Quantity::kFrequency, Quantity::kFrequency};
   std::vector<std::string> bias;
-  for (const circuits::BiasQuantity& q : circuit.evaluate(nominal, {}).bias.point.quantities) {
+  const circuits::Evaluation nominalEvaluation = circuit.evaluate(nominal, {});
+  for (const circuits::BiasQuantity& q : RunAnalysis(circuit, nominalEvaluation, nominal, settings).bias.quantities) {
     s.model.outputs.push_back(q.name);
     s.outputQuantities.push_back(QuantityOfUnit(q.unit));
     bias.push_back(q.name);
@@ -77,12 +92,12 @@ SpreadStage SpreadStageOf(const circuits::Circuit& circuit, const std::vector<do
   s.model.outputs.insert(s.model.outputs.end(), {"headroom_up_v", "headroom_down_v"});
   s.outputQuantities.insert(s.outputQuantities.end(), {Quantity::kVoltage, Quantity::kVoltage});
   s.warnings = std::make_shared<WarningIds>();
-  s.model.analyse = [&circuit, bias, ids = s.warnings](std::span<const double> in,
-                                                        std::span<double> out) -> std::uint64_t {
+  s.model.analyse = [&circuit, bias, settings, ids = s.warnings](std::span<const double> in,
+                                                                  std::span<double> out) -> std::uint64_t {
     std::fill(out.begin(), out.end(), kNaN);
     const circuits::Evaluation evaluation = circuit.evaluate(in, {});
     if (!evaluation.valid) return ids->bitOf(kCannotCalculate);
-    const analysis::StageAnalysis a = analysis::AnalyseStage(evaluation, {.modelBand = false});
+    const analysis::StageAnalysis a = RunAnalysis(circuit, evaluation, in, settings);
     out[0] = evaluation.Avs;
     out[1] = GainDb(evaluation.Avs);
     out[2] = BandPoint(a.exact.lower);
@@ -91,11 +106,10 @@ SpreadStage SpreadStageOf(const circuits::Circuit& circuit, const std::vector<do
       const auto at = std::find(bias.begin(), bias.end(), q.name);
       if (at != bias.end()) out[kFixedOutputs + static_cast<std::size_t>(at - bias.begin())] = q.value;
     }
-    // The headroom at the default saturation voltage; none outside the active region.
-    const circuits::Headroom headroom = circuit.limits(in, {}).headroom;
-    if (headroom.assessed) {
-      out[out.size() - 2] = headroom.up;
-      out[out.size() - 1] = headroom.down;
+    // No headroom outside the active region.
+    if (a.headroom.assessed) {
+      out[out.size() - 2] = a.headroom.up;
+      out[out.size() - 1] = a.headroom.down;
     }
     std::uint64_t warnings = 0;
     for (const circuits::Warning& w : a.warnings) warnings |= ids->bitOf(w.id);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "circuits/circuit.h"
+#include "cli/stage.h"
 #include "cli/value_notation.h"
 #include "spread/model.h"
 
@@ -45,7 +46,9 @@ struct SpreadStage {
 // The model around the nominal values (in the order of the circuit's inputs and
 // extra inputs), which must be valid: their bias quantities name the outputs after
 // Avs, Avs_dB, lower_hz and upper_hz, and before headroom_up_v and headroom_down_v
-// (the stage's headroom at the default saturation voltage).
-SpreadStage SpreadStageOf(const circuits::Circuit& circuit, const std::vector<double>& nominal);
+// (the stage's headroom), all as the stage report gives them with `settings`: the
+// saturation voltage, the allowed dissipation and the valve's law.
+SpreadStage SpreadStageOf(const circuits::Circuit& circuit, const std::vector<double>& nominal,
+                          const StageSettings& settings = {});
 
 }  // namespace cli

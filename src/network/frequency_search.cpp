@@ -150,22 +150,24 @@ double WrappedDegrees(double degrees) {
 }
 
 Difference LargestDifference(const std::function<GainPhase(double)>& a,
-                             const std::function<GainPhase(double)>& b, double from, double to) {
+                             const std::function<GainPhase(double)>& b, double from, double to,
+                             bool withPhases) {
   if (!(from > 0) || !(to > from)) return {};
   const std::vector<double> grid = LogGrid(from, to, kDifferencePointsPerDecade);
   std::vector<double> gains(grid.size());
-  std::vector<double> phases(grid.size());
+  std::vector<double> phaseDifferences(grid.size());
   for (std::size_t i = 0; i < grid.size(); ++i) {
     const GainPhase x = a(grid[i]);
     const GainPhase y = b(grid[i]);
     gains[i] = std::fabs(x.gainDb - y.gainDb);
-    phases[i] = std::fabs(WrappedDegrees(x.phaseDeg - y.phaseDeg));
+    phaseDifferences[i] = std::fabs(WrappedDegrees(x.phaseDeg - y.phaseDeg));
   }
   const auto gain = [&](double f) { return std::fabs(a(f).gainDb - b(f).gainDb); };
   const auto phase = [&](double f) {
     return std::fabs(WrappedDegrees(a(f).phaseDeg - b(f).phaseDeg));
   };
-  return {Largest(gain, grid, gains).value, Largest(phase, grid, phases).value};
+  if (!withPhases) return {Largest(gain, grid, gains).value, 0};
+  return {Largest(gain, grid, gains).value, Largest(phase, grid, phaseDifferences).value};
 }
 
 }  // namespace network

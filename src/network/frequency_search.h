@@ -36,9 +36,11 @@ struct Difference {
 };
 
 // The largest differences between the responses a and b from `from` to `to` (Hz),
-// each refined around the best point of a logarithmic grid.
+// each refined around the best point of a logarithmic grid; without `withPhases`
+// the phase difference is left at 0, and its search (a tenth of the work) undone.
 Difference LargestDifference(const std::function<GainPhase(double)>& a,
-                             const std::function<GainPhase(double)>& b, double from, double to);
+                             const std::function<GainPhase(double)>& b, double from, double to,
+                             bool withPhases = true);
 
 // The phase difference brought to -180 < d <= 180 degrees.
 double WrappedDegrees(double degrees);

@@ -187,6 +187,10 @@ NetworkSolver::NetworkSolver(const Network& network) {
   conductance_ = std::move(eq.conductance);
   capacitance_ = std::move(eq.capacitance);
   sources_ = std::move(eq.sources);
+  admittance_.assign(conductance_.begin(), conductance_.end());
+  for (std::size_t i = 0; i < capacitance_.size(); ++i) {
+    if (capacitance_[i] != 0 || std::signbit(capacitance_[i])) reactive_.push_back(i);
+  }
 }
 
 std::complex<double> NetworkSolver::at(double f) const {
@@ -198,7 +202,9 @@ std::complex<double> NetworkSolver::at(double f) const {
   if (work.size() < size) work.resize(size);
   const std::span<Complex> a = std::span(work).first(conductance_.size());
   const std::span<Complex> b = std::span(work).subspan(conductance_.size(), sources_.size());
-  for (std::size_t i = 0; i < a.size(); ++i) a[i] = {conductance_[i], omega * capacitance_[i]};
+  // Most entries hold no capacitance: their imaginary part is omega * 0, which is 0.
+  std::copy(admittance_.begin(), admittance_.end(), a.begin());
+  for (const std::size_t i : reactive_) a[i] = {conductance_[i], omega * capacitance_[i]};
   std::copy(sources_.begin(), sources_.end(), b.begin());
   const double nan = std::numeric_limits<double>::quiet_NaN();
   // The unknowns before the output's take no part in it: they are left unsolved.

@@ -79,6 +79,8 @@ class NetworkSolver {
   std::vector<double> conductance_;  // a square matrix, row by row
   std::vector<double> capacitance_;
   std::vector<double> sources_;
+  std::vector<std::complex<double>> admittance_;  // the conductances, at no frequency
+  std::vector<std::size_t> reactive_;              // the entries that hold a capacitance
 };
 
 // Where the source and the load meet the stage at mid-band (the coupling
