@@ -193,7 +193,12 @@ std::string SpreadReportText(const SpreadReport& report) {
                      DistributionName(report.plan.distribution) + "\n\n";
   text += VariedText(report) + "\n" + SummaryText(report) + "\n" + WarningsText(report) + "\n" +
           SensitivityText(report);
-  if (report.worstCase) text += "\n" + WorstCaseText(report);
+  if (report.worstCase) {
+    // Appended in two steps: GCC 12 at -O3 sees an overlap in "\n" + a temporary
+    // that cannot happen (-Wrestrict).
+    text += '\n';
+    text += WorstCaseText(report);
+  }
   return text;
 }
 
