@@ -19,6 +19,7 @@
 #include "cli/stage.h"
 #include "cli/stage_operands.h"
 #include "cli/value_notation.h"
+#include "figures/figure_render.h"
 #include "platform/files/file_writer.h"
 #include "platform/files/standard_error.h"
 
@@ -39,18 +40,32 @@ Failure Usage(std::string message) { return {kUsageError, std::move(message)}; }
 struct HistogramRequest {
   std::size_t output = 0;
   std::string file;
+  figures::FigureFormat format = figures::FigureFormat::kSvg;
 };
+
+constexpr int kHistogramWidth = 640;
+constexpr int kHistogramHeight = 400;
+
+std::optional<figures::FigureFormat> FormatOf(const std::string& name) {
+  if (EndsWithNoCase(name, ".svg")) return figures::FigureFormat::kSvg;
+  if (EndsWithNoCase(name, ".png")) return figures::FigureFormat::kPng;
+  if (EndsWithNoCase(name, ".pdf")) return figures::FigureFormat::kPdf;
+  return std::nullopt;
+}
 
 Failed ReadHistogram(const std::vector<std::string>& outputs, const std::string& text,
                       std::vector<HistogramRequest>& requests) {
   const std::size_t equals = text.find('=');
-  if (equals == std::string::npos || equals == 0 || !EndsWithNoCase(text, ".svg") || equals + 1 == text.size()) {
+  if (equals == std::string::npos || equals == 0 || equals + 1 == text.size()) {
     return Usage("--histogram: '" + Echoed(text) + "' is no histogram (OUTPUT=FILE.svg, such as Avs=avs.svg)");
   }
+  const std::string file = text.substr(equals + 1);
+  const std::optional<figures::FigureFormat> format = FormatOf(file);
+  if (!format) return Usage("--histogram: '" + Echoed(file) + "' ends neither in .svg, .png nor .pdf");
   const std::string name = text.substr(0, equals);
   for (std::size_t o = 0; o < outputs.size(); ++o) {
     if (EqualNoCase(outputs[o], name)) {
-      requests.push_back({o, text.substr(equals + 1)});
+      requests.push_back({o, file, *format});
       return std::nullopt;
     }
   }
@@ -148,7 +163,10 @@ std::optional<Failure> RunSpread(const Parsed& options, std::ostream& out) {
   }
   report.warnings = stage.warnings->byBit();
   for (const HistogramRequest& h : histograms) {
-    if (auto f = WriteWhole(h.file, HistogramSvg(report, h.output))) return f;
+    const figures::RenderedFigure rendered =
+        figures::RenderHistogram(HistogramOf(report, h.output), kHistogramWidth, kHistogramHeight, h.format);
+    if (!rendered.error.empty()) return Failure{kFileFailure, Echoed(h.file) + ": " + rendered.error};
+    if (auto f = WriteWhole(h.file, rendered.bytes)) return f;
   }
   out << (options.flag("--json") ? SpreadReportJson(report) : SpreadReportText(report));
   return std::nullopt;

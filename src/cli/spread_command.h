@@ -44,7 +44,8 @@ inline constexpr std::array kSpreadOptions{
     Option{"--json", "", "the same as one JSON object"},
     Option{"--samples", "FILE", "every run's inputs, outputs and warnings as CSV"},
     Option{"--histogram", "OUTPUT=FILE.svg",
-           "the distribution of one output as an SVG; repeatable",
+           "one output's distribution as an SVG, a PNG or a PDF (by the\n"
+           "                    ending); repeatable",
            {}, {}, true},
     Option{"--threads", "N", "the threads to run on (default: one for each core)"},
     Option{"--vcesat", "V", "the transistor's saturation voltage (bjt, follower; 0.2 V)"},

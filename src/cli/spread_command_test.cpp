@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <map>
+#include <numeric>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -75,8 +76,9 @@ TEST(SpreadCommand, BadInputGetsOneLineAndItsExitCode) {
       {{"--histogram", "Gain=g.svg"}, kUsageError,
        "zorvane: --histogram: there is no output 'Gain' (outputs: Avs, Avs_dB, lower_hz, upper_hz, IE, VCE, "
        "headroom_up_v, headroom_down_v)\n"},
-      {{"--histogram", "Avs=g.png"}, kUsageError,
-       "zorvane: --histogram: 'Avs=g.png' is no histogram (OUTPUT=FILE.svg, such as Avs=avs.svg)\n"},
+      {{"--histogram", "Avs=g.txt"}, kUsageError, "zorvane: --histogram: 'g.txt' ends neither in .svg, .png nor .pdf\n"},
+      {{"--histogram", "Avs="}, kUsageError,
+       "zorvane: --histogram: 'Avs=' is no histogram (OUTPUT=FILE.svg, such as Avs=avs.svg)\n"},
       {{"--vcesat", "-1"}, kUsageError, "zorvane: --vcesat: '-1' is no voltage of 0 or more\n"},
       {{"--pmax", "0"}, kUsageError, "zorvane: --pmax: '0' is no power above 0 (such as 250mW or 0.25)\n"},
       {{"--tube", "12AX7"}, kUsageError, "zorvane: --tube: the bjt circuit has no valve\n"},
@@ -380,24 +382,47 @@ long PixelsOfColour(const std::string& png, const std::string& colour) {
   return text.empty() ? -1 : std::lround(std::stod(text));
 }
 
-TEST(SpreadCommand, HistogramIsAnSvgThatAnSvgRendererDraws) {
+// The numbers of one attribute in the SVG, in order: data-count="12" ...
+std::vector<double> AttributeValues(const std::string& svg, const std::string& attribute) {
+  std::vector<double> values;
+  const std::string key = attribute + "=\"";
+  for (std::size_t at = svg.find(key); at != std::string::npos; at = svg.find(key, at + 1)) {
+    values.push_back(std::stod(svg.substr(at + key.size())));
+  }
+  return values;
+}
+
+// The value of a mark's group, such as <g id="p99" data-value="27.8">.
+double MarkValue(const std::string& svg, const std::string& id) {
+  const std::size_t at = svg.find("<g id=\"" + id + "\" data-value=\"");
+  return at == std::string::npos ? NAN : std::stod(svg.substr(at + id.size() + 21));
+}
+
+TEST(SpreadCommand, HistogramIsAFigureWithTheRunsInItsBarsAndTheSummaryMarked) {
   const support_testing::TempFolder folder;
   const Ran ran = Zorvane(Spread(kBjt, {"--tol", "R=5%", "--runs", "300", "--histogram", "avs_db=gain.svg",
-                                        "--histogram", "IE=current.svg"}));
+                                        "--histogram", "IE=current.PNG", "--histogram", "Avs=avs.pdf", "--json"}));
   ASSERT_EQ(ran.code, kSuccess) << ran.err;
+  const nlohmann::json summary = nlohmann::json::parse(ran.out)["summary"]["Avs_dB"];
   const std::string svg = support_testing::ReadWholeFile(folder / "gain.svg");
-  EXPECT_NE(svg.find("Avs_dB over 300 runs"), std::string::npos);
-  EXPECT_NE(support_testing::ReadWholeFile(folder / "current.svg").find("IE over 300 runs"), std::string::npos);
+  EXPECT_NE(svg.find("<g id=\"histogram\">"), std::string::npos);
+  const std::vector<double> counts = AttributeValues(svg, "data-count");
+  EXPECT_EQ(counts.size(), 40u);
+  EXPECT_EQ(std::accumulate(counts.begin(), counts.end(), 0.0), 300);
+  for (const char* p : {"nominal", "p1", "p50", "p99"}) {
+    EXPECT_NEAR(MarkValue(svg, p), summary[p].get<double>(), 1e-4 * std::abs(summary[p].get<double>())) << p;
+  }
+  EXPECT_EQ(support_testing::ReadWholeFile(folder / "current.PNG").substr(1, 3), "PNG");
+  EXPECT_EQ(support_testing::ReadWholeFile(folder / "avs.pdf").substr(0, 5), "%PDF-");
   if (std::system("command -v rsvg-convert >/dev/null && command -v convert >/dev/null") != 0) {
     GTEST_SKIP() << "rsvg-convert or ImageMagick is not installed: the drawing is not rendered";
   }
   ASSERT_EQ(std::system("rsvg-convert gain.svg -o gain.png 2>rsvg.log"), 0) << support_testing::ReadWholeFile(folder / "rsvg.log");
-  // The bars take a good part of the plot area of 560 x 300 pixels, and the marks
-  // are drawn.
-  const long bars = PixelsOfColour(folder / "gain.png", "#4a78b0");
-  EXPECT_GT(bars, 560 * 300 / 10);
-  EXPECT_LT(bars, 560 * 300);
-  EXPECT_GT(PixelsOfColour(folder / "gain.png", "#c03030"), 300);
+  // The bars, in the first colour of the palette, take a good part of the plot
+  // area of about 560 x 290 pixels, as the rendered picture shows.
+  const long bars = PixelsOfColour(folder / "gain.png", "#1F5FA8");
+  EXPECT_GT(bars, 560 * 290 / 10);
+  EXPECT_LT(bars, 560 * 290);
 }
 
 TEST(SpreadCommand, RepeatedOptionsMayStandAmongTheInputs) {

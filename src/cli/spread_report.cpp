@@ -193,7 +193,12 @@ std::string SpreadReportText(const SpreadReport& report) {
                      DistributionName(report.plan.distribution) + "\n\n";
   text += VariedText(report) + "\n" + SummaryText(report) + "\n" + WarningsText(report) + "\n" +
           SensitivityText(report);
-  if (report.worstCase) text += "\n" + WorstCaseText(report);
+  if (report.worstCase) {
+    // Appended in two steps: GCC 12 at -O3 sees an overlap in "\n" + a temporary
+    // that cannot happen (-Wrestrict).
+    text += '\n';
+    text += WorstCaseText(report);
+  }
   return text;
 }
 
@@ -266,74 +271,24 @@ void AppendSampleRow(std::string& text, const std::vector<std::string>& warningI
   text += '\n';
 }
 
-std::string HistogramSvg(const SpreadReport& report, std::size_t output) {
-  constexpr int kWidth = 640;
-  constexpr int kHeight = 400;
-  constexpr int kLeft = 60;
-  constexpr int kRight = 20;
-  constexpr int kTop = 40;
-  constexpr int kBottom = 60;
+figures::HistogramFigure HistogramOf(const SpreadReport& report, std::size_t output) {
   constexpr std::size_t kBars = 40;
   const spread::OutputSummary& s = report.runs.outputs[output];
-  const Quantity q = report.outputQuantities[output];
-  const double low = s.min;
-  const double high = s.max > s.min ? s.max : s.min + 1;
-  const std::vector<std::uint64_t> bars =
-      s.count ? spread::Bars(s.histogram, low, high, kBars) : std::vector<std::uint64_t>(kBars, 0);
-  const std::uint64_t tallest = std::max<std::uint64_t>(1, *std::max_element(bars.begin(), bars.end()));
-  const double plotWidth = kWidth - kLeft - kRight;
-  const double plotHeight = kHeight - kTop - kBottom;
-  const auto x = [&](double value) { return kLeft + (value - low) / (high - low) * plotWidth; };
-  char buffer[256];
-  std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(kWidth) + "\" height=\"" +
-                    std::to_string(kHeight) + "\" viewBox=\"0 0 " + std::to_string(kWidth) + " " +
-                    std::to_string(kHeight) + "\" font-family=\"sans-serif\" font-size=\"12\">\n";
-  svg += "<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n";
-  svg += "<text x=\"" + std::to_string(kWidth / 2) + "\" y=\"24\" text-anchor=\"middle\" font-size=\"14\">" +
-         report.outputs[output] + " over " + std::to_string(report.plan.runs) + " runs (" +
-         std::string(report.circuit) + ")</text>\n";
-  for (std::size_t b = 0; b < kBars; ++b) {
-    const double h = plotHeight * static_cast<double>(bars[b]) / static_cast<double>(tallest);
-    std::snprintf(buffer, sizeof buffer,
-                  "<rect x=\"%.2f\" y=\"%.2f\" width=\"%.2f\" height=\"%.2f\" fill=\"#4a78b0\" stroke=\"white\" "
-                  "stroke-width=\"0.5\"/>\n",
-                  kLeft + plotWidth * static_cast<double>(b) / kBars, kTop + plotHeight - h, plotWidth / kBars, h);
-    svg += buffer;
-  }
-  std::snprintf(buffer, sizeof buffer,
-                "<line x1=\"%d\" y1=\"%.2f\" x2=\"%d\" y2=\"%.2f\" stroke=\"black\"/>\n"
-                "<line x1=\"%d\" y1=\"%d\" x2=\"%d\" y2=\"%.2f\" stroke=\"black\"/>\n",
-                kLeft, kTop + plotHeight, kWidth - kRight, kTop + plotHeight, kLeft, kTop, kLeft, kTop + plotHeight);
-  svg += buffer;
-  svg += "<text x=\"" + std::to_string(kLeft - 6) + "\" y=\"" + std::to_string(kTop + 4) +
-         "\" text-anchor=\"end\">" + std::to_string(tallest) + "</text>\n";
-  svg += "<text x=\"" + std::to_string(kLeft - 6) + "\" y=\"" + std::to_string(kTop + 4 + static_cast<int>(plotHeight)) +
-         "\" text-anchor=\"end\">0</text>\n";
-  // The marks: the nominal value solid, the 1 % and 99 % points dashed.
-  const auto mark = [&](double value, const char* label, const char* dash) {
-    if (!std::isfinite(value) || value < low || value > high) return;
-    std::snprintf(buffer, sizeof buffer,
-                  "<line x1=\"%.2f\" y1=\"%d\" x2=\"%.2f\" y2=\"%.2f\" stroke=\"#c03030\"%s/>\n"
-                  "<text x=\"%.2f\" y=\"%d\" text-anchor=\"middle\" fill=\"#c03030\">%s</text>\n",
-                  x(value), kTop, x(value), kTop + plotHeight, dash, x(value), kTop - 4, label);
-    svg += buffer;
-  };
-  mark(report.sensitivities.nominal[output], "nominal", "");
-  mark(s.p1, "1 %", " stroke-dasharray=\"4 3\"");
-  mark(s.p99, "99 %", " stroke-dasharray=\"4 3\"");
-  const auto axisLabel = [&](double px, const std::string& text, const char* anchor) {
-    std::snprintf(buffer, sizeof buffer, "<text x=\"%.2f\" y=\"%.2f\" text-anchor=\"%s\">", px,
-                  kTop + plotHeight + 18, anchor);
-    svg += buffer + text + "</text>\n";
-  };
-  if (s.count) {
-    axisLabel(kLeft, Value(low, q), "start");
-    axisLabel(kWidth - kRight, Value(high, q), "end");
-  }
-  svg += "<text x=\"" + std::to_string(kLeft + static_cast<int>(plotWidth) / 2) + "\" y=\"" +
-         std::to_string(kHeight - 16) + "\" text-anchor=\"middle\">" + report.outputs[output] +
-         " (runs per bar)</text>\n";
-  return svg + "</svg>\n";
+  figures::HistogramFigure figure;
+  figure.title = report.outputs[output] + " over " + std::to_string(report.plan.runs) + " runs (" +
+                 std::string(report.circuit) + ")";
+  figure.axisTitle = report.outputs[output] + " (runs per bar)";
+  figure.unit = std::string(UnitSymbol(report.outputQuantities[output]));
+  figure.prefixed = !figure.unit.empty() && figure.unit != "dB";
+  figure.low = s.min;
+  figure.high = s.max > s.min ? s.max : s.min + 1;
+  figure.counts = s.count ? spread::Bars(s.histogram, figure.low, figure.high, kBars)
+                          : std::vector<std::uint64_t>(kBars, 0);
+  figure.marks = {{"nominal", report.sensitivities.nominal[output], "nominal"},
+                  {"p1", s.p1, "1 %"},
+                  {"p50", s.p50, "50 %"},
+                  {"p99", s.p99, "99 %"}};
+  return figure;
 }
 
 }  // namespace cli

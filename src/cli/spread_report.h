@@ -1,6 +1,6 @@
 // What the spread subcommand prints: the summary of the runs, the warnings'
 // shares, the sensitivities and the worst case, as text or as one JSON object; one
-// CSV row per run for --samples; and a histogram of one output as an SVG. Pure.
+// CSV row per run for --samples; and what a histogram of one output shows. Pure.
 #pragma once
 
 #include <optional>
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cli/value_notation.h"
+#include "figures/histogram_figure.h"
 #include "spread/monte_carlo.h"
 #include "spread/worst_case.h"
 
@@ -39,7 +40,7 @@ void AppendSampleRow(std::string& text, const std::vector<std::string>& warningI
                      std::span<const double> outputs, std::uint64_t warnings);
 
 // The distribution of output `output` as bars from its smallest to its largest
-// value, with the nominal value and the 1 % and 99 % points marked.
-std::string HistogramSvg(const SpreadReport& report, std::size_t output);
+// value, with the nominal value and the 1 %, 50 % and 99 % points marked.
+figures::HistogramFigure HistogramOf(const SpreadReport& report, std::size_t output);
 
 }  // namespace cli

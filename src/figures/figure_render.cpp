@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <numbers>
 #include <thread>
@@ -544,6 +545,148 @@ std::string DrawPicture(cairo_surface_t* image, const BodeFigure& figure, const 
   return {};
 }
 
+
+// The histogram's drawing, lines and texts in one go: it is small enough for one
+// thread.
+void DrawHistogram(Canvas& canvas, const HistogramFigure& figure, const HistogramAxes& a) {
+  cairo_t* cr = canvas.cr();
+  const Palette& palette = figure.dark ? kDark : kLight;
+  SetColour(cr, palette.background);
+  cairo_paint(cr);
+
+  cairo_set_line_width(cr, 1);
+  SetColour(cr, palette.grid);
+  for (const double c : a.count.ticks()) {
+    Line(cr, a.plot.left, a.count.y(c), a.plot.right(), a.count.y(c));
+  }
+  cairo_stroke(cr);
+
+  canvas.begin({"histogram", {}});
+  const std::size_t bars = figure.counts.size();
+  const Rgb bar = CurveColour(palette, 0);
+  for (std::size_t b = 0; b < bars; ++b) {
+    const double x0 = a.plot.left + a.plot.width * static_cast<double>(b) / static_cast<double>(bars);
+    const double x1 = a.plot.left + a.plot.width * static_cast<double>(b + 1) / static_cast<double>(bars);
+    const double y = a.count.y(static_cast<double>(figure.counts[b]));
+    canvas.begin({"", {{"data-count", std::to_string(figure.counts[b])}}});
+    cairo_rectangle(cr, x0, y, x1 - x0, a.plot.bottom() - y);
+    SetColour(cr, bar);
+    cairo_fill_preserve(cr);
+    cairo_set_line_width(cr, 0.5);
+    SetColour(cr, palette.background);
+    cairo_stroke(cr);
+    canvas.end();
+  }
+  canvas.end();
+
+  SetColour(cr, palette.frame);
+  cairo_set_line_width(cr, 1);
+  cairo_rectangle(cr, a.plot.left, a.plot.top, a.plot.width, a.plot.height);
+  for (const double t : a.valueTicks) Line(cr, a.value.x(t), a.plot.bottom(), a.value.x(t), a.plot.bottom() + 4);
+  cairo_stroke(cr);
+
+  const std::array<LineStyle, 4> styles = {LineStyle::kSolid, LineStyle::kDashed, LineStyle::kDotted,
+                                           LineStyle::kDashed};
+  for (std::size_t m = 0; m < figure.marks.size(); ++m) {
+    const HistogramMark& mark = figure.marks[m];
+    if (!std::isfinite(mark.value) || mark.value < a.value.low || mark.value > a.value.high) continue;
+    const double x = a.value.x(mark.value);
+    canvas.begin({mark.id, {{"data-value", NumberText(mark.value)}}});
+    const Rgb colour = CurveColour(palette, 1 + static_cast<int>(m == 0 ? 0 : 1));
+    SetStyle(cr, styles[m % styles.size()], a.lineWidth);
+    SetColour(cr, colour);
+    Line(cr, x, a.plot.top, x, a.plot.bottom());
+    cairo_stroke(cr);
+    cairo_set_dash(cr, nullptr, 0, 0);
+    // The first mark's label on the first row, the third's on the second and the
+    // others' on the third: the nominal value and the median often lie close.
+    const double row = m == 0 ? 0 : (m == 2 ? 1 : 2);
+    canvas.text(mark.label, x, a.plot.top + 2 + row * a.fontPx * 1.3, 0.5, 0, colour);
+    canvas.end();
+  }
+
+  canvas.setFont(a.fontPx, false);
+  for (const double c : a.count.ticks()) {
+    canvas.text(NumberText(c), a.plot.left - a.fontPx * 0.5, a.count.y(c), 1, 0.5, palette.text);
+  }
+  const double room = canvas.textWidth(WithMinusSign(SiText(a.value.high, figure.unit, 4, figure.prefixed))) * 1.3;
+  const int stride = a.valueTicks.size() > 1
+                         ? LabelStride(a.value.x(a.valueTicks[1]) - a.value.x(a.valueTicks[0]), room)
+                         : 1;
+  for (std::size_t t = 0; t < a.valueTicks.size(); t += static_cast<std::size_t>(stride)) {
+    canvas.text(WithMinusSign(SiText(a.valueTicks[t], figure.unit, 4, figure.prefixed)), a.value.x(a.valueTicks[t]),
+                a.valueLabelsTop, 0.5, 0, palette.text);
+  }
+  canvas.text(figure.axisTitle, a.plot.left + a.plot.width / 2, a.axisTitleTop, 0.5, 0, palette.text);
+
+  canvas.begin({"title", {}});
+  canvas.setFont(a.fontPx * 1.2, true);
+  canvas.text(figure.title, a.title.left + a.title.width / 2, a.title.top + a.title.height / 2, 0.5, 0.5,
+              palette.text, a.title.width);
+  canvas.setFont(a.fontPx, false);
+  canvas.end();
+}
+
+// One drawing onto the surface of `format`; the bytes, or the first failure.
+RenderedFigure RenderOnce(int width, int height, FigureFormat format, const std::string& title, double fontPx,
+                          const std::function<void(Canvas&)>& draw) {
+  RenderedFigure result;
+  const auto onto = [&](cairo_surface_t* surface, bool svg, std::vector<SvgGroup>* groups) -> std::string {
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) return StatusText(cairo_surface_status(surface));
+    const ContextPtr cr(cairo_create(surface), cairo_destroy);
+    {
+      Canvas canvas(cr.get(), svg, fontPx);
+      draw(canvas);
+      if (groups != nullptr) *groups = canvas.groups();
+    }
+    if (cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS) return StatusText(cairo_status(cr.get()));
+    cairo_surface_flush(surface);
+    return {};
+  };
+  const auto finish = [&](cairo_surface_t* surface) {
+    cairo_surface_finish(surface);
+    if (result.error.empty() && cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+      result.error = StatusText(cairo_surface_status(surface));
+    }
+  };
+  switch (format) {
+    case FigureFormat::kPng: {
+      const SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height), cairo_surface_destroy);
+      result.error = onto(surface.get(), false, nullptr);
+      if (!result.error.empty()) return result;
+      result.bytes = RgbPng(cairo_image_surface_get_data(surface.get()), width, height,
+                            cairo_image_surface_get_stride(surface.get()), result.error);
+      return result;
+    }
+    case FigureFormat::kPdf: {
+      const SurfacePtr surface(cairo_pdf_surface_create_for_stream(AppendToString, &result.bytes, width, height),
+                               cairo_surface_destroy);
+      cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_TITLE, title.c_str());
+      cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_CREATOR, "zorvane");
+      result.error = onto(surface.get(), false, nullptr);
+      finish(surface.get());
+      return result;
+    }
+    case FigureFormat::kSvg: {
+      std::string cairoSvg;
+      std::vector<SvgGroup> groups;
+      {
+        const SurfacePtr surface(cairo_svg_surface_create_for_stream(AppendToString, &cairoSvg, width, height),
+                                 cairo_surface_destroy);
+        cairo_svg_surface_set_document_unit(surface.get(), CAIRO_SVG_UNIT_PX);
+        result.error = onto(surface.get(), true, &groups);
+        finish(surface.get());
+      }
+      if (!result.error.empty()) return result;
+      GroupedSvg grouped = WithGroups(cairoSvg, groups);
+      result.bytes = std::move(grouped.svg);
+      result.error = std::move(grouped.error);
+      return result;
+    }
+  }
+  return result;
+}
+
 }  // namespace
 
 void PrepareFonts() { pango_cairo_font_map_get_default(); }
@@ -593,6 +736,12 @@ RenderedFigure RenderBode(const BodeFigure& figure, int width, int height, Figur
     }
   }
   return result;
+}
+
+RenderedFigure RenderHistogram(const HistogramFigure& figure, int width, int height, FigureFormat format) {
+  const HistogramAxes axes = HistogramAxesFor(figure, width, height);
+  return RenderOnce(width, height, format, figure.title, axes.fontPx,
+                    [&](Canvas& canvas) { DrawHistogram(canvas, figure, axes); });
 }
 
 }  // namespace figures

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "figures/bode_figure.h"
+#include "figures/histogram_figure.h"
 
 namespace figures {
 
@@ -25,5 +26,10 @@ void PrepareFonts();
 // and, for a marker, its frequency as data-hz; the grid lines carry their value
 // as data-hz, data-db or data-deg.
 RenderedFigure RenderBode(const BodeFigure& figure, int width, int height, FigureFormat format);
+
+// The histogram at width x height pixels. In the SVG the bars are the group
+// "histogram", each bar's count as data-count, and each mark a group with its id
+// and its value as data-value.
+RenderedFigure RenderHistogram(const HistogramFigure& figure, int width, int height, FigureFormat format);
 
 }  // namespace figures
