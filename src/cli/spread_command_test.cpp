@@ -425,6 +425,25 @@ TEST(SpreadCommand, HistogramIsAFigureWithTheRunsInItsBarsAndTheSummaryMarked) {
   EXPECT_LT(bars, 560 * 290);
 }
 
+// Each output's nominal value begins under "nominal", the longest names
+// ("headroom_down_v") among them.
+TEST(SpreadCommand, TheSummarysValuesStandInTheirColumns) {
+  const Ran ran = Zorvane(Spread(kBjt, {"--tol", "R=5%", "--runs", "100"}));
+  ASSERT_EQ(ran.code, kSuccess) << ran.err;
+  std::istringstream lines(ran.out);
+  std::string line;
+  while (std::getline(lines, line) && !line.starts_with("Summary")) {
+  }
+  const std::size_t column = line.find("nominal");
+  ASSERT_NE(column, std::string::npos) << ran.out;
+  int rows = 0;
+  while (std::getline(lines, line) && !line.empty()) {
+    ++rows;
+    EXPECT_EQ(line.find_first_not_of(' ', line.find(' ', 2)), column) << line;
+  }
+  EXPECT_GE(rows, 8);
+}
+
 TEST(SpreadCommand, RepeatedOptionsMayStandAmongTheInputs) {
   std::vector<std::string> mixed = {"spread", "bjt", "--tol", "R=5%"};
   mixed.insert(mixed.end(), kBjt.begin() + 1, kBjt.begin() + 5);

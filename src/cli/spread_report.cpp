@@ -95,7 +95,11 @@ std::string VariedText(const SpreadReport& report) {
 }
 
 std::string SummaryText(const SpreadReport& report) {
-  std::string text = Padded("Summary", kNameColumn);
+  // Wide enough for the longest output's name ("headroom_down_v"), so that the
+  // values stand in their columns.
+  std::size_t nameColumn = kNameColumn;
+  for (const std::string& name : report.outputs) nameColumn = std::max(nameColumn, 2 + Columns(name) + 2);
+  std::string text = Padded("Summary", nameColumn);
   for (const char* column : {"nominal", "mean", "std", "min", "1 %", "50 %", "99 %", "max"}) {
     text += Padded(column, kValueColumn);
   }
@@ -104,7 +108,7 @@ std::string SummaryText(const SpreadReport& report) {
   for (std::size_t o = 0; o < report.outputs.size(); ++o) {
     const spread::OutputSummary& s = report.runs.outputs[o];
     const Quantity q = report.outputQuantities[o];
-    std::string line = "  " + Padded(report.outputs[o], kNameColumn - 2);
+    std::string line = "  " + Padded(report.outputs[o], nameColumn - 2);
     for (const double v : {report.sensitivities.nominal[o], s.mean, s.std, s.min, s.p1, s.p50, s.p99, s.max}) {
       line += Padded(Value(v, q), kValueColumn);
     }
