@@ -479,22 +479,6 @@ std::string StatusText(cairo_status_t status) { return std::string("cairo: ") + 
 using SurfacePtr = std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)>;
 using ContextPtr = std::unique_ptr<cairo_t, decltype(&cairo_destroy)>;
 
-// Draws onto the surface and flushes it; the error of the first failure.
-std::string DrawOnto(cairo_surface_t* surface, const BodeFigure& figure, const BodeAxes& axes, bool svg,
-                     std::vector<SvgGroup>* groups) {
-  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) return StatusText(cairo_surface_status(surface));
-  const ContextPtr cr(cairo_create(surface), cairo_destroy);
-  {
-    Canvas canvas(cr.get(), svg, axes.geometry.fontPx);
-    DrawGeometry(canvas, figure, axes);
-    DrawTexts(canvas, figure, axes);
-    if (groups != nullptr) *groups = canvas.groups();
-  }
-  if (cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS) return StatusText(cairo_status(cr.get()));
-  cairo_surface_flush(surface);
-  return {};
-}
-
 // Below this many rows a band of the picture is not worth a thread of its own.
 constexpr int kLeastRowsABand = 64;
 constexpr int kMostBands = 4;
@@ -692,49 +676,20 @@ RenderedFigure RenderOnce(int width, int height, FigureFormat format, const std:
 void PrepareFonts() { pango_cairo_font_map_get_default(); }
 
 RenderedFigure RenderBode(const BodeFigure& figure, int width, int height, FigureFormat format) {
-  RenderedFigure result;
   const BodeAxes axes = BodeAxesFor(figure, width, height);
-  switch (format) {
-    case FigureFormat::kPng: {
-      const SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height), cairo_surface_destroy);
-      result.error = DrawPicture(surface.get(), figure, axes);
-      if (!result.error.empty()) return result;
-      result.bytes = RgbPng(cairo_image_surface_get_data(surface.get()), width, height,
-                            cairo_image_surface_get_stride(surface.get()), result.error);
-      return result;
-    }
-    case FigureFormat::kPdf: {
-      const SurfacePtr surface(cairo_pdf_surface_create_for_stream(AppendToString, &result.bytes, width, height),
-                               cairo_surface_destroy);
-      cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_TITLE, figure.title.c_str());
-      cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_CREATOR, "zorvane");
-      result.error = DrawOnto(surface.get(), figure, axes, false, nullptr);
-      cairo_surface_finish(surface.get());
-      if (result.error.empty() && cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) {
-        result.error = StatusText(cairo_surface_status(surface.get()));
-      }
-      return result;
-    }
-    case FigureFormat::kSvg: {
-      std::string cairoSvg;
-      std::vector<SvgGroup> groups;
-      {
-        const SurfacePtr surface(cairo_svg_surface_create_for_stream(AppendToString, &cairoSvg, width, height),
-                                 cairo_surface_destroy);
-        cairo_svg_surface_set_document_unit(surface.get(), CAIRO_SVG_UNIT_PX);
-        result.error = DrawOnto(surface.get(), figure, axes, true, &groups);
-        cairo_surface_finish(surface.get());
-        if (result.error.empty() && cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) {
-          result.error = StatusText(cairo_surface_status(surface.get()));
-        }
-      }
-      if (!result.error.empty()) return result;
-      GroupedSvg grouped = WithGroups(cairoSvg, groups);
-      result.bytes = std::move(grouped.svg);
-      result.error = std::move(grouped.error);
-      return result;
-    }
+  if (format != FigureFormat::kPng) {
+    return RenderOnce(width, height, format, figure.title, axes.geometry.fontPx, [&](Canvas& canvas) {
+      DrawGeometry(canvas, figure, axes);
+      DrawTexts(canvas, figure, axes);
+    });
   }
+  // A PNG's lines are drawn in bands of rows on several threads.
+  RenderedFigure result;
+  const SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height), cairo_surface_destroy);
+  result.error = DrawPicture(surface.get(), figure, axes);
+  if (!result.error.empty()) return result;
+  result.bytes = RgbPng(cairo_image_surface_get_data(surface.get()), width, height,
+                        cairo_image_surface_get_stride(surface.get()), result.error);
   return result;
 }
 
