@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <complex>
 #include <cstdio>
 #include <string>
 #include <initializer_list>
 #include <numbers>
+#include <vector>
 
 #include "network/frequency_search.h"
 #include "network/network.h"
@@ -24,13 +26,14 @@ using network::Difference;
 using network::GainPhase;
 using network::NetworkSolver;
 
-GainPhase ExactGainPhase(const NetworkSolver& network, double f) {
-  const std::complex<double> h = network.at(f);
-  return {20 * std::log10(std::abs(h)), response::RadToDeg(std::arg(h))};
+GainPhase ExactGainPhase(std::complex<double> h, bool withPhase) {
+  return {20 * std::log10(std::abs(h)), withPhase ? response::RadToDeg(std::arg(h)) : 0};
 }
 
 // The bands of the model and of the exact network, and how far the two are apart
-// over the exact network's band widened by a decade on each side.
+// over the exact network's band widened by a decade on each side. The exact
+// network is solved once at each point of the band's grid, and the comparison
+// takes those solutions again where its points are the grid's.
 void CompareWithExactNetwork(StageAnalysis& a, double F_low1, double F_low2, double F_high,
                              double Avs, const network::Network& exactNetwork, const AnalysisParts& parts) {
   if (!response::HasResponse(F_high, Avs)) return;
@@ -43,20 +46,39 @@ void CompareWithExactNetwork(StageAnalysis& a, double F_low1, double F_low2, dou
     highest = std::max(highest, f);
   }
   if (lowest == 0) return;
+  const bool withPhases = parts.phaseDifference;
   const auto model = [&](double f) {
+    if (!withPhases) return GainPhase{response::GainDbAt(F_low1, F_low2, F_high, Avs, f), 0};
     const response::Response r = response::ResponseAt(F_low1, F_low2, F_high, Avs, f);
     return GainPhase{r.gainDb, r.phaseDeg};
   };
   const NetworkSolver network(exactNetwork);
-  const auto exact = [&](double f) { return ExactGainPhase(network, f); };
+  const auto exact = [&](double f) { return ExactGainPhase(network.at(f), withPhases); };
   if (parts.modelBand) {
     a.model = network::HalfPowerBand([&](double f) { return std::pow(10.0, model(f).gainDb / 20); }, Avs,
                                      lowest, highest);
   }
-  a.exact = network::HalfPowerBand([&](double f) { return std::abs(network.at(f)); }, Avs, lowest, highest);
+  const std::vector<double> grid = network::BandGrid(lowest, highest);
+  std::vector<std::complex<double>> solutions(grid.size());
+  std::vector<double> magnitudes(grid.size());
+  for (std::size_t i = 0; i < grid.size(); ++i) {
+    solutions[i] = network.at(grid[i]);
+    magnitudes[i] = std::abs(solutions[i]);
+  }
+  a.exact = network::HalfPowerBand([&](double f) { return std::abs(network.at(f)); }, Avs, grid, magnitudes);
   const double from = (a.exact.lower > 0 ? a.exact.lower : lowest) / kComparisonMargin;
   const double to = (a.exact.upper > 0 ? a.exact.upper : highest) * kComparisonMargin;
-  const Difference d = network::LargestDifference(model, exact, from, to, parts.phaseDifference);
+  const std::vector<double> points = network::ComparisonPoints(grid, from, to);
+  std::vector<GainPhase> models(points.size());
+  std::vector<GainPhase> exacts(points.size());
+  std::size_t onGrid = 0;
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    models[i] = model(points[i]);
+    while (onGrid < grid.size() && grid[onGrid] < points[i]) ++onGrid;
+    const bool solved = onGrid < grid.size() && grid[onGrid] == points[i];
+    exacts[i] = solved ? ExactGainPhase(solutions[onGrid], withPhases) : exact(points[i]);
+  }
+  const Difference d = network::LargestDifference(model, exact, points, models, exacts, withPhases);
   a.maxGainDifferenceDb = d.gainDb;
   a.maxPhaseDifferenceDeg = d.phaseDeg;
   if (d.gainDb > kModelDiffersDb) {

@@ -97,8 +97,8 @@ Peak Refine(const std::function<double(double)>& f, double lo, double hi) {
 }
 
 // The largest of `values` on `grid`, refined between the grid points either side.
-Peak Largest(const std::function<double(double)>& f, const std::vector<double>& grid,
-             const std::vector<double>& values) {
+Peak Largest(const std::function<double(double)>& f, std::span<const double> grid,
+             std::span<const double> values) {
   const std::size_t best =
       static_cast<std::size_t>(std::max_element(values.begin(), values.end()) - values.begin());
   const Peak onGrid{grid[best], values[best]};
@@ -110,14 +110,58 @@ Peak Largest(const std::function<double(double)>& f, const std::vector<double>& 
 
 }  // namespace
 
+std::vector<double> BandGrid(double lowestCorner, double highestCorner) {
+  if (!(lowestCorner > 0) || !(highestCorner >= lowestCorner)) return {};
+  return LogGrid(lowestCorner / kGridReach, highestCorner * kGridReach, kBandPointsPerDecade);
+}
+
 Band HalfPowerBand(const std::function<double(double)>& magnitude, double reference,
                    double lowestCorner, double highestCorner) {
-  const double level = std::fabs(reference) * kHalfPower;
-  if (!(level > 0) || !(lowestCorner > 0) || !(highestCorner >= lowestCorner)) return {};
-  const std::vector<double> grid =
-      LogGrid(lowestCorner / kGridReach, highestCorner * kGridReach, kBandPointsPerDecade);
+  if (!(std::fabs(reference) * kHalfPower > 0)) return {};
+  const std::vector<double> grid = BandGrid(lowestCorner, highestCorner);
   std::vector<double> values(grid.size());
   for (std::size_t i = 0; i < grid.size(); ++i) values[i] = magnitude(grid[i]);
+  return HalfPowerBand(magnitude, reference, grid, values);
+}
+
+Band HalfPowerBand(const std::function<double(double)>& magnitude, double reference,
+                   std::span<const double> grid, std::span<const double> values) {
+  const double level = std::fabs(reference) * kHalfPower;
+  if (!(level > 0) || grid.empty()) return {};
+  // The first grid points below the level outwards from `from`, on each side
+  // (the size of the grid where there is none).
+  const auto below = [&](std::size_t from) {
+    std::size_t lower = grid.size();
+    for (std::size_t i = from; i-- > 0;) {
+      if (values[i] < level) {
+        lower = i;
+        break;
+      }
+    }
+    std::size_t upper = grid.size();
+    for (std::size_t i = from; i < grid.size(); ++i) {
+      if (values[i] < level) {
+        upper = i;
+        break;
+      }
+    }
+    return std::pair{lower, upper};
+  };
+  // Where the grid's best point reaches the level and each side falls below it
+  // two points or more away, the peak between the grid points changes nothing:
+  // the brackets are the grid's own. Its search is then left out.
+  const auto best = static_cast<std::size_t>(std::max_element(values.begin(), values.end()) - values.begin());
+  if (values[best] >= level) {
+    const auto [lower, upper] = below(best);
+    const bool lowerFar = lower == grid.size() || lower + 2 <= best;
+    const bool upperFar = upper == grid.size() || upper >= best + 2;
+    if (lowerFar && upperFar) {
+      Band band;
+      if (lower != grid.size()) band.lower = Crossing(magnitude, level, grid[lower + 1], grid[lower]);
+      if (upper != grid.size()) band.upper = Crossing(magnitude, level, grid[upper - 1], grid[upper]);
+      return band;
+    }
+  }
   // A peak that only just reaches the level may lie between two grid points.
   const Peak peak = Largest(magnitude, grid, values);
   Band band;
@@ -126,19 +170,11 @@ Band HalfPowerBand(const std::function<double(double)>& magnitude, double refere
   // the point before it, or the peak itself, is still at or above the level.
   const auto first = static_cast<std::size_t>(
       std::upper_bound(grid.begin(), grid.end(), peak.frequency) - grid.begin());
-  for (std::size_t i = first; i-- > 0;) {
-    if (values[i] < level) {
-      band.lower =
-          Crossing(magnitude, level, i + 1 < first ? grid[i + 1] : peak.frequency, grid[i]);
-      break;
-    }
-  }
-  for (std::size_t i = first; i < grid.size(); ++i) {
-    if (values[i] < level) {
-      band.upper = Crossing(magnitude, level, i > first ? grid[i - 1] : peak.frequency, grid[i]);
-      break;
-    }
-  }
+  const auto [lower, upper] = below(first);
+  if (lower != grid.size())
+    band.lower = Crossing(magnitude, level, lower + 1 < first ? grid[lower + 1] : peak.frequency, grid[lower]);
+  if (upper != grid.size())
+    band.upper = Crossing(magnitude, level, upper > first ? grid[upper - 1] : peak.frequency, grid[upper]);
   return band;
 }
 
@@ -149,25 +185,53 @@ double WrappedDegrees(double degrees) {
   return d;
 }
 
+std::vector<double> ComparisonPoints(std::span<const double> grid, double from, double to) {
+  if (!(from > 0) || !(to > from)) return {};
+  std::vector<double> points{from};
+  // Beyond the grid, points at its spacing: steps of the same ratio.
+  const double step = grid.size() >= 2 ? grid[1] / grid[0] : std::pow(10.0, 1 / kDifferencePointsPerDecade);
+  const double low = grid.empty() ? to : grid.front();
+  const double high = grid.empty() ? to : grid.back();
+  for (double f = from * step; f < std::min(low, to); f *= step) points.push_back(f);
+  for (const double f : grid) {
+    if (f > from && f < to) points.push_back(f);
+  }
+  for (double f = std::max(high, from) * step; f < to; f *= step) points.push_back(f);
+  points.push_back(to);
+  return points;
+}
+
 Difference LargestDifference(const std::function<GainPhase(double)>& a,
                              const std::function<GainPhase(double)>& b, double from, double to,
                              bool withPhases) {
   if (!(from > 0) || !(to > from)) return {};
   const std::vector<double> grid = LogGrid(from, to, kDifferencePointsPerDecade);
-  std::vector<double> gains(grid.size());
-  std::vector<double> phaseDifferences(grid.size());
+  std::vector<GainPhase> as(grid.size());
+  std::vector<GainPhase> bs(grid.size());
   for (std::size_t i = 0; i < grid.size(); ++i) {
-    const GainPhase x = a(grid[i]);
-    const GainPhase y = b(grid[i]);
-    gains[i] = std::fabs(x.gainDb - y.gainDb);
-    phaseDifferences[i] = std::fabs(WrappedDegrees(x.phaseDeg - y.phaseDeg));
+    as[i] = a(grid[i]);
+    bs[i] = b(grid[i]);
+  }
+  return LargestDifference(a, b, grid, as, bs, withPhases);
+}
+
+Difference LargestDifference(const std::function<GainPhase(double)>& a,
+                             const std::function<GainPhase(double)>& b, std::span<const double> points,
+                             std::span<const GainPhase> aValues, std::span<const GainPhase> bValues,
+                             bool withPhases) {
+  if (points.empty()) return {};
+  std::vector<double> gains(points.size());
+  std::vector<double> phaseDifferences(points.size());
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    gains[i] = std::fabs(aValues[i].gainDb - bValues[i].gainDb);
+    phaseDifferences[i] = std::fabs(WrappedDegrees(aValues[i].phaseDeg - bValues[i].phaseDeg));
   }
   const auto gain = [&](double f) { return std::fabs(a(f).gainDb - b(f).gainDb); };
   const auto phase = [&](double f) {
     return std::fabs(WrappedDegrees(a(f).phaseDeg - b(f).phaseDeg));
   };
-  if (!withPhases) return {Largest(gain, grid, gains).value, 0};
-  return {Largest(gain, grid, gains).value, Largest(phase, grid, phaseDifferences).value};
+  if (!withPhases) return {Largest(gain, points, gains).value, 0};
+  return {Largest(gain, points, gains).value, Largest(phase, points, phaseDifferences).value};
 }
 
 }  // namespace network

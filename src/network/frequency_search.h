@@ -4,6 +4,8 @@
 #pragma once
 
 #include <functional>
+#include <span>
+#include <vector>
 
 namespace network {
 
@@ -24,6 +26,14 @@ struct Band {
 Band HalfPowerBand(const std::function<double(double)>& magnitude, double reference,
                    double lowestCorner, double highestCorner);
 
+// That grid: empty where the corners give none.
+std::vector<double> BandGrid(double lowestCorner, double highestCorner);
+
+// The same search with the magnitude already sampled at each point of the grid
+// (`values`): one sampling can serve the comparison with another response too.
+Band HalfPowerBand(const std::function<double(double)>& magnitude, double reference,
+                   std::span<const double> grid, std::span<const double> values);
+
 // A response at one frequency: gain in dB and phase in degrees (any range).
 struct GainPhase {
   double gainDb = 0;
@@ -40,6 +50,17 @@ struct Difference {
 // the phase difference is left at 0, and its search (a tenth of the work) undone.
 Difference LargestDifference(const std::function<GainPhase(double)>& a,
                              const std::function<GainPhase(double)>& b, double from, double to,
+                             bool withPhases = true);
+
+// The points at which the same search samples the band from `from` to `to`: the
+// two ends and, between them, the points of `grid` (a band's grid), continued at
+// its spacing where the band reaches beyond it. Empty when there is no band.
+std::vector<double> ComparisonPoints(std::span<const double> grid, double from, double to);
+
+// The same search with both responses already sampled at those points.
+Difference LargestDifference(const std::function<GainPhase(double)>& a,
+                             const std::function<GainPhase(double)>& b, std::span<const double> points,
+                             std::span<const GainPhase> aValues, std::span<const GainPhase> bValues,
                              bool withPhases = true);
 
 // The phase difference brought to -180 < d <= 180 degrees.

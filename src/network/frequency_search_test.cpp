@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <numbers>
 #include <string>
+#include <vector>
 
 namespace network {
 namespace {
@@ -55,6 +57,73 @@ TEST(HalfPowerBand, TakesThePointsNearestThePeak) {
   const Band band = HalfPowerBand(magnitude, 1, 1, 1e7);
   EXPECT_NEAR(band.upper, 1000, 5);
   EXPECT_NEAR(band.lower, 1, 0.01);
+}
+
+TEST(HalfPowerBand, FindsTheNarrowBandOfAResonance) {
+  // A band-pass of Q 50 at 1 kHz, narrower than the grid's spacing: its
+  // half-power points are f0 (sqrt(1 + 1/(4 Q^2)) -+ 1/(2 Q)), around a peak that
+  // lies between two grid points.
+  constexpr double f0 = 1000;
+  constexpr double Q = 50;
+  const auto magnitude = [](double f) {
+    const double detuning = Q * (f / f0 - f0 / f);
+    return 1 / std::sqrt(1 + detuning * detuning);
+  };
+  const double half = std::sqrt(1 + 1 / (4 * Q * Q));
+  const Band band = HalfPowerBand(magnitude, 1, f0, f0);
+  EXPECT_NEAR(band.lower, f0 * (half - 1 / (2 * Q)), 1e-9);
+  EXPECT_NEAR(band.upper, f0 * (half + 1 / (2 * Q)), 1e-9);
+}
+
+TEST(HalfPowerBand, TakesTheMagnitudesSampledOnItsGrid) {
+  const auto magnitude = [](double f) { return 5 * HighPass(f, 30) * LowPass(f, 2e4); };
+  const std::vector<double> grid = BandGrid(30, 2e4);
+  ASSERT_FALSE(grid.empty());
+  EXPECT_DOUBLE_EQ(grid.front(), 0.03);
+  EXPECT_DOUBLE_EQ(grid.back(), 2e7);
+  std::vector<double> values;
+  for (const double f : grid) values.push_back(magnitude(f));
+  const Band sampled = HalfPowerBand(magnitude, 5, grid, values);
+  const Band searched = HalfPowerBand(magnitude, 5, 30, 2e4);
+  EXPECT_EQ(sampled.lower, searched.lower);
+  EXPECT_EQ(sampled.upper, searched.upper);
+  EXPECT_TRUE(BandGrid(0, 10).empty());
+  EXPECT_TRUE(BandGrid(10, 5).empty());
+}
+
+TEST(ComparisonPoints, AreBothEndsAndTheGridBetweenThemAtItsSpacing) {
+  const std::vector<double> grid = BandGrid(10, 1e4);  // 0.01 Hz to 10 MHz
+  const double step = grid[1] / grid[0];
+  const struct {
+    const char* name;
+    double from;
+    double to;
+  } cases[] = {
+      {"inside the grid", 3.3, 4.4e4},
+      {"below the grid's start", 1e-4, 100},
+      {"beyond its end", 1e6, 1e9},
+      {"over all of it and more", 1e-5, 1e9},
+      {"between two grid points", 20.01, 20.02},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<double> points = ComparisonPoints(grid, c.from, c.to);
+    ASSERT_GE(points.size(), 2U);
+    EXPECT_EQ(points.front(), c.from);
+    EXPECT_EQ(points.back(), c.to);
+    for (std::size_t i = 1; i < points.size(); ++i) {
+      EXPECT_GT(points[i], points[i - 1]);
+      EXPECT_LE(points[i] / points[i - 1], step * (1 + 1e-12));
+    }
+    // The grid's own points are taken as they are.
+    for (const double f : grid) {
+      if (f > c.from && f < c.to) {
+        EXPECT_NE(std::find(points.begin(), points.end(), f), points.end()) << f;
+      }
+    }
+  }
+  EXPECT_TRUE(ComparisonPoints(grid, 0, 10).empty());
+  EXPECT_TRUE(ComparisonPoints(grid, 10, 10).empty());
 }
 
 TEST(LargestDifference, FindsTheLargestGainAndPhaseDifference) {

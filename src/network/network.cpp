@@ -1,12 +1,15 @@
 #include "network/network.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <limits>
 #include <numbers>
 #include <span>
 #include <utility>
+
+#include "network/elimination.h"
 
 namespace network {
 
@@ -47,52 +50,7 @@ bool HasBranch(ElementKind kind) {
   return kind == ElementKind::kVoltageSource || kind == ElementKind::kVoltageGain;
 }
 
-// The products and quotients written out: the library's complex operators guard
-// against infinities at every step, which costs more than the whole solution of
-// these finite equations.
-Complex Times(Complex a, Complex b) {
-  return {a.real() * b.real() - a.imag() * b.imag(), a.real() * b.imag() + a.imag() * b.real()};
-}
-
-Complex Reciprocal(Complex a) {
-  const double d = a.real() * a.real() + a.imag() * a.imag();
-  return {a.real() / d, -a.imag() / d};
-}
-
-double Size(Complex a) { return std::fabs(a.real()) + std::fabs(a.imag()); }
-
-// Gaussian elimination with partial pivoting of the n x n matrix `a`, row by row,
-// and the unknowns from `first` on solved into `b`; false when the equations are
-// singular.
-bool Solve(std::span<Complex> a, std::span<Complex> b, std::size_t first) {
-  const std::size_t n = b.size();
-  const auto at = [&](std::size_t r, std::size_t c) -> Complex& { return a[r * n + c]; };
-  for (std::size_t k = 0; k < n; ++k) {
-    std::size_t pivot = k;
-    for (std::size_t r = k + 1; r < n; ++r) {
-      if (Size(at(r, k)) > Size(at(pivot, k))) pivot = r;
-    }
-    if (at(pivot, k) == Complex{}) return false;
-    if (pivot != k) {
-      for (std::size_t c = k; c < n; ++c) std::swap(at(k, c), at(pivot, c));
-      std::swap(b[k], b[pivot]);
-    }
-    const Complex inverse = Reciprocal(at(k, k));
-    for (std::size_t r = k + 1; r < n; ++r) {
-      if (at(r, k) == Complex{}) continue;
-      const Complex factor = Times(at(r, k), inverse);
-      // Column k below the pivot is not read again: it is left as it is.
-      for (std::size_t c = k + 1; c < n; ++c) at(r, c) -= Times(factor, at(k, c));
-      b[r] -= Times(factor, b[k]);
-    }
-  }
-  for (std::size_t k = n; k-- > first;) {
-    Complex sum = b[k];
-    for (std::size_t c = k + 1; c < n; ++c) sum -= Times(at(k, c), b[c]);
-    b[k] = Times(sum, Reciprocal(at(k, k)));
-  }
-  return true;
-}
+bool IsNegativeZero(double x) { return x == 0 && std::signbit(x); }
 
 std::string Number(double value) {
   char text[32];
@@ -191,6 +149,80 @@ NetworkSolver::NetworkSolver(const Network& network) {
   for (std::size_t i = 0; i < capacitance_.size(); ++i) {
     if (capacitance_[i] != 0 || std::signbit(capacitance_[i])) reactive_.push_back(i);
   }
+  // A plan of the elimination needs to know where the entries may hold a value,
+  // and that none of them is a negative zero.
+  const bool planned = size <= kPlannedUnknowns &&
+                       std::none_of(conductance_.begin(), conductance_.end(), IsNegativeZero) &&
+                       std::none_of(sources_.begin(), sources_.end(), IsNegativeZero);
+  if (planned) {
+    static std::atomic<std::uint64_t> solvers = 0;
+    id_ = ++solvers;
+    for (std::size_t r = 0; r < size; ++r) {
+      for (std::size_t c = 0; c < size; ++c) {
+        const std::size_t i = r * size + c;
+        if (conductance_[i] != 0 || capacitance_[i] != 0 || std::signbit(capacitance_[i]))
+          pattern_[r] |= std::uint64_t{1} << c;
+      }
+    }
+  }
+}
+
+namespace {
+
+// The plans of the elimination this thread has made for the solver it used last,
+// the one that served last first: a sweep over the frequencies takes one order of
+// pivots over a range, and a few in all.
+struct Plans {
+  static constexpr std::size_t kAtMost = 8;
+  std::uint64_t solver = 0;
+  std::vector<EliminationPlan> plans;
+  std::size_t last = 0;
+};
+
+}  // namespace
+
+void NetworkSolver::fill(double omega, std::span<std::complex<double>> a, std::span<std::complex<double>> b) const {
+  // Most entries hold no capacitance: their imaginary part is omega * 0, which is 0.
+  std::copy(admittance_.begin(), admittance_.end(), a.begin());
+  for (const std::size_t i : reactive_) a[i] = {conductance_[i], omega * capacitance_[i]};
+  std::copy(sources_.begin(), sources_.end(), b.begin());
+}
+
+bool NetworkSolver::solve(double omega, std::span<std::complex<double>> a, std::span<std::complex<double>> b,
+                          std::size_t& result) const {
+  fill(omega, a, b);
+  const auto first = static_cast<std::size_t>(output_);
+  result = first;
+  bool planned = id_ != 0;
+  for (const std::size_t i : reactive_) planned = planned && !IsNegativeZero(a[i].imag());
+  if (!planned) return Solve(a, b, first);
+  thread_local Plans known;
+  if (known.solver != id_) {
+    known.solver = id_;
+    known.plans.clear();
+    known.last = 0;
+  }
+  for (std::size_t tried = 0; tried < known.plans.size(); ++tried) {
+    const std::size_t p = (known.last + tried) % known.plans.size();
+    const EliminationPlan& plan = known.plans[p];
+    switch (plan.replay(a, b, first)) {
+      case EliminationPlan::Outcome::kSolved:
+        known.last = p;
+        result = plan.row(first);
+        return true;
+      case EliminationPlan::Outcome::kSingular:
+        return false;
+      case EliminationPlan::Outcome::kOtherWay:
+        fill(omega, a, b);
+        break;
+    }
+  }
+  PivotOrder pivots{};
+  if (!Solve(a, b, first, &pivots)) return false;
+  if (known.plans.size() == Plans::kAtMost) known.plans.erase(known.plans.begin());
+  known.plans.emplace_back(pattern_, sources_.size(), pivots);
+  known.last = known.plans.size() - 1;
+  return true;
 }
 
 std::complex<double> NetworkSolver::at(double f) const {
@@ -202,14 +234,11 @@ std::complex<double> NetworkSolver::at(double f) const {
   if (work.size() < size) work.resize(size);
   const std::span<Complex> a = std::span(work).first(conductance_.size());
   const std::span<Complex> b = std::span(work).subspan(conductance_.size(), sources_.size());
-  // Most entries hold no capacitance: their imaginary part is omega * 0, which is 0.
-  std::copy(admittance_.begin(), admittance_.end(), a.begin());
-  for (const std::size_t i : reactive_) a[i] = {conductance_[i], omega * capacitance_[i]};
-  std::copy(sources_.begin(), sources_.end(), b.begin());
   const double nan = std::numeric_limits<double>::quiet_NaN();
   // The unknowns before the output's take no part in it: they are left unsolved.
-  if (output_ < 0 || !Solve(a, b, static_cast<std::size_t>(output_))) return {nan, nan};
-  return b[static_cast<std::size_t>(output_)];
+  std::size_t result = 0;
+  if (output_ < 0 || !solve(omega, a, b, result)) return {nan, nan};
+  return b[result];
 }
 
 std::complex<double> NetworkSolver::impedanceAt(int node, double f) const {

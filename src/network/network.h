@@ -5,9 +5,13 @@
 #pragma once
 
 #include <complex>
+#include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "network/elimination.h"
 
 
 namespace network {
@@ -81,6 +85,17 @@ class NetworkSolver {
   std::vector<double> sources_;
   std::vector<std::complex<double>> admittance_;  // the conductances, at no frequency
   std::vector<std::size_t> reactive_;              // the entries that hold a capacitance
+  // Equations of a few unknowns with no negative zero among the conductances and
+  // sources are solved by a plan of their elimination: a number of its own for
+  // the solver (0 for none), and the columns where each row may hold a value.
+  std::uint64_t id_ = 0;
+  Pattern pattern_{};
+  // The equations at the angular frequency omega, into a and b.
+  void fill(double omega, std::span<std::complex<double>> a, std::span<std::complex<double>> b) const;
+  // Solves them for the output, which it leaves at b[result]; false when they
+  // are singular.
+  bool solve(double omega, std::span<std::complex<double>> a, std::span<std::complex<double>> b,
+             std::size_t& result) const;
 };
 
 // Where the source and the load meet the stage at mid-band (the coupling

@@ -5,9 +5,18 @@
 
 namespace response {
 
+namespace {
+
+double Magnitude(double re, double im) { return std::sqrt(re * re + im * im); }
+
+// Step 5 below: the ratio of -Avs to the factors' magnitudes, left to right.
+double Ratio(double Avs, double m1, double m2, double m3) { return -Avs * (1 / m1) * (1 / m2) * (1 / m3); }
+
+}  // namespace
+
 void RectToPolar(double re, double im, double& magnitude, double& angle) {
   constexpr double pi = std::numbers::pi;
-  magnitude = std::sqrt(re * re + im * im);
+  magnitude = Magnitude(re, im);
   if (re == 0) {
     angle = im > 0 ? pi / 2 : (im < 0 ? -pi / 2 : 0);
   } else if (im == 0) {
@@ -37,7 +46,7 @@ Response ResponseAt(double F_low1, double F_low2, double F_high, double Avs, dou
   double phase = -RadToDeg(theta1) - RadToDeg(theta2) - RadToDeg(theta3) + 180;
   if (Avs > 0) phase -= 360;
   // 5. The ratio, multiplied left to right.
-  double ratio = -Avs * (1 / m1) * (1 / m2) * (1 / m3);
+  double ratio = Ratio(Avs, m1, m2, m3);
   // 6. A negative ratio is half a turn of phase: added or taken away so that the
   // phase is never folded into a fixed range.
   if (ratio < 0) {
@@ -46,6 +55,11 @@ Response ResponseAt(double F_low1, double F_low2, double F_high, double Avs, dou
   }
   // 7. The gain in decibels with its phase.
   return {20 * Log10(ratio), phase};
+}
+
+double GainDbAt(double F_low1, double F_low2, double F_high, double Avs, double f) {
+  const double ratio = Ratio(Avs, Magnitude(1, -(F_low1 / f)), Magnitude(1, -(F_low2 / f)), Magnitude(1, f / F_high));
+  return 20 * Log10(std::fabs(ratio));
 }
 
 core::ResponseRow RowAt(double F_low1, double F_low2, double F_high, double Avs, const SweepPoint& point) {

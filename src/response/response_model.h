@@ -25,6 +25,9 @@ struct Response {
 // (1 + j f/F_high). Needs f > 0, F_high != 0 and Avs != 0.
 Response ResponseAt(double F_low1, double F_low2, double F_high, double Avs, double f);
 
+// Its gain alone, to the same bits, without the phase's arctangents.
+double GainDbAt(double F_low1, double F_low2, double F_high, double Avs, double f);
+
 // The table row of a sweep point: its frequency with the gain and phase there.
 core::ResponseRow RowAt(double F_low1, double F_low2, double F_high, double Avs, const SweepPoint& point);
 

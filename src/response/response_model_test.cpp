@@ -67,6 +67,11 @@ TEST(ResponseAt, InvertingAndNonInvertingStages) {
       {100, 10, 100000, -20, 100000, 23.01, 135.06},
   };
   for (const ModelCase& c : cases) ExpectResponse(c);
+  // The gain alone is the same number, to the last bit.
+  for (const ModelCase& c : cases) {
+    EXPECT_EQ(GainDbAt(c.F_low1, c.F_low2, c.F_high, c.Avs, c.f),
+              ResponseAt(c.F_low1, c.F_low2, c.F_high, c.Avs, c.f).gainDb);
+  }
 }
 
 TEST(ResponseAt, PhaseIsNeverFoldedIntoAFixedRange) {
