@@ -19,27 +19,12 @@
 #include "cli/spread_stage.h"
 #include "cli/stage.h"
 #include "spread/monte_carlo.h"
+#include "support/stage_examples.h"
 
 namespace {
 
-struct Example {
-  const char* circuit;
-  std::vector<std::string> inputs;
-};
-
-const std::vector<Example>& Examples() {
-  static const std::vector<Example> examples = {
-      {"fet", {"RG1=1M", "RG2=100k", "Rso=600", "RS=1k", "RD=4k7", "RL=10k", "C1=1u", "C2=1u", "CL=1n", "Vdd=20",
-               "Vp=-4", "IDss=10m"}},
-      {"bjt", {"Vcc=12", "Rb1=10k", "Rb2=47k", "Rs=600", "Reb=1k", "Rem=100", "Rc=4k7", "RL=10k", "Beta=100",
-               "Vbe=0.7", "C1=1u", "C2=1u", "CL=1n"}},
-      {"follower", {"RB1=47k", "RB2=47k", "Rem=1k", "Rser=47", "RS=600", "Rc=1k", "RL=10k", "C1=1u", "C2=1u",
-                    "CL=1n", "Vcc=12", "BETA=100", "VBE=0.7"}},
-      {"valve", {"Vht=250", "Rg=1M", "Rk=1k5", "Rp=100k", "Rpl=62.5k", "u=100", "C1=100n", "C2=100n", "Cl=100p",
-                 "Rs=600", "Rl=1M"}},
-  };
-  return examples;
-}
+using support_testing::StageExample;
+using support_testing::StageExamples;
 
 // A circuit's example as the spread sees it, with 5 % resistors and 10 %
 // capacitors, and its plan.
@@ -48,7 +33,7 @@ struct Prepared {
   spread::MonteCarloPlan plan;
 };
 
-Prepared Prepare(const Example& example, std::uint64_t runs, unsigned threads) {
+Prepared Prepare(const StageExample& example, std::uint64_t runs, unsigned threads) {
   const cli::Circuit& circuit = *cli::FindCircuit(example.circuit);
   const cli::Assignments assignments = cli::ReadAssignments(circuit, example.inputs);
   Prepared p{cli::SpreadStageOf(circuit, assignments.inputs.values), {}};
@@ -60,7 +45,7 @@ Prepared Prepare(const Example& example, std::uint64_t runs, unsigned threads) {
 }
 
 void BM_RunsOnOneCore(benchmark::State& state, std::size_t example) {
-  const Prepared p = Prepare(Examples()[example], 2000, 1);
+  const Prepared p = Prepare(StageExamples()[example], 2000, 1);
   for (auto _ : state) benchmark::DoNotOptimize(spread::RunMonteCarlo(p.stage.model, p.plan));
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * p.plan.runs));
 }
@@ -70,7 +55,7 @@ BENCHMARK_CAPTURE(BM_RunsOnOneCore, Follower, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_RunsOnOneCore, Valve, 3)->Unit(benchmark::kMillisecond);
 
 void BM_BjtHundredThousandRunsOnEveryCore(benchmark::State& state) {
-  const Prepared p = Prepare(Examples()[1], 100000, std::max(1U, std::thread::hardware_concurrency()));
+  const Prepared p = Prepare(StageExamples()[1], 100000, std::max(1U, std::thread::hardware_concurrency()));
   for (auto _ : state) benchmark::DoNotOptimize(spread::RunMonteCarlo(p.stage.model, p.plan));
   state.counters["threads"] = p.plan.threads;
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * p.plan.runs));
@@ -125,7 +110,7 @@ void BM_NgspiceAgainstSpread(benchmark::State& state) {
     state.SkipWithError("ngspice is not installed");
     return;
   }
-  const Prepared p = Prepare(Examples()[1], kRuns, 1);
+  const Prepared p = Prepare(StageExamples()[1], kRuns, 1);
   std::vector<network::Network> networks;
   spread::RunMonteCarlo(p.stage.model, p.plan,
                         [&](std::uint64_t, std::span<const double> in, std::span<const double>, std::uint64_t) {

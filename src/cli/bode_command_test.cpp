@@ -16,8 +16,10 @@
 #include <sstream>
 
 #include "cli/command_line.h"
+#include "cli/command_line_test_support.h"
 #include "cli/stage.h"
 #include "network/network.h"
+#include "support/stage_examples.h"
 #include "support/temp_folder.h"
 
 namespace cli {
@@ -26,44 +28,11 @@ namespace {
 using support_testing::ReadWholeFile;
 using support_testing::TempFolder;
 
-struct Example {
-  std::string circuit;
-  std::vector<std::string> inputs;
-};
-
-const std::vector<Example>& Examples() {
-  static const std::vector<Example> examples = {
-      {"fet", {"RG1=1M", "RG2=100k", "Rso=600", "RS=1k", "RD=4k7", "RL=10k", "C1=1u", "C2=1u", "CL=1n", "Vdd=20",
-               "Vp=-4", "IDss=10m"}},
-      {"bjt", {"Vcc=12", "Rb1=10k", "Rb2=47k", "Rs=600", "Reb=1k", "Rem=100", "Rc=4k7", "RL=10k", "Beta=100",
-               "Vbe=0.7", "C1=1u", "C2=1u", "CL=1n"}},
-      {"follower", {"RB1=47k", "RB2=47k", "Rem=1k", "Rser=47", "RS=600", "RL=10k", "C1=1u", "C2=1u", "CL=1n",
-                    "Vcc=12", "BETA=100", "VBE=0.7"}},
-      {"valve", {"Vht=250", "Rg=1meg", "Rk=1k5", "Rp=100k", "Rpl=62k5", "u=100", "C1=100n", "C2=100n", "Cl=100p",
-                 "Rs=600", "Rl=1meg"}},
-  };
-  return examples;
-}
-
-struct Ran {
-  int code = 0;
-  std::string out;
-  std::string err;
-};
-
-Ran Zorvane(const std::vector<std::string>& arguments) {
-  std::ostringstream out;
-  std::ostringstream err;
-  const int code = RunCommandLine(arguments, out, err);
-  return {code, out.str(), err.str()};
-}
-
-std::vector<std::string> Command(const std::string& command, const Example& e, std::vector<std::string> options) {
-  std::vector<std::string> arguments = {command, e.circuit};
-  arguments.insert(arguments.end(), e.inputs.begin(), e.inputs.end());
-  arguments.insert(arguments.end(), options.begin(), options.end());
-  return arguments;
-}
+using cli_testing::Ran;
+using cli_testing::Zorvane;
+using support_testing::CommandOn;
+using support_testing::StageExample;
+using support_testing::StageExamples;
 
 struct Point {
   double x = 0;
@@ -186,16 +155,16 @@ std::vector<double> SpiceGains(const network::Network& network, const std::vecto
 TEST(BodeCommand, MarkersAndTheExactCurveLieWithinAPixelOfTheStageReportAndNgspice) {
   if (!NgspiceInstalled()) GTEST_SKIP() << "ngspice is not installed";
   const TempFolder folder;
-  for (const Example& example : Examples()) {
+  for (const StageExample& example : StageExamples()) {
     SCOPED_TRACE(example.circuit);
-    const Ran stage = Zorvane(Command("stage", example, {"--json"}));
+    const Ran stage = Zorvane(CommandOn("stage", example, {"--json"}));
     ASSERT_EQ(stage.code, 0) << stage.err;
     const nlohmann::json report = nlohmann::json::parse(stage.out);
     const double lower = report["bandwidth"]["exact"]["lower_hz"];
     const double upper = report["bandwidth"]["exact"]["upper_hz"];
 
     const std::string svgName = folder / (example.circuit + ".svg");
-    const Ran bode = Zorvane(Command("bode", example, {"-o", svgName, "--size", "1200x900"}));
+    const Ran bode = Zorvane(CommandOn("bode", example, {"-o", svgName, "--size", "1200x900"}));
     ASSERT_EQ(bode.code, 0) << bode.err;
     const SvgFigure svg = ReadSvg(ReadWholeFile(svgName));
     ASSERT_GE(svg.decades.size(), 6u);
@@ -237,8 +206,8 @@ TEST(BodeCommand, MarkersAndTheExactCurveLieWithinAPixelOfTheStageReportAndNgspi
 
 TEST(BodeCommand, ADataSetFileIsDrawnByItsModelAndMarkedAtTheModelsPoints) {
   const TempFolder folder;
-  const Example& bjt = Examples()[1];
-  const Ran stage = Zorvane(Command("stage", bjt, {"--json", "--save", folder / "bjt.dta"}));
+  const StageExample& bjt = StageExamples()[1];
+  const Ran stage = Zorvane(CommandOn("stage", bjt, {"--json", "--save", folder / "bjt.dta"}));
   ASSERT_EQ(stage.code, 0) << stage.err;
   const nlohmann::json report = nlohmann::json::parse(stage.out);
   const Ran bode = Zorvane({"bode", folder / "bjt.dta", "-o", folder / "bjt.svg"});
@@ -253,8 +222,8 @@ TEST(BodeCommand, ADataSetFileIsDrawnByItsModelAndMarkedAtTheModelsPoints) {
 
 TEST(BodeCommand, AStageFileWithAChangedValueIsDrawnAsThatStage) {
   const TempFolder folder;
-  const Example& bjt = Examples()[1];
-  ASSERT_EQ(Zorvane(Command("stage", bjt, {"--save-stage", folder / "bjt.stage"})).code, 0);
+  const StageExample& bjt = StageExamples()[1];
+  ASSERT_EQ(Zorvane(CommandOn("stage", bjt, {"--save-stage", folder / "bjt.stage"})).code, 0);
   const Ran stage = Zorvane({"stage", folder / "bjt.stage", "RL=2k2", "--json"});
   ASSERT_EQ(stage.code, 0) << stage.err;
   const double upper = nlohmann::json::parse(stage.out)["bandwidth"]["exact"]["upper_hz"];
@@ -267,10 +236,10 @@ TEST(BodeCommand, AStageFileWithAChangedValueIsDrawnAsThatStage) {
 
 TEST(BodeCommand, AnOverlayIsOneMoreCurveInBothPanels) {
   const TempFolder folder;
-  const Example& fet = Examples()[0];
-  ASSERT_EQ(Zorvane(Command("table", fet, {"-o", folder / "fet.csv"})).code, 0);
+  const StageExample& fet = StageExamples()[0];
+  ASSERT_EQ(Zorvane(CommandOn("table", fet, {"-o", folder / "fet.csv"})).code, 0);
   folder.write("gain.txt", "100 5.2\n1000 6.1\n");
-  const Ran bode = Zorvane(Command("bode", fet, {"-o", folder / "fet.svg", "--overlay", folder / "fet.csv",
+  const Ran bode = Zorvane(CommandOn("bode", fet, {"-o", folder / "fet.svg", "--overlay", folder / "fet.csv",
                                                  "--overlay", folder / "gain.txt", "--dark", "--title", "Mine"}));
   ASSERT_EQ(bode.code, 0) << bode.err;
   const std::string text = ReadWholeFile(folder / "fet.svg");
@@ -283,18 +252,18 @@ TEST(BodeCommand, AnOverlayIsOneMoreCurveInBothPanels) {
 
 TEST(BodeCommand, TolerancesShadeABandUnderBothCurvesAndNoneWithout) {
   const TempFolder folder;
-  const Example& bjt = Examples()[1];
+  const StageExample& bjt = StageExamples()[1];
   const std::vector<std::string> varied = {"--tol", "R=5%", "--range", "Beta=100..300", "--seed", "3"};
   std::vector<std::string> options = {"-o", folder / "band.svg"};
   options.insert(options.end(), varied.begin(), varied.end());
-  const Ran band = Zorvane(Command("bode", bjt, options));
+  const Ran band = Zorvane(CommandOn("bode", bjt, options));
   ASSERT_EQ(band.code, 0) << band.err;
   const SvgFigure svg = ReadSvg(ReadWholeFile(folder / "band.svg"));
   EXPECT_TRUE(svg.parts.contains("gain-band"));
   EXPECT_TRUE(svg.parts.contains("phase-band"));
   EXPECT_TRUE(svg.parts.contains("gain-exact"));
 
-  ASSERT_EQ(Zorvane(Command("bode", bjt, {"-o", folder / "plain.svg", "--seed", "3", "--runs", "10"})).code, 0);
+  ASSERT_EQ(Zorvane(CommandOn("bode", bjt, {"-o", folder / "plain.svg", "--seed", "3", "--runs", "10"})).code, 0);
   const SvgFigure plain = ReadSvg(ReadWholeFile(folder / "plain.svg"));
   EXPECT_FALSE(plain.parts.contains("gain-band"));
   EXPECT_FALSE(plain.parts.contains("phase-band"));
@@ -310,7 +279,7 @@ struct BadLine {
 // The spread's own complaint about `options` for the BJT example, without the
 // program's name: the bode command reads them the same way.
 std::string SpreadLine(const std::vector<std::string>& options) {
-  const Ran spread = Zorvane(Command("spread", Examples()[1], options));
+  const Ran spread = Zorvane(CommandOn("spread", StageExamples()[1], options));
   EXPECT_EQ(spread.code, 2);
   const std::string prefix = "zorvane: ";
   EXPECT_EQ(spread.err.substr(0, prefix.size()), prefix);
@@ -322,7 +291,7 @@ TEST(BodeCommand, BadInputGetsOneLineAndLeavesNoFile) {
   const TempFolder folder;
   folder.write("empty.csv", "frequency_hz,gain_db\n");
   folder.write("old.svg", "the old figure");
-  const Example& bjt = Examples()[1];
+  const StageExample& bjt = StageExamples()[1];
   const std::string out = folder / "new.svg";
   const std::vector<BadLine> cases = {
       {{"-o", folder / "new.gif"}, 2, "zorvane: -o: '" + folder / "new.gif" + "' ends neither in .svg, .png nor .pdf\n"},
@@ -352,19 +321,19 @@ TEST(BodeCommand, BadInputGetsOneLineAndLeavesNoFile) {
   for (const BadLine& c : cases) {
     std::string line;
     for (const std::string& o : c.options) line += o + " ";
-    const Ran run = Zorvane(Command("bode", bjt, c.options));
+    const Ran run = Zorvane(CommandOn("bode", bjt, c.options));
     EXPECT_EQ(run.code, c.code) << line;
     EXPECT_EQ(run.err, c.err) << line;
     EXPECT_EQ(run.out, "") << line;
   }
-  const Ran stage = Zorvane(Command("stage", bjt, {"--save", folder / "bjt.dta"}));
+  const Ran stage = Zorvane(CommandOn("stage", bjt, {"--save", folder / "bjt.dta"}));
   ASSERT_EQ(stage.code, 0) << stage.err;
   EXPECT_EQ(Zorvane({"bode", folder / "bjt.dta", "-o", out, "--tol", "R=5%"}).err,
             "zorvane: --tol and --range need a CIRCUIT with its inputs or a stage file, not a data set\n");
   std::filesystem::remove(folder / "bjt.dta");
   EXPECT_EQ(Zorvane({"bode", "mosfet", "Vdd=1", "-o", out}).err,
             "zorvane: unknown circuit 'mosfet' (circuits: fet, bjt, follower, valve)\n");
-  EXPECT_EQ(Zorvane(Command("bode", bjt, {"-o", folder / "old.svg", "--overlay", folder / "empty.csv"})).code, 2);
+  EXPECT_EQ(Zorvane(CommandOn("bode", bjt, {"-o", folder / "old.svg", "--overlay", folder / "empty.csv"})).code, 2);
   EXPECT_EQ(ReadWholeFile(folder / "old.svg"), "the old figure");
   std::vector<std::string> left;
   for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "cli/command_line.h"
+#include "cli/command_line_test_support.h"
 #include "cli/stage.h"
 #include "cli/value_notation.h"
 #include "design/series.h"
@@ -24,18 +25,8 @@ namespace {
 
 using Json = nlohmann::json;
 
-struct Result {
-  int code = 0;
-  std::string out;
-  std::string err;
-};
-
-Result Zorvane(const std::vector<std::string>& arguments) {
-  std::ostringstream out;
-  std::ostringstream err;
-  const int code = RunCommandLine(arguments, out, err);
-  return {code, out.str(), err.str()};
-}
+using cli_testing::Ran;
+using cli_testing::Zorvane;
 
 std::vector<std::string> DesignLine(const std::string& circuit, const std::vector<std::string>& targets,
                                     const std::string& series) {
@@ -64,7 +55,7 @@ double Tolerance(const std::string& series) {
 // at or below its target, the upper at or above), in the active region (the FET
 // in saturation), and be the stage object the design printed.
 void ExpectRoundTrip(const std::string& circuit, const std::vector<std::string>& targets, const std::string& series) {
-  const Result design = Zorvane(DesignLine(circuit, targets, series));
+  const Ran design = Zorvane(DesignLine(circuit, targets, series));
   std::string line = circuit;
   for (const std::string& t : targets) line += " " + t;
   SCOPED_TRACE("design " + line + " --series " + series);
@@ -72,7 +63,7 @@ void ExpectRoundTrip(const std::string& circuit, const std::vector<std::string>&
   const Json d = Json::parse(design.out);
   std::vector<std::string> stageLine{"stage", circuit, "--json"};
   for (const auto& [name, value] : d["values"].items()) stageLine.push_back(name + "=" + ShortestText(value.get<double>()));
-  const Result stage = Zorvane(stageLine);
+  const Ran stage = Zorvane(stageLine);
   ASSERT_EQ(stage.code, kSuccess) << stage.err;
   const Json s = Json::parse(stage.out);
   EXPECT_EQ(s, d["stage"]);
@@ -192,7 +183,7 @@ TEST(DesignCommand, RandomFeasibleRequestsRoundTrip) {
 
 TEST(DesignCommand, ThePrintedStageLineIsTheRoundedDesign) {
   const std::vector<std::string> targets{"design", "bjt", "Vcc=12", "Beta=100", "Rs=600", "RL=10k", "CL=1n", "Avs=-10"};
-  const Result text = Zorvane(targets);
+  const Ran text = Zorvane(targets);
   ASSERT_EQ(text.code, kSuccess) << text.err;
   const std::size_t at = text.out.find("zorvane stage bjt ");
   ASSERT_NE(at, std::string::npos) << text.out;
@@ -215,7 +206,7 @@ TEST(DesignCommand, SaveWritesTheRoundedDesignsDataSetFile) {
   support_testing::TempFolder folder;
   const std::string designFile = folder.path() + "/design.dta";
   const std::string stageFile = folder.path() + "/stage.dta";
-  const Result design = Zorvane({"design", "valve", "u=100", "Rpl=62.5k", "Rs=600", "Rl=1M", "Cl=100p", "Avs=-30",
+  const Ran design = Zorvane({"design", "valve", "u=100", "Rpl=62.5k", "Rs=600", "Rl=1M", "Cl=100p", "Avs=-30",
                               "--json", "--save", designFile});
   ASSERT_EQ(design.code, kSuccess) << design.err;
   std::vector<std::string> stage{"stage", "valve", "--save", stageFile};
@@ -223,7 +214,7 @@ TEST(DesignCommand, SaveWritesTheRoundedDesignsDataSetFile) {
   for (const auto& [name, value] : printed["values"].items()) {
     stage.push_back(name + "=" + ShortestText(value.get<double>()));
   }
-  const Result saved = Zorvane(stage);
+  const Ran saved = Zorvane(stage);
   ASSERT_EQ(saved.code, kSuccess) << saved.err;
   EXPECT_EQ(FileText(designFile), FileText(stageFile));
   EXPECT_FALSE(FileText(designFile).empty());
@@ -233,10 +224,10 @@ TEST(DesignCommand, SaveWritesTheRoundedDesignsDataSetFile) {
 TEST(DesignCommand, SaveStageWritesTheRoundedDesignAsAStageFile) {
   support_testing::TempFolder folder;
   const std::string stageFile = folder.path() + "/design.stage";
-  const Result design = Zorvane({"design", "bjt", "Vcc=12", "Beta=100", "Rs=600", "RL=10k", "CL=1n", "Avs=-10",
+  const Ran design = Zorvane({"design", "bjt", "Vcc=12", "Beta=100", "Rs=600", "RL=10k", "CL=1n", "Avs=-10",
                                  "--json", "--save-stage", stageFile});
   ASSERT_EQ(design.code, kSuccess) << design.err;
-  const Result fromFile = Zorvane({"stage", stageFile, "--json"});
+  const Ran fromFile = Zorvane({"stage", stageFile, "--json"});
   ASSERT_EQ(fromFile.code, kSuccess) << fromFile.err;
   EXPECT_EQ(Json::parse(fromFile.out), Json::parse(design.out)["stage"]);
 }
@@ -267,12 +258,12 @@ TEST(DesignCommand, TheRoundedDesignsDeckGivesItsReportedFiguresInNgspice) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.circuit);
-    const Result design = Zorvane(DesignLine(c.circuit, c.targets, "E24"));
+    const Ran design = Zorvane(DesignLine(c.circuit, c.targets, "E24"));
     ASSERT_EQ(design.code, kSuccess) << design.err;
     const Json d = Json::parse(design.out);
     std::vector<std::string> netlist{"netlist", c.circuit, "--small-signal"};
     for (const auto& [name, value] : d["values"].items()) netlist.push_back(name + "=" + ShortestText(value.get<double>()));
-    const Result deck = Zorvane(netlist);
+    const Ran deck = Zorvane(netlist);
     ASSERT_EQ(deck.code, kSuccess) << deck.err;
     support_testing::TempFolder folder;
     std::ofstream(folder / "design.cir") << deck.out;
@@ -313,7 +304,7 @@ TEST(DesignCommand, BadAndInfeasibleRequestsGiveOneLineAndTheirCode) {
        kUsageError, "zorvane: "},
   };
   for (const BadDesign& c : cases) {
-    const Result run = Zorvane(c.arguments);
+    const Ran run = Zorvane(c.arguments);
     SCOPED_TRACE(c.arguments.size() > 1 ? c.arguments[1] : c.arguments[0]);
     EXPECT_EQ(run.code, c.code) << run.err;
     EXPECT_EQ(run.err.substr(0, c.err.size()), c.err);
@@ -323,7 +314,7 @@ TEST(DesignCommand, BadAndInfeasibleRequestsGiveOneLineAndTheirCode) {
 }
 
 TEST(DesignCommand, AMissedTargetPrintsTheDesignAndEndsWithExit3) {
-  const Result run = Zorvane({"design", "bjt", "Vcc=12", "Beta=100", "Rs=600", "RL=10k", "CL=10n", "Avs=-10",
+  const Ran run = Zorvane({"design", "bjt", "Vcc=12", "Beta=100", "Rs=600", "RL=10k", "CL=10n", "Avs=-10",
                            "f_high=20k"});
   EXPECT_EQ(run.code, kTargetMissed);
   EXPECT_EQ(run.err, "zorvane: design bjt: the rounded design misses f_high\n");
@@ -333,7 +324,7 @@ TEST(DesignCommand, AMissedTargetPrintsTheDesignAndEndsWithExit3) {
 }
 
 TEST(DesignCommand, GainInDecibelsTakesTheStagesSign) {
-  const Result run = Zorvane({"design", "fet", "Vdd=20", "Vp=-4", "IDss=10m", "Rso=600", "RL=10k", "CL=1n",
+  const Ran run = Zorvane({"design", "fet", "Vdd=20", "Vp=-4", "IDss=10m", "Rso=600", "RL=10k", "CL=1n",
                            "Avs=14 dB", "--json"});
   ASSERT_EQ(run.code, kSuccess) << run.err;
   const Json d = Json::parse(run.out);

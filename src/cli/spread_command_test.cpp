@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "cli/command_line.h"
+#include "cli/command_line_test_support.h"
 #include "cli/progress_line.h"
 #include "platform/files/system_calls.h"
 #include "support/temp_folder.h"
@@ -25,18 +26,8 @@ using Json = nlohmann::json;
 const std::vector<std::string> kBjt = {"bjt",    "Vcc=12",  "Rb1=10k", "Rb2=47k", "Rs=600", "Reb=1k",  "Rem=100",
                                        "Rc=4k7", "RL=10k", "Beta=100", "Vbe=0.7", "C1=1u",  "C2=1u", "CL=1n"};
 
-struct Ran {
-  int code = 0;
-  std::string out;
-  std::string err;
-};
-
-Ran Zorvane(std::vector<std::string> arguments) {
-  std::ostringstream out;
-  std::ostringstream err;
-  const int code = RunCommandLine(arguments, out, err);
-  return {code, out.str(), err.str()};
-}
+using cli_testing::Ran;
+using cli_testing::Zorvane;
 
 std::vector<std::string> Spread(const std::vector<std::string>& stage, const std::vector<std::string>& options) {
   std::vector<std::string> arguments = {"spread"};

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cli/command_line.h"
+#include "cli/command_line_test_support.h"
 #include "support/temp_folder.h"
 
 namespace cli {
@@ -15,16 +16,8 @@ namespace {
 using support_testing::ReadWholeFile;
 using support_testing::WriteWholeFile;
 
-struct Ran {
-  int code;
-  std::string out, err;
-};
-
-Ran Zorvane(const std::vector<std::string>& arguments) {
-  std::ostringstream out, err;
-  const int code = RunCommandLine(arguments, out, err);
-  return {code, out.str(), err.str()};
-}
+using cli_testing::Ran;
+using cli_testing::Zorvane;
 
 const std::vector<std::string> kFollower = {"stage",   "follower", "RB1=47k", "RB2=47k", "Rem=1k",  "Rser=47R", "RS=600",
                                             "RL=10k",  "C1=1u",    "C2=1u",   "CL=1n",   "Vcc=12",  "BETA=100", "VBE=0.7"};

@@ -12,34 +12,18 @@
 #include <vector>
 
 #include "e2e/harness.h"
+#include "support/stage_examples.h"
 #include "support/temp_folder.h"
 
 namespace {
 
 using support_testing::ReadWholeFile;
+using support_testing::StageExample;
+using support_testing::StageExamples;
 using support_testing::TempFolder;
 
 constexpr int kWidth = 900;
 constexpr int kHeight = 650;
-
-struct Stage {
-  std::string circuit;
-  std::vector<std::string> inputs;
-};
-
-const std::vector<Stage>& Stages() {
-  static const std::vector<Stage> stages = {
-      {"fet", {"RG1=1M", "RG2=100k", "Rso=600", "RS=1k", "RD=4k7", "RL=10k", "C1=1u", "C2=1u", "CL=1n", "Vdd=20",
-               "Vp=-4", "IDss=10m"}},
-      {"bjt", {"Vcc=12", "Rb1=10k", "Rb2=47k", "Rs=600", "Reb=1k", "Rem=100", "Rc=4k7", "RL=10k", "Beta=100",
-               "Vbe=0.7", "C1=1u", "C2=1u", "CL=1n"}},
-      {"follower", {"RB1=47k", "RB2=47k", "Rem=1k", "Rser=47", "RS=600", "RL=10k", "C1=1u", "C2=1u", "CL=1n",
-                    "Vcc=12", "BETA=100", "VBE=0.7"}},
-      {"valve", {"Vht=250", "Rg=1meg", "Rk=1k5", "Rp=100k", "Rpl=62k5", "u=100", "C1=100n", "C2=100n", "Cl=100p",
-                 "Rs=600", "Rl=1meg"}},
-  };
-  return stages;
-}
 
 bool Installed(const char* program) {
   return std::system(("command -v " + std::string(program) + " >/dev/null 2>&1").c_str()) == 0;
@@ -80,7 +64,7 @@ void ExpectFigure(const Picture& p, const std::string& what) {
   EXPECT_LT(p.drawn, 0.6) << what;
 }
 
-std::string Bode(const TempFolder& folder, const Stage& stage, const std::string& name, bool dark = false) {
+std::string Bode(const TempFolder& folder, const StageExample& stage, const std::string& name, bool dark = false) {
   std::vector<std::string> arguments = {"bode", stage.circuit};
   arguments.insert(arguments.end(), stage.inputs.begin(), stage.inputs.end());
   const std::string out = folder / name;
@@ -97,7 +81,7 @@ int Quietly(const std::string& command) { return std::system((command + " >/dev/
 TEST(BodeE2e, EveryCircuitsFigureInEachFormatOpensInARealRenderer) {
   if (!Installed("rsvg-convert") || !Installed("pdftoppm")) GTEST_SKIP() << "rsvg-convert or pdftoppm is missing";
   const TempFolder folder;
-  for (const Stage& stage : Stages()) {
+  for (const StageExample& stage : StageExamples()) {
     SCOPED_TRACE(stage.circuit);
     ExpectFigure(Decode(Bode(folder, stage, stage.circuit + ".png")), "the PNG");
 
@@ -117,7 +101,7 @@ TEST(BodeE2e, EveryCircuitsFigureInEachFormatOpensInARealRenderer) {
 // "-o -" is standard output, which gets the PNG that a .png file would hold.
 TEST(BodeE2e, StandardOutputGetsThePng) {
   const TempFolder folder;
-  const Stage& stage = Stages()[1];
+  const StageExample& stage = StageExamples()[1];
   const std::string file = Bode(folder, stage, "bjt.png");
   std::vector<std::string> arguments = {"bode", stage.circuit};
   arguments.insert(arguments.end(), stage.inputs.begin(), stage.inputs.end());
@@ -132,7 +116,7 @@ TEST(BodeE2e, StandardOutputGetsThePng) {
 TEST(BodeE2e, ChromiumShowsTheSvgAtItsSize) {
   if (!Installed("chromium")) GTEST_SKIP() << "chromium is missing";
   const TempFolder folder;
-  const std::string svg = Bode(folder, Stages()[1], "bjt.svg");
+  const std::string svg = Bode(folder, StageExamples()[1], "bjt.svg");
   folder.write("page.html",
                "<!DOCTYPE html><html><head><title>loading</title><style>body{margin:0}</style></head><body>"
                "<img src=\"bjt.svg\" onload=\"document.title=this.naturalWidth+'x'+this.naturalHeight\">"
