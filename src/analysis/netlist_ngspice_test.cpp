@@ -41,6 +41,14 @@ using namespace ::circuits::follower;
 using namespace ::circuits::valve;
 using namespace ::network;
 
+// The p-channel JFET stage that mirrors an n-channel one: Vp, IDss and Vdd turned over.
+FetInputs PChannel(FetInputs in) {
+  in.Vdd = -in.Vdd;
+  in.Vp = -in.Vp;
+  in.IDss = -in.IDss;
+  return in;
+}
+
 bool NgspiceInstalled() {
   const char* path = std::getenv("PATH");
   std::istringstream dirs(path == nullptr ? "" : path);
@@ -218,13 +226,15 @@ struct BiasCase {
 
 // Hand-checked stages in the active region: the worked examples, a BJT and a
 // follower of lower current gain, the FET with RD = 1k and RD = 2k2 (the worked example's FET is
-// ohmic, where the formulas' ID does not flow).
+// ohmic, where the formulas' ID does not flow), and the same FETs as p-channel devices on -20 V.
 TEST(NetlistAgainstNgspice, RealCircuitBiasCurrentIsTheReportsWithinThreePercent) {
   REQUIRE_NGSPICE();
   FetInputs fet1k = kFetExample;
   fet1k.RD = 1000;
   FetInputs fet2k2 = kFetExample;
   fet2k2.RD = 2200;
+  const FetInputs pFet1k = PChannel(fet1k);
+  const FetInputs pFet2k2 = PChannel(fet2k2);
   BjtInputs bjtLowBeta = kBjtExample;
   bjtLowBeta.Beta = 50;
   EmitterFollowerInputs followerLoaded = kFollowerExample;
@@ -241,6 +251,8 @@ TEST(NetlistAgainstNgspice, RealCircuitBiasCurrentIsTheReportsWithinThreePercent
        "@q1[ie]", follower(followerLoaded).IE},
       {"FET RD 1k", FetCircuitLines(fet1k), "@j1[id]", CalculateFet(fet1k).ID},
       {"FET RD 2k2", FetCircuitLines(fet2k2), "@j1[id]", CalculateFet(fet2k2).ID},
+      {"p-channel FET RD 1k", FetCircuitLines(pFet1k), "@j1[id]", -CalculateFet(pFet1k).ID},
+      {"p-channel FET RD 2k2", FetCircuitLines(pFet2k2), "@j1[id]", -CalculateFet(pFet2k2).ID},
   };
   for (const BiasCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -338,6 +350,10 @@ TEST(NetlistAgainstNgspice, HeadroomIsWhereTheRealCircuitClips) {
   };
   const FetResults fet1k = CalculateFet(fet(1000));
   const FetResults fet2k2 = CalculateFet(fet(2200));
+  const FetInputs pFet1kIn = PChannel(fet(1000));
+  const FetInputs pFet2k2In = PChannel(fet(2200));
+  const FetResults pFet1k = CalculateFet(pFet1kIn);
+  const FetResults pFet2k2 = CalculateFet(pFet2k2In);
   const TriodeParameters tube = *FindTriode("12AX7");
   const ValveResults valve = CalculateValve(kValveExample);
   const TriodeBias valveBias = TriodeBiasOf(kValveExample, tube);
@@ -357,6 +373,14 @@ TEST(NetlistAgainstNgspice, HeadroomIsWhereTheRealCircuitClips) {
        -(fet1k.VG - fet1k.ID * 1000) * (600 + fet1k.Rin) / fet1k.Rin},
       {"FET RD 2k2 down (ohmic)", FetCircuitLines(fet(2200)), fet2k2.Avs,
        FetLimits(fet(2200), fet2k2).headroom, Side::kDown, "V(drain,source)-V(gate,source)-4"},
+      // The p-channel stage's drain falls to cut-off and rises to the gate's current.
+      {"p-channel FET RD 1k down (cut-off)", FetCircuitLines(pFet1kIn), pFet1k.Avs,
+       FetLimits(pFet1kIn, pFet1k).headroom, Side::kDown, ""},
+      {"p-channel FET RD 1k up (gate-current)", FetCircuitLines(pFet1kIn), pFet1k.Avs,
+       FetLimits(pFet1kIn, pFet1k).headroom, Side::kUp, "V(gate,source)",
+       (pFet1k.VG - pFet1k.ID * 1000) * (600 + pFet1k.Rin) / pFet1k.Rin},
+      {"p-channel FET RD 2k2 up (ohmic)", FetCircuitLines(pFet2k2In), pFet2k2.Avs,
+       FetLimits(pFet2k2In, pFet2k2).headroom, Side::kUp, "V(gate,source)-V(drain,source)-4"},
       {"valve up (cut-off)", valveLines, valve.Avs, valveRoom, Side::kUp, ""},
       {"valve down (grid-current)", valveLines, valve.Avs, valveRoom, Side::kDown, "V(grid,cathode)"},
   };

@@ -178,13 +178,20 @@ BiasVerdict FetBias(const FetInputs& in, const FetResults& out) {
   BiasVerdict bias;
   const FetFormulaBias formula = FetFormulaBiasOf(in, out);
   bias.point.quantities = {{"ID", formula.ID, "A"}, {"VGS", formula.VGS, "V"}, {"VDS", formula.VDS, "V"}};
+  // A p-channel stage is judged as its mirror image, the n-channel one with every
+  // voltage and current turned over: so are the words "above" and "below".
+  const bool pChannel = PChannelOnNegativeSupply(in);
+  const FetFormulaBias n = pChannel ? Mirrored(formula) : formula;
+  const double Vp = pChannel ? -in.Vp : in.Vp;
+  const std::string above = pChannel ? "below" : "above";
+  const std::string below = pChannel ? "above" : "below";
   // Where the square law's root cannot be a bias point, the region is the one a
   // JFET with the same Vp and IDss takes in the circuit.
   const bool impossible = FetSaturationSolutionImpossible(in, formula);
   const FetDevicePoint device = SolveFetDevice(in);
   const bool deviceForward = impossible && device.valid && device.region == FetRegion::kGateForward;
-  const bool forward = formula.VGS > 0 || deviceForward;
-  const bool ohmic = !impossible && formula.VDS < formula.VGS - in.Vp;
+  const bool forward = n.VGS > 0 || deviceForward;
+  const bool ohmic = !impossible && n.VDS < n.VGS - Vp;
   if (impossible && device.valid) {
     bias.point.region = FetRegionName(device.region);
   } else {
@@ -194,14 +201,16 @@ BiasVerdict FetBias(const FetInputs& in, const FetResults& out) {
   if (forward) {
     bias.warnings.push_back(
         {"fet-gate-forward-biased",
-         "VGS is above 0 V, so the gate junction conducts and the input resistance is "
-         "not RG1 in parallel with RG2."});
+         "VGS is " + above +
+             " 0 V, so the gate junction conducts and the input resistance is "
+             "not RG1 in parallel with RG2."});
   }
   if (ohmic) {
     bias.warnings.push_back(
         {"fet-ohmic",
-         "VDS is below VGS - Vp, so the FET works in its ohmic region, not in saturation "
-         "where its gm holds."});
+         "VDS is " + below +
+             " VGS - Vp, so the FET works in its ohmic region, not in saturation "
+             "where its gm holds."});
   }
   if (impossible) {
     const std::string where = !device.valid ? std::string("elsewhere")
@@ -210,8 +219,9 @@ BiasVerdict FetBias(const FetInputs& in, const FetResults& out) {
                                   : "in its " + std::string(FetRegionName(device.region)) + " region";
     bias.warnings.push_back(
         {"fet-no-saturation-solution",
-         "The square law's bias puts VGS below Vp or VDS below 0 V, which no JFET in this circuit "
-         "can take: there is no solution in saturation, and a JFET with this Vp and IDss sits " +
+         "The square law's bias puts VGS " + below + " Vp or VDS " + below +
+             " 0 V, which no JFET in this circuit "
+             "can take: there is no solution in saturation, and a JFET with this Vp and IDss sits " +
              where + "."});
   }
   if (out.gm < 0) {

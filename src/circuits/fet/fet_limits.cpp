@@ -1,6 +1,7 @@
 #include "circuits/fet/fet_limits.h"
 
 #include <cmath>
+#include <utility>
 
 #include "circuits/circuit_math.h"
 
@@ -39,7 +40,26 @@ double DrainCurrent(const FetInputs& in, double VGS, double VDS) {
 
 bool NChannelOnPositiveSupply(const FetInputs& in) { return in.Vp < 0 && in.Vdd > 0 && in.IDss > 0; }
 
+// The p-channel stage's mirror image: the n-channel one with every voltage and
+// current turned over.
+FetInputs Mirrored(FetInputs in) {
+  in.Vdd = -in.Vdd;
+  in.Vp = -in.Vp;
+  in.IDss = -in.IDss;
+  return in;
+}
+
+FetResults Mirrored(FetResults out) {
+  out.VG = -out.VG;
+  out.ID = -out.ID;
+  return out;
+}
+
 }  // namespace
+
+bool PChannelOnNegativeSupply(const FetInputs& in) { return in.Vp > 0 && in.Vdd < 0 && in.IDss < 0; }
+
+FetFormulaBias Mirrored(const FetFormulaBias& bias) { return {-bias.ID, -bias.VGS, -bias.VDS}; }
 
 std::string_view FetRegionName(FetRegion region) {
   switch (region) {
@@ -60,10 +80,18 @@ FetFormulaBias FetFormulaBiasOf(const FetInputs& in, const FetResults& out) {
 }
 
 bool FetSaturationSolutionImpossible(const FetInputs& in, const FetFormulaBias& bias) {
+  if (PChannelOnNegativeSupply(in)) return FetSaturationSolutionImpossible(Mirrored(in), Mirrored(bias));
   return NChannelOnPositiveSupply(in) && (bias.VGS < in.Vp || bias.VDS < 0);
 }
 
 FetDevicePoint SolveFetDevice(const FetInputs& in) {
+  if (PChannelOnNegativeSupply(in)) {
+    FetDevicePoint p = SolveFetDevice(Mirrored(in));
+    p.ID = -p.ID;
+    p.VGS = -p.VGS;
+    p.VDS = -p.VDS;
+    return p;
+  }
   FetDevicePoint p;
   const double dividerSum = in.RG1 + in.RG2;
   const double drainPath = in.RD + in.RS;
@@ -85,7 +113,16 @@ FetDevicePoint SolveFetDevice(const FetInputs& in) {
   return p;
 }
 
-Limits FetLimits(const FetInputs& in, const FetResults& out, const LimitOptions&) {
+Limits FetLimits(const FetInputs& in, const FetResults& out, const LimitOptions& options) {
+  if (PChannelOnNegativeSupply(in)) {
+    // The mirror image's drain rising to cut-off is this drain falling towards the
+    // negative supply.
+    Limits limits = FetLimits(Mirrored(in), Mirrored(out), options);
+    Headroom& h = limits.headroom;
+    std::swap(h.up, h.down);
+    std::swap(h.upLimit, h.downLimit);
+    return limits;
+  }
   Limits limits;
   const FetFormulaBias bias = FetFormulaBiasOf(in, out);
   const bool saturated = bias.VGS <= 0 && bias.VGS > in.Vp && bias.VDS >= bias.VGS - in.Vp;

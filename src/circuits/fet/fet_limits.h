@@ -1,6 +1,8 @@
 // The FET amplifier's bias as a real JFET takes it, and its limits at that bias.
-// Pure. The figures hold for an n-channel device (Vp < 0) on a positive supply;
-// for any other sign the region is not told.
+// Pure. The figures hold for an n-channel device (Vp < 0, IDss > 0) on a positive
+// supply, and for its mirror image, a p-channel device (Vp > 0, IDss < 0) on a
+// negative supply, with every voltage and current turned over; for any other
+// signs the region is not told.
 #pragma once
 
 #include <string_view>
@@ -23,6 +25,10 @@ struct FetFormulaBias {
 };
 FetFormulaBias FetFormulaBiasOf(const FetInputs& in, const FetResults& out);
 
+// A p-channel device on a negative supply, and a bias with its signs turned over.
+bool PChannelOnNegativeSupply(const FetInputs& in);
+FetFormulaBias Mirrored(const FetFormulaBias& bias);
+
 // The square law's root cannot be a bias point when it puts the gate beyond
 // pinch-off (VGS < Vp, where no current flows) or the drain below the source
 // (VDS < 0 on a positive supply): a real JFET then sits elsewhere.
@@ -44,7 +50,8 @@ FetDevicePoint SolveFetDevice(const FetInputs& in);
 // rac = RD || RL, the source resistor bypassed. Upward the drain current falls to
 // nothing (cut-off): ID rac. Downward the gate rises until the device leaves
 // saturation, vDS = vGS - Vp along the AC load line (ohmic), or the gate reaches
-// 0 V (gate-current), whichever comes first. The supply gives ID and the divider's
+// 0 V (gate-current), whichever comes first. A p-channel stage's sides are the
+// other way round. The supply gives ID and the divider's
 // Vdd / (RG1 + RG2); the FET dissipates VDS ID. Assessed only in saturation.
 Limits FetLimits(const FetInputs& in, const FetResults& out, const LimitOptions& options = {});
 

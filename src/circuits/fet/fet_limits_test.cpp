@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "circuits/circuit_test_support.h"
 
@@ -96,10 +97,81 @@ TEST(FetRegion, DeviceAgreesWithTheFormulasInSaturation) {
   EXPECT_NEAR(p.ID, CalculateFet(in).ID, 1e-15);
 }
 
-TEST(FetRegion, NotToldForAPChannelOrNoSupply) {
+TEST(FetRegion, NotToldForMixedSignsOrNoSupply) {
   EXPECT_FALSE(SolveFetDevice(with([](FetInputs& i) { i.Vp = 4; })).valid);
+  EXPECT_FALSE(SolveFetDevice(with([](FetInputs& i) { i.Vp = 4; i.Vdd = -20; })).valid);
+  EXPECT_FALSE(SolveFetDevice(with([](FetInputs& i) { i.IDss = -0.01; })).valid);
   EXPECT_FALSE(SolveFetDevice(with([](FetInputs& i) { i.Vdd = 0; })).valid);
   EXPECT_FALSE(SolveFetDevice(with([](FetInputs& i) { i.RD = 0; i.RS = 0; })).valid);
+}
+
+// A p-channel JFET (Vp = +4 V, IDss = -10 mA) on -20 V is the n-channel stage
+// with every voltage and current turned over: the same regions, the bias with
+// its signs turned over, the same swings on the other sides, and the warnings'
+// "above" and "below" exchanged. The figures are the hand-checked n-channel ones
+// above: RD 1k saturates with 3.149058 V to cut-off and 5.941851 V to the gate's
+// current; the worked example is ohmic; RD 22k and RS 0 leave the gate conducting.
+TEST(FetRegion, PChannelStageIsTheNChannelOneTurnedOver) {
+  const auto pChannel = [](FetInputs in) {
+    in.Vdd = -in.Vdd;
+    in.Vp = -in.Vp;
+    in.IDss = -in.IDss;
+    return in;
+  };
+  const struct {
+    const char* name;
+    FetInputs in;
+    std::string_view region;
+    std::vector<std::string> warnings;
+  } cases[] = {
+      {"RD 1k", with([](FetInputs& i) { i.RD = 1000; }), "saturation", {}},
+      {"worked example", kExample, "ohmic",
+       {"VDS is above VGS - Vp, so the FET works in its ohmic region, not in saturation where its gm holds."}},
+      {"RD 22k", with([](FetInputs& i) { i.RD = 22000; }), "gate forward-biased",
+       {"VGS is below 0 V, so the gate junction conducts and the input resistance is not RG1 in parallel with RG2.",
+        "The square law's bias puts VGS above Vp or VDS above 0 V, which no JFET in this circuit can take: there is "
+        "no solution in saturation, and a JFET with this Vp and IDss sits with its gate conducting."}},
+      {"RS 0", with([](FetInputs& i) { i.RS = 0; }), "gate forward-biased",
+       {"VGS is below 0 V, so the gate junction conducts and the input resistance is not RG1 in parallel with RG2.",
+        "The square law's bias puts VGS above Vp or VDS above 0 V, which no JFET in this circuit can take: there is "
+        "no solution in saturation, and a JFET with this Vp and IDss sits with its gate conducting."}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const FetInputs p = pChannel(c.in);
+    const FetResults nOut = CalculateFet(c.in);
+    const FetResults pOut = CalculateFet(p);
+    const BiasVerdict n = FetBias(c.in, nOut);
+    const BiasVerdict turned = FetBias(p, pOut);
+    EXPECT_EQ(turned.point.region, c.region);
+    EXPECT_EQ(n.point.region, c.region);
+    ASSERT_EQ(turned.point.quantities.size(), n.point.quantities.size());
+    for (std::size_t i = 0; i < n.point.quantities.size(); ++i) {
+      EXPECT_EQ(turned.point.quantities[i].name, n.point.quantities[i].name);
+      EXPECT_DOUBLE_EQ(turned.point.quantities[i].value, -n.point.quantities[i].value);
+    }
+    std::vector<std::string> texts;
+    for (const Warning& w : turned.warnings) texts.push_back(w.text);
+    EXPECT_EQ(texts, c.warnings);
+    ASSERT_EQ(turned.warnings.size(), n.warnings.size());
+    for (std::size_t i = 0; i < n.warnings.size(); ++i) EXPECT_EQ(turned.warnings[i].id, n.warnings[i].id);
+    const FetDevicePoint device = SolveFetDevice(p);
+    const FetDevicePoint nDevice = SolveFetDevice(c.in);
+    ASSERT_TRUE(device.valid);
+    EXPECT_EQ(device.region, nDevice.region);
+    EXPECT_DOUBLE_EQ(device.ID, -nDevice.ID);
+    EXPECT_DOUBLE_EQ(device.VDS, -nDevice.VDS);
+  }
+  const FetInputs p1k = pChannel(with([](FetInputs& i) { i.RD = 1000; }));
+  const Limits l = FetLimits(p1k, CalculateFet(p1k));
+  ASSERT_TRUE(l.headroom.assessed);
+  EXPECT_TRUE(SameTo7Digits(l.headroom.up, 5.941851));
+  EXPECT_EQ(l.headroom.upLimit, kGateCurrent);
+  EXPECT_TRUE(SameTo7Digits(l.headroom.down, 3.149058));
+  EXPECT_EQ(l.headroom.downLimit, kCutOff);
+  EXPECT_TRUE(SameTo7Digits(l.headroom.sourcePeak, 5.203867));
+  EXPECT_TRUE(SameTo7Digits(l.power.supplyW, 69.64291e-3));
+  EXPECT_TRUE(SameTo7Digits(l.power.deviceW, 45.28119e-3));
 }
 
 }  // namespace

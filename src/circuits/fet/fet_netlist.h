@@ -1,5 +1,6 @@
-// The FET amplifier as a real circuit for ngspice: supply, gate divider, an
-// n-channel JFET model and the capacitors, RS bypassed. Pure.
+// The FET amplifier as a real circuit for ngspice: supply, gate divider, a JFET
+// model (p-channel for Vp > 0 and IDss < 0 on a negative supply, else n-channel)
+// and the capacitors, RS bypassed. Pure.
 #pragma once
 
 #include <string>
@@ -11,7 +12,8 @@
 namespace circuits::fet {
 
 // The deck's element and model lines: the source at node "in", the load at "out".
-// The JFET has VTO = Vp and BETA = IDss / Vp^2, so that it carries IDss at VGS = 0.
+// The JFET has VTO = Vp and BETA = IDss / Vp^2, so that it carries IDss at VGS = 0;
+// a p-channel one has the signs of VTO and BETA turned over, as its model takes them.
 std::string FetCircuitLines(const FetInputs& in, const FetResults& out = {}, const LimitOptions& options = {});
 
 }  // namespace circuits::fet
