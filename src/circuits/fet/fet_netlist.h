@@ -1,6 +1,6 @@
 // The FET amplifier as a real circuit for ngspice: supply, gate divider, a JFET
-// model (p-channel for Vp > 0 and IDss < 0 on a negative supply, else n-channel)
-// and the capacitors, RS bypassed. Pure.
+// model (p-channel for Vp > 0 and IDss < 0 on a negative supply, else n-channel),
+// the gate's capacitances beside it and the capacitors, RS bypassed. Pure.
 #pragma once
 
 #include <string>
