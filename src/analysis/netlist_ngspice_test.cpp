@@ -41,14 +41,6 @@ using namespace ::circuits::follower;
 using namespace ::circuits::valve;
 using namespace ::network;
 
-// The p-channel JFET stage that mirrors an n-channel one: Vp, IDss and Vdd turned over.
-FetInputs PChannel(FetInputs in) {
-  in.Vdd = -in.Vdd;
-  in.Vp = -in.Vp;
-  in.IDss = -in.IDss;
-  return in;
-}
-
 bool NgspiceInstalled() {
   const char* path = std::getenv("PATH");
   std::istringstream dirs(path == nullptr ? "" : path);
@@ -233,8 +225,8 @@ TEST(NetlistAgainstNgspice, RealCircuitBiasCurrentIsTheReportsWithinThreePercent
   fet1k.RD = 1000;
   FetInputs fet2k2 = kFetExample;
   fet2k2.RD = 2200;
-  const FetInputs pFet1k = PChannel(fet1k);
-  const FetInputs pFet2k2 = PChannel(fet2k2);
+  const FetInputs pFet1k = Mirrored(fet1k);
+  const FetInputs pFet2k2 = Mirrored(fet2k2);
   BjtInputs bjtLowBeta = kBjtExample;
   bjtLowBeta.Beta = 50;
   EmitterFollowerInputs followerLoaded = kFollowerExample;
@@ -350,8 +342,8 @@ TEST(NetlistAgainstNgspice, HeadroomIsWhereTheRealCircuitClips) {
   };
   const FetResults fet1k = CalculateFet(fet(1000));
   const FetResults fet2k2 = CalculateFet(fet(2200));
-  const FetInputs pFet1kIn = PChannel(fet(1000));
-  const FetInputs pFet2k2In = PChannel(fet(2200));
+  const FetInputs pFet1kIn = Mirrored(fet(1000));
+  const FetInputs pFet2k2In = Mirrored(fet(2200));
   const FetResults pFet1k = CalculateFet(pFet1kIn);
   const FetResults pFet2k2 = CalculateFet(pFet2k2In);
   const TriodeParameters tube = *FindTriode("12AX7");

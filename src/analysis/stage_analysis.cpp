@@ -37,14 +37,7 @@ GainPhase ExactGainPhase(std::complex<double> h, bool withPhase) {
 void CompareWithExactNetwork(StageAnalysis& a, double F_low1, double F_low2, double F_high,
                              double Avs, const network::Network& exactNetwork, const AnalysisParts& parts) {
   if (!response::HasResponse(F_high, Avs)) return;
-  double lowest = 0;
-  double highest = 0;
-  for (const double corner : {F_low1, F_low2, F_high}) {
-    const double f = std::fabs(corner);
-    if (!(f > 0) || !std::isfinite(f)) continue;
-    lowest = lowest == 0 ? f : std::min(lowest, f);
-    highest = std::max(highest, f);
-  }
+  const auto [lowest, highest] = network::SpanOf({F_low1, F_low2, F_high});
   if (lowest == 0) return;
   const bool withPhases = parts.phaseDifference;
   const auto model = [&](double f) {
@@ -143,14 +136,7 @@ namespace {
 network::Band BandOf(const circuits::Circuit& circuit, std::span<const double> values, const network::Capacitors& caps) {
   const circuits::Evaluation e = circuit.evaluate(values, caps);
   if (!e.valid) return {};
-  double lowest = 0;
-  double highest = 0;
-  for (const double corner : {e.F_low1, e.F_low2, e.F_high}) {
-    const double f = std::fabs(corner);
-    if (!(f > 0) || !std::isfinite(f)) continue;
-    lowest = lowest == 0 ? f : std::min(lowest, f);
-    highest = std::max(highest, f);
-  }
+  const auto [lowest, highest] = network::SpanOf({e.F_low1, e.F_low2, e.F_high});
   if (lowest == 0) return {};
   const NetworkSolver solver(e.network);
   return network::HalfPowerBand([&](double f) { return std::abs(solver.at(f)); }, e.Avs, lowest, highest);

@@ -14,21 +14,7 @@ namespace {
 // How far below the mid-band gain a -3 dB point lies: half the power.
 const double kHalfPowerDb = 20 * std::log10(std::sqrt(2.0));
 
-struct Corners {
-  double lowest = 0;
-  double highest = 0;
-};
-
-Corners CornersOf(const core::DataSet& d) {
-  Corners c;
-  for (const double corner : {d.F_low1, d.F_low2, d.F_high}) {
-    const double f = std::fabs(corner);
-    if (!(f > 0) || !std::isfinite(f)) continue;
-    c.lowest = c.lowest == 0 ? f : std::min(c.lowest, f);
-    c.highest = std::max(c.highest, f);
-  }
-  return c;
-}
+network::FrequencySpan CornersOf(const core::DataSet& d) { return network::SpanOf({d.F_low1, d.F_low2, d.F_high}); }
 
 Curve CurveOf(std::string id, std::string legend, LineStyle style, int colour) {
   Curve curve;
@@ -42,7 +28,7 @@ Curve CurveOf(std::string id, std::string legend, LineStyle style, int colour) {
 }  // namespace
 
 network::Band ModelBand(const core::DataSet& d) {
-  const Corners c = CornersOf(d);
+  const network::FrequencySpan c = CornersOf(d);
   if (c.lowest == 0 || !response::HasResponse(d.F_high, d.Avs)) return {};
   return network::HalfPowerBand(
       [&](double f) { return std::pow(10.0, response::ResponseAt(d.F_low1, d.F_low2, d.F_high, d.Avs, f).gainDb / 20); },
@@ -50,7 +36,7 @@ network::Band ModelBand(const core::DataSet& d) {
 }
 
 DecadeRange DefaultRange(const StageResponse& stage) {
-  const Corners c = CornersOf(stage.dataSet);
+  const network::FrequencySpan c = CornersOf(stage.dataSet);
   double low = stage.band.lower > 0 ? stage.band.lower : c.lowest;
   double high = stage.band.upper > 0 ? stage.band.upper : c.highest;
   low = low > 0 ? std::min(10.0, low / 10) : 10.0;

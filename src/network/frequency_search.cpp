@@ -14,8 +14,8 @@ namespace {
 // between the outermost corners, so three decades beyond them is reach enough.
 constexpr double kBandPointsPerDecade = 20;
 constexpr double kGridReach = 1e3;
-// The difference between two responses is sampled more finely before its largest
-// value is refined.
+// The difference between two responses is sampled at the band grid's spacing, and
+// at this many points a decade where there is no grid.
 constexpr double kDifferencePointsPerDecade = 20;
 constexpr double kHalfPower = 0.7071067811865476;
 
@@ -110,6 +110,17 @@ Peak Largest(const std::function<double(double)>& f, std::span<const double> gri
 
 }  // namespace
 
+FrequencySpan SpanOf(std::initializer_list<double> frequencies) {
+  FrequencySpan span;
+  for (const double frequency : frequencies) {
+    const double f = std::fabs(frequency);
+    if (!(f > 0) || !std::isfinite(f)) continue;
+    span.lowest = span.lowest == 0 ? f : std::min(span.lowest, f);
+    span.highest = std::max(span.highest, f);
+  }
+  return span;
+}
+
 std::vector<double> BandGrid(double lowestCorner, double highestCorner) {
   if (!(lowestCorner > 0) || !(highestCorner >= lowestCorner)) return {};
   return LogGrid(lowestCorner / kGridReach, highestCorner * kGridReach, kBandPointsPerDecade);
@@ -199,20 +210,6 @@ std::vector<double> ComparisonPoints(std::span<const double> grid, double from, 
   for (double f = std::max(high, from) * step; f < to; f *= step) points.push_back(f);
   points.push_back(to);
   return points;
-}
-
-Difference LargestDifference(const std::function<GainPhase(double)>& a,
-                             const std::function<GainPhase(double)>& b, double from, double to,
-                             bool withPhases) {
-  if (!(from > 0) || !(to > from)) return {};
-  const std::vector<double> grid = LogGrid(from, to, kDifferencePointsPerDecade);
-  std::vector<GainPhase> as(grid.size());
-  std::vector<GainPhase> bs(grid.size());
-  for (std::size_t i = 0; i < grid.size(); ++i) {
-    as[i] = a(grid[i]);
-    bs[i] = b(grid[i]);
-  }
-  return LargestDifference(a, b, grid, as, bs, withPhases);
 }
 
 Difference LargestDifference(const std::function<GainPhase(double)>& a,

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <span>
 #include <vector>
 
@@ -16,6 +17,15 @@ struct Band {
   double lower = 0;
   double upper = 0;
 };
+
+// The smallest and the largest magnitude among some frequencies (a stage's
+// corners, its -3 dB points), leaving out those that are 0, below or not finite;
+// both 0 when none is left.
+struct FrequencySpan {
+  double lowest = 0;
+  double highest = 0;
+};
+FrequencySpan SpanOf(std::initializer_list<double> frequencies);
 
 // The frequencies nearest the response's peak, below and above it, at which the
 // magnitude falls to `reference` / sqrt(2) (-3.0103 dB), found by bracketing on a
@@ -45,19 +55,16 @@ struct Difference {
   double phaseDeg = 0;  // largest |a - b| of the phases, taken modulo 360 (0 to 180)
 };
 
-// The largest differences between the responses a and b from `from` to `to` (Hz),
-// each refined around the best point of a logarithmic grid; without `withPhases`
-// the phase difference is left at 0, and its search (a tenth of the work) undone.
-Difference LargestDifference(const std::function<GainPhase(double)>& a,
-                             const std::function<GainPhase(double)>& b, double from, double to,
-                             bool withPhases = true);
-
-// The points at which the same search samples the band from `from` to `to`: the
-// two ends and, between them, the points of `grid` (a band's grid), continued at
-// its spacing where the band reaches beyond it. Empty when there is no band.
+// The points at which the largest differences between two responses are sought
+// over the band from `from` to `to`: the two ends and, between them, the points of
+// `grid` (a band's grid), continued at its spacing where the band reaches beyond
+// it. Empty when there is no band.
 std::vector<double> ComparisonPoints(std::span<const double> grid, double from, double to);
 
-// The same search with both responses already sampled at those points.
+// The largest differences between the responses a and b, sampled at those points
+// (`aValues`, `bValues`), each refined around the best point; without
+// `withPhases` the phase difference is left at 0, and its search (a tenth of the
+// work) undone.
 Difference LargestDifference(const std::function<GainPhase(double)>& a,
                              const std::function<GainPhase(double)>& b, std::span<const double> points,
                              std::span<const GainPhase> aValues, std::span<const GainPhase> bValues,

@@ -126,6 +126,20 @@ TEST(ComparisonPoints, AreBothEndsAndTheGridBetweenThemAtItsSpacing) {
   EXPECT_TRUE(ComparisonPoints(grid, 10, 10).empty());
 }
 
+// The largest differences from `from` to `to`, both responses sampled at the
+// comparison's points of no band grid.
+Difference LargestDifference(const std::function<GainPhase(double)>& a, const std::function<GainPhase(double)>& b,
+                             double from, double to) {
+  const std::vector<double> points = ComparisonPoints({}, from, to);
+  std::vector<GainPhase> as;
+  std::vector<GainPhase> bs;
+  for (const double f : points) {
+    as.push_back(a(f));
+    bs.push_back(b(f));
+  }
+  return network::LargestDifference(a, b, points, as, bs);
+}
+
 TEST(LargestDifference, FindsTheLargestGainAndPhaseDifference) {
   const auto flat = [](double) { return GainPhase{0, 0}; };
   // One pole at 1 kHz: at 10 kHz the gain is -10 log10(101) dB and the phase

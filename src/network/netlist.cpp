@@ -6,6 +6,7 @@
 #include <cmath>
 #include <initializer_list>
 
+#include "network/frequency_search.h"
 #include "network/spice_text.h"
 
 namespace network {
@@ -64,15 +65,10 @@ std::string NetworkLines(const Network& network, std::string_view suffix) {
 }
 
 Sweep SweepAround(double F_low1, double F_low2, double F_high, const Band& band) {
-  double lowest = 0;
-  double highest = 0;
-  for (const double f : {std::fabs(F_low1), std::fabs(F_low2), std::fabs(F_high), band.lower, band.upper}) {
-    if (!(f > 0) || !std::isfinite(f)) continue;
-    lowest = lowest == 0 ? f : std::min(lowest, f);
-    highest = std::max(highest, f);
-  }
-  if (lowest == 0) return {1, 1e9};
-  return {std::pow(10.0, std::floor(std::log10(lowest / 100))), std::pow(10.0, std::ceil(std::log10(highest * 100)))};
+  const FrequencySpan span = SpanOf({F_low1, F_low2, F_high, band.lower, band.upper});
+  if (span.lowest == 0) return {1, 1e9};
+  return {std::pow(10.0, std::floor(std::log10(span.lowest / 100))),
+          std::pow(10.0, std::ceil(std::log10(span.highest * 100)))};
 }
 
 std::string SmallSignalDeck(std::string_view comment, const Network& network, const Network& midband, double Avs,

@@ -40,15 +40,6 @@ double DrainCurrent(const FetInputs& in, double VGS, double VDS) {
 
 bool NChannelOnPositiveSupply(const FetInputs& in) { return in.Vp < 0 && in.Vdd > 0 && in.IDss > 0; }
 
-// The p-channel stage's mirror image: the n-channel one with every voltage and
-// current turned over.
-FetInputs Mirrored(FetInputs in) {
-  in.Vdd = -in.Vdd;
-  in.Vp = -in.Vp;
-  in.IDss = -in.IDss;
-  return in;
-}
-
 FetResults Mirrored(FetResults out) {
   out.VG = -out.VG;
   out.ID = -out.ID;
@@ -58,6 +49,13 @@ FetResults Mirrored(FetResults out) {
 }  // namespace
 
 bool PChannelOnNegativeSupply(const FetInputs& in) { return in.Vp > 0 && in.Vdd < 0 && in.IDss < 0; }
+
+FetInputs Mirrored(FetInputs in) {
+  in.Vdd = -in.Vdd;
+  in.Vp = -in.Vp;
+  in.IDss = -in.IDss;
+  return in;
+}
 
 FetFormulaBias Mirrored(const FetFormulaBias& bias) { return {-bias.ID, -bias.VGS, -bias.VDS}; }
 

@@ -25,8 +25,10 @@ struct FetFormulaBias {
 };
 FetFormulaBias FetFormulaBiasOf(const FetInputs& in, const FetResults& out);
 
-// A p-channel device on a negative supply, and a bias with its signs turned over.
+// A p-channel device on a negative supply, and the mirror images that turn every
+// voltage and current over: a stage's inputs (Vdd, Vp and IDss), and a bias.
 bool PChannelOnNegativeSupply(const FetInputs& in);
+FetInputs Mirrored(FetInputs in);
 FetFormulaBias Mirrored(const FetFormulaBias& bias);
 
 // The square law's root cannot be a bias point when it puts the gate beyond

@@ -112,12 +112,6 @@ TEST(FetRegion, NotToldForMixedSignsOrNoSupply) {
 // above: RD 1k saturates with 3.149058 V to cut-off and 5.941851 V to the gate's
 // current; the worked example is ohmic; RD 22k and RS 0 leave the gate conducting.
 TEST(FetRegion, PChannelStageIsTheNChannelOneTurnedOver) {
-  const auto pChannel = [](FetInputs in) {
-    in.Vdd = -in.Vdd;
-    in.Vp = -in.Vp;
-    in.IDss = -in.IDss;
-    return in;
-  };
   const struct {
     const char* name;
     FetInputs in;
@@ -138,7 +132,7 @@ TEST(FetRegion, PChannelStageIsTheNChannelOneTurnedOver) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const FetInputs p = pChannel(c.in);
+    const FetInputs p = Mirrored(c.in);
     const FetResults nOut = CalculateFet(c.in);
     const FetResults pOut = CalculateFet(p);
     const BiasVerdict n = FetBias(c.in, nOut);
@@ -162,7 +156,7 @@ TEST(FetRegion, PChannelStageIsTheNChannelOneTurnedOver) {
     EXPECT_DOUBLE_EQ(device.ID, -nDevice.ID);
     EXPECT_DOUBLE_EQ(device.VDS, -nDevice.VDS);
   }
-  const FetInputs p1k = pChannel(with([](FetInputs& i) { i.RD = 1000; }));
+  const FetInputs p1k = Mirrored(with([](FetInputs& i) { i.RD = 1000; }));
   const Limits l = FetLimits(p1k, CalculateFet(p1k));
   ASSERT_TRUE(l.headroom.assessed);
   EXPECT_TRUE(SameTo7Digits(l.headroom.up, 5.941851));
