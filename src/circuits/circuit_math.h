@@ -1,6 +1,7 @@
 // The arithmetic the four circuit calculations share: two resistors in parallel,
-// the quadratic of the FET bias point, and the guarded division that keeps a
-// zero divisor from turning into an infinite or undefined stored value. Pure.
+// the quadratic of the FET bias point, the guarded division that keeps a zero
+// divisor from turning into an infinite or undefined stored value, and the
+// bisection that finds a device's bias point and swing. Pure.
 #pragma once
 
 #include <cmath>
@@ -145,6 +146,20 @@ N DynamicEmitterResistance(const N& IE) {
   return Quotient(N(kEmitterVoltage), IE);
 }
 inline double DynamicEmitterResistance(double IE) { return DynamicEmitterResistance<double>(IE); }
+
+// The point on [low, high] where `rising` changes from negative to positive, by
+// bisection: the middle of what is left after at most 200 halvings, fewer when
+// no double lies between the ends any more.
+template <class F>
+double RootOfRising(F rising, double low, double high) {
+  constexpr int kBisections = 200;
+  for (int i = 0; i < kBisections; ++i) {
+    const double middle = 0.5 * (low + high);
+    if (middle <= low || middle >= high) break;
+    (rising(middle) < 0 ? low : high) = middle;
+  }
+  return 0.5 * (low + high);
+}
 
 // True when every value is a finite number.
 bool AllFinite(std::initializer_list<double> values);

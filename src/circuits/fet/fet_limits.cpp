@@ -9,20 +9,6 @@ namespace circuits::fet {
 
 namespace {
 
-constexpr int kBisections = 200;
-
-// Bisection on [low, high] for the point where `rising` changes from negative to
-// positive.
-template <class F>
-double RootOfRising(F rising, double low, double high) {
-  for (int i = 0; i < kBisections; ++i) {
-    const double middle = 0.5 * (low + high);
-    if (middle <= low || middle >= high) break;
-    (rising(middle) < 0 ? low : high) = middle;
-  }
-  return 0.5 * (low + high);
-}
-
 double SquareLaw(const FetInputs& in, double VGS) {
   const double u = 1 - VGS / in.Vp;
   return in.IDss * u * u;

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <vector>
 
+#include "circuits/circuit_math.h"
+
 namespace circuits::valve {
 
 namespace {
@@ -74,14 +76,7 @@ TriodeBias SolveTriodeBias(const TriodeParameters& t, double Vht, double Rp, dou
   // Ia - I(-Ia Rk, Vht - Ia (Rp + Rk)) rises with Ia from below zero at no current
   // to above it where the plate reaches its cathode: one root, bracketed.
   const auto excess = [&](double Ia) { return Ia - TriodePlateCurrent(t, -Ia * Rk, Vht - Ia * (Rp + Rk)); };
-  double low = 0;
-  double high = Vht / (Rp + Rk);
-  for (int i = 0; i < 200 && high - low > 0; ++i) {
-    const double middle = 0.5 * (low + high);
-    if (middle <= low || middle >= high) break;
-    (excess(middle) < 0 ? low : high) = middle;
-  }
-  bias.Ia = 0.5 * (low + high);
+  bias.Ia = RootOfRising(excess, 0, Vht / (Rp + Rk));
   bias.Vk = bias.Ia * Rk;
   bias.Va = Vht - bias.Ia * Rp;
   bias.slopes = TriodeSlopesAt(t, -bias.Vk, bias.Va - bias.Vk);

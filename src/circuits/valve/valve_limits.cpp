@@ -23,14 +23,7 @@ Limits ValveLimits(const ValveInputs& in, const ValveResults& out, const TriodeB
   const auto excess = [&](double ia) {
     return ia - TriodePlateCurrent(tube, 0, bias.Va - (ia - bias.Ia) * Rac - bias.Vk);
   };
-  double low = bias.Ia;
-  double high = bias.Ia + (bias.Va - bias.Vk) / Rac;
-  for (int i = 0; i < 200; ++i) {
-    const double middle = 0.5 * (low + high);
-    if (middle <= low || middle >= high) break;
-    (excess(middle) < 0 ? low : high) = middle;
-  }
-  const double ia = 0.5 * (low + high);
+  const double ia = RootOfRising(excess, bias.Ia, bias.Ia + (bias.Va - bias.Vk) / Rac);
   limits.headroom = HeadroomOf(bias.Ia * Rac, kCutOff, (ia - bias.Ia) * Rac, kGridCurrent, out.Avs);
   limits.power = PowerOf(in.Vht, bias.Ia, (bias.Va - bias.Vk) * bias.Ia);
   return limits;
