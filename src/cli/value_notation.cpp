@@ -237,10 +237,7 @@ std::string ValueProblem(std::string_view name, std::string_view text, Quantity 
   return quoted + " is no value";
 }
 
-bool EqualNoCase(std::string_view a, std::string_view b) {
-  const auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [&](char x, char y) { return lower(x) == lower(y); });
-}
+bool EqualNoCase(std::string_view a, std::string_view b) { return core::EqualNoCase(a, b); }
 
 bool StartsWithNoCase(std::string_view text, std::string_view start) {
   return text.size() >= start.size() && EqualNoCase(text.substr(0, start.size()), start);

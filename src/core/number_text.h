@@ -1,6 +1,7 @@
 // The two text forms in which numbers are written everywhere (screens, printer,
-// data files, graph labels), the rule for texts of limited capacity, and the
-// number syntax of typed numbers and of numbers read from files. Pure.
+// data files, graph labels), the rule for texts of limited capacity, the number
+// syntax of typed numbers and of numbers read from files, and how typed names
+// are compared. Pure.
 #pragma once
 
 #include <cstddef>
@@ -56,5 +57,9 @@ struct NumberResult {
 };
 // As the program's loaders use it: the value and true, or zero and false.
 NumberResult NumberFromText(std::string_view text);
+
+// Two names the same but for the case of their ASCII letters ("E12" and "e12",
+// "12AX7" and "12ax7"); every other character must be the same.
+bool EqualNoCase(std::string_view a, std::string_view b);
 
 }  // namespace core

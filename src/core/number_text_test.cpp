@@ -257,5 +257,18 @@ TEST(NumberSyntax, LongMantissasAreExact) {
   EXPECT_FALSE(NumberFromText("1" + std::string(39, '0')).ok);
 }
 
+TEST(EqualNoCase, OnlyTheCaseOfAsciiLettersMayDiffer) {
+  EXPECT_TRUE(EqualNoCase("E12", "e12"));
+  EXPECT_TRUE(EqualNoCase("12ax7", "12AX7"));
+  EXPECT_TRUE(EqualNoCase("", ""));
+  EXPECT_FALSE(EqualNoCase("E12", "E1"));
+  EXPECT_FALSE(EqualNoCase("E1", "E12"));
+  EXPECT_FALSE(EqualNoCase("Rs", "Rz"));
+  // Neither the characters next to the letters nor bytes beyond ASCII fold.
+  EXPECT_FALSE(EqualNoCase("@", "`"));
+  EXPECT_FALSE(EqualNoCase("[", "{"));
+  EXPECT_FALSE(EqualNoCase("\xC9", "\xE9"));
+}
+
 }  // namespace
 }  // namespace core

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "core/number_text.h"
 
 namespace design {
 
@@ -97,12 +98,7 @@ std::string_view SeriesName(Series series) { return InfoOf(series).name; }
 
 std::optional<Series> SeriesNamed(std::string_view name) {
   for (std::size_t i = 0; i < kSeries.size(); ++i) {
-    const std::string_view known = kSeries[i].name;
-    bool same = known.size() == name.size();
-    for (std::size_t c = 0; same && c < name.size(); ++c) {
-      same = (name[c] == 'e' ? 'E' : name[c]) == known[c];
-    }
-    if (same) return static_cast<Series>(i);
+    if (core::EqualNoCase(kSeries[i].name, name)) return static_cast<Series>(i);
   }
   return std::nullopt;
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "circuits/circuit_math.h"
+#include "core/number_text.h"
 
 namespace circuits::valve {
 
@@ -22,15 +23,6 @@ const std::array<TriodeParameters, 5> kTriodes = {{
     {"ECC88", 28, 1.3, 330, 320, 300},
     {"6SN7", 21.54, 1.316, 1261.1, 156.78, 296.4},
 }};
-
-bool SameNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
-}
 
 // ln(1 + e^x) without overflow for a large x.
 double SoftPlus(double x) { return x > 30 ? x + std::log1p(std::exp(-x)) : std::log1p(std::exp(x)); }
@@ -50,7 +42,7 @@ std::span<const TriodeParameters> KnownTriodes() { return kTriodes; }
 
 std::optional<TriodeParameters> FindTriode(std::string_view name) {
   for (const TriodeParameters& t : kTriodes) {
-    if (SameNoCase(t.name, name)) return t;
+    if (core::EqualNoCase(t.name, name)) return t;
   }
   return std::nullopt;
 }
@@ -103,7 +95,8 @@ std::optional<TriodeParameters> ParseTriodeParameters(std::string_view text) {
     if (equals == std::string_view::npos) return std::nullopt;
     const std::string_view name = item.substr(0, equals);
     const std::string_view digits = item.substr(equals + 1);
-    const auto found = std::find_if(names.begin(), names.end(), [&](const auto& n) { return SameNoCase(n.first, name); });
+    const auto found =
+        std::find_if(names.begin(), names.end(), [&](const auto& n) { return core::EqualNoCase(n.first, name); });
     if (found == names.end()) return std::nullopt;
     const std::size_t index = static_cast<std::size_t>(found - names.begin());
     if (seen[index]) return std::nullopt;
