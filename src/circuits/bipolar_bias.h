@@ -1,19 +1,17 @@
 // The bias verdict of a bipolar transistor stage (the BJT amplifier and the
 // emitter follower): its emitter current and collector-emitter voltage, and
-// whether the transistor is active, saturated or cut off. Pure.
+// whether the transistor is active, saturated or cut off; and, for the designs of
+// both, the base divider that gives a chosen emitter current. Pure.
 #pragma once
 
 #include "circuits/circuit.h"
+#include "circuits/stage_limits.h"
 
 namespace circuits {
 
-// Below this collector-emitter voltage a small-signal transistor is taken as
-// saturated: its collector no longer follows the base.
-inline constexpr double kSaturationVce = 0.2;
-
 // From the emitter current and the resistance that current crosses between the
 // supply and ground (the collector current taken as IE). The warnings:
-// "bjt-cut-off" (IE <= 0) and "bjt-saturated" (VCE < 0.2 V).
+// "bjt-cut-off" (IE <= 0) and "bjt-saturated" (VCE < kSaturationVce, 0.2 V).
 BiasVerdict BipolarBias(double Vcc, double IE, double resistance);
 
 }  // namespace circuits

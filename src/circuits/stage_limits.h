@@ -44,9 +44,13 @@ struct Power {
   double deviceW = 0;  // dissipated in the transistor or valve (watts)
 };
 
+// Below this collector-emitter voltage a small-signal transistor is taken as
+// saturated: its collector no longer follows the base.
+inline constexpr double kSaturationVce = 0.2;
+
 // What the user may set about the device beyond the circuit's inputs.
 struct LimitOptions {
-  double VCEsat = 0.2;                     // a bipolar transistor's saturation voltage (volts)
+  double VCEsat = kSaturationVce;        // a bipolar transistor's saturation voltage (volts)
   std::optional<TriodeParameters> tube;  // the valve's law; without it the valve is not assessed
 };
 
