@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "design/divider.h"
 
@@ -130,6 +131,15 @@ const circuits::DesignName* NameOf(const circuits::Circuit& circuit, std::string
   return nullptr;
 }
 
+// The target of the plan's goal on the exact lower -3 dB point; none without one.
+std::optional<double> LowerPointTarget(const circuits::Circuit& circuit, const circuits::DesignPlan& plan) {
+  for (const auto& [name, target] : plan.goals) {
+    const circuits::DesignName* goal = NameOf(circuit, name);
+    if (goal != nullptr && goal->measure == GoalMeasure::kLowerPoint) return target;
+  }
+  return std::nullopt;
+}
+
 // Each trimmed resistor moved to the neighbouring series value that brings its
 // goal closest, twice over, since one trim moves the other's goal a little.
 void ApplyTrims(const circuits::Circuit& circuit, const circuits::DesignPlan& plan, Series series,
@@ -164,16 +174,13 @@ void ApplyTrims(const circuits::Circuit& circuit, const circuits::DesignPlan& pl
 // resistors' rounding moves them).
 void RaiseCapacitors(const circuits::Circuit& circuit, const circuits::DesignPlan& plan, Series capacitors,
                      std::vector<double>& values) {
-  const auto lower = std::find_if(plan.goals.begin(), plan.goals.end(), [&](const auto& g) {
-    const circuits::DesignName* n = NameOf(circuit, g.first);
-    return n != nullptr && n->measure == GoalMeasure::kLowerPoint;
-  });
-  if (lower == plan.goals.end()) return;
+  const std::optional<double> target = LowerPointTarget(circuit, plan);
+  if (!target) return;
   for (int step = 0; step < kCapacitorSteps; ++step) {
     const Checked c = Check(circuit, values);
     if (!c.evaluation.valid) return;
     const double f = c.analysis.exact.lower;
-    if (f > 0 && f <= lower->second) return;
+    if (f > 0 && f <= *target) return;
     for (std::size_t i = 0; i < values.size(); ++i) {
       if (plan.roles[i] == PartRole::kCapacitor && values[i] < kLargestCapacitor) {
         values[i] = Neighbour(values[i], 1, capacitors);
@@ -264,17 +271,14 @@ void Repair(const circuits::Circuit& circuit, const circuits::DesignPlan& plan, 
 // coupling capacitor by the same factor moves that point in inverse proportion,
 // so two corrections bring the ideal design onto its target.
 void FitIdealCapacitors(const circuits::Circuit& circuit, circuits::DesignPlan& plan) {
-  const auto lower = std::find_if(plan.goals.begin(), plan.goals.end(), [&](const auto& g) {
-    const circuits::DesignName* n = NameOf(circuit, g.first);
-    return n != nullptr && n->measure == GoalMeasure::kLowerPoint;
-  });
-  if (lower == plan.goals.end()) return;
+  const std::optional<double> target = LowerPointTarget(circuit, plan);
+  if (!target) return;
   for (int pass = 0; pass < 2; ++pass) {
     const Checked c = Check(circuit, plan.values);
     const double f = c.analysis.exact.lower;
     if (!c.evaluation.valid || !(f > 0)) return;
     for (std::size_t i = 0; i < plan.values.size(); ++i) {
-      if (plan.roles[i] == PartRole::kCapacitor) plan.values[i] *= f / lower->second;
+      if (plan.roles[i] == PartRole::kCapacitor) plan.values[i] *= f / *target;
     }
   }
 }
@@ -284,11 +288,7 @@ void FitIdealCapacitors(const circuits::Circuit& circuit, circuits::DesignPlan& 
 std::string CapacitorOutOfRange(const circuits::Circuit& circuit, const circuits::DesignPlan& plan) {
   for (std::size_t i = 0; i < plan.values.size(); ++i) {
     if (plan.roles[i] != PartRole::kCapacitor || plan.values[i] <= kLargestCapacitor) continue;
-    const auto lower = std::find_if(plan.goals.begin(), plan.goals.end(), [&](const auto& g) {
-      const circuits::DesignName* n = NameOf(circuit, g.first);
-      return n != nullptr && n->measure == GoalMeasure::kLowerPoint;
-    });
-    const double target = lower == plan.goals.end() ? 0 : lower->second;
+    const double target = LowerPointTarget(circuit, plan).value_or(0);
     // The corner a capacitor sets is inversely proportional to it.
     const double reachable = target * plan.values[i] / kLargestCapacitor;
     return "a lower -3 dB point of " + DesignText(target, core::Quantity::kFrequency) + " needs " +
