@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 #include "circuits/circuit_math.h"
 
@@ -65,6 +66,19 @@ std::string DesignText(double value, core::Quantity quantity) {
 double RequestedGain(const DesignRequest& request, double stageSign) {
   const double gain = request.at("Avs");
   return request.gainInDb ? stageSign * std::fabs(gain) : gain;
+}
+
+DesignPlan UsageFault(DesignPlan plan, std::string sentence) {
+  plan.infeasible = std::move(sentence);
+  plan.usage = true;
+  return plan;
+}
+
+DesignPlan ZeroGainFault(DesignPlan plan) { return UsageFault(std::move(plan), "Avs must not be 0"); }
+
+std::string PositiveGainSentence(std::string_view stage, double Avs) {
+  return std::string(stage) + " inverts, so its gain Avs = " + DesignText(Avs, core::Quantity::kNumber) +
+         " cannot be met: ask for Avs = " + DesignText(-Avs, core::Quantity::kNumber) + " or for the size in dB";
 }
 
 DesignPlan RaisedForSwing(const DesignRequest& request, std::string_view current, double byDefault,

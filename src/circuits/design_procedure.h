@@ -1,7 +1,8 @@
 // What a circuit's design procedure takes and gives. The procedure lives in the
 // circuit's folder and solves the circuit's own formulas for the parts a designer
 // chooses; rounding to standard values and checking the rounded stage are the
-// same for every circuit and are done above the circuits. Pure records.
+// same for every circuit and are done above the circuits. The records, and the
+// text, the faults and the arithmetic the procedures share. Pure.
 #pragma once
 
 #include <cstddef>
@@ -120,6 +121,18 @@ std::string DesignText(double value, core::Quantity quantity);
 // The gain a request asks for, signed as the stage's gain is: a figure in dB
 // (`gainInDb`) takes the stage's own sign.
 double RequestedGain(const DesignRequest& request, double stageSign);
+
+// The plan refused because the request itself is wrong (a negative supply, a
+// part below 0) rather than out of reach: `sentence` says what is wrong, and the
+// command adds its usage text.
+DesignPlan UsageFault(DesignPlan plan, std::string sentence);
+
+// The usage fault of a request for a gain of 0, which no stage gives.
+DesignPlan ZeroGainFault(DesignPlan plan);
+
+// Why an inverting stage, `stage` as the sentence names it ("the BJT amplifier"),
+// cannot meet the positive gain Avs, and what to ask for instead.
+std::string PositiveGainSentence(std::string_view stage, double Avs);
 
 // A plan whose bias current `current` was left to its default `byDefault`: where
 // the swing asks for more than that current gives, the current is raised in

@@ -22,8 +22,6 @@ constexpr double kDefaultIE = 1e-3;
 // The places of the inputs in the description's order.
 enum Place : std::size_t { kVcc, kRb1, kRb2, kRs, kReb, kRem, kRc, kRL, kBeta, kVbe, kC1, kC2, kCL };
 
-std::string Text(double value, Quantity quantity) { return DesignText(value, quantity); }
-
 // What the procedure works with: the request's values and the defaults.
 struct Given {
   double Vcc, Beta, Vbe, Rs, RL, CL, Avs, fLow, IE, VE, Idiv;
@@ -56,11 +54,6 @@ Stage StageAt(const Given& s, double Rem, double Rb1, double Rb2) { return {Rb1,
 
 DesignPlan PlanAtCurrent(const DesignRequest& r) {
   DesignPlan plan = EmptyPlan(13);
-  const auto usage = [&](std::string sentence) {
-    plan.infeasible = std::move(sentence);
-    plan.usage = true;
-    return plan;
-  };
   Given s{};
   s.Vcc = r.at("Vcc");
   s.Beta = r.at("Beta");
@@ -70,20 +63,19 @@ DesignPlan PlanAtCurrent(const DesignRequest& r) {
   s.CL = r.at("CL");
   s.fLow = r.has("f_low") ? r.at("f_low") : 20;
   s.IE = r.has("IE") ? r.at("IE") : kDefaultIE;
-  if (!(s.Vcc > 0)) return usage("the supply Vcc must be above 0 V (an NPN stage)");
-  if (!(s.Beta > 0)) return usage("Beta must be above 0");
-  if (!(s.Vbe > 0) || s.Vbe >= s.Vcc) return usage("Vbe must lie between 0 V and the supply");
-  if (s.Rs < 0 || !(s.RL > 0) || !(s.CL > 0)) return usage("Rs must be 0 or more, RL and CL above 0");
-  if (!(s.fLow > 0) || !(s.IE > 0)) return usage("f_low and IE must be above 0");
-  if (r.at("Avs") == 0) return usage("Avs must not be 0");
+  if (!(s.Vcc > 0)) return UsageFault(plan, "the supply Vcc must be above 0 V (an NPN stage)");
+  if (!(s.Beta > 0)) return UsageFault(plan, "Beta must be above 0");
+  if (!(s.Vbe > 0) || s.Vbe >= s.Vcc) return UsageFault(plan, "Vbe must lie between 0 V and the supply");
+  if (s.Rs < 0 || !(s.RL > 0) || !(s.CL > 0)) return UsageFault(plan, "Rs must be 0 or more, RL and CL above 0");
+  if (!(s.fLow > 0) || !(s.IE > 0)) return UsageFault(plan, "f_low and IE must be above 0");
+  if (r.at("Avs") == 0) return ZeroGainFault(plan);
   s.VE = r.has("VE") ? r.at("VE") : s.Vcc / 10;
-  if (!(s.VE > 0) || s.VE + s.Vbe >= s.Vcc) return usage("VE must lie between 0 V and Vcc - Vbe");
+  if (!(s.VE > 0) || s.VE + s.Vbe >= s.Vcc) return UsageFault(plan, "VE must lie between 0 V and Vcc - Vbe");
   s.Idiv = r.has("Idiv") ? r.at("Idiv") : 10 * s.IE / s.Beta;
-  if (!(s.Idiv > 0)) return usage("Idiv must be above 0");
+  if (!(s.Idiv > 0)) return UsageFault(plan, "Idiv must be above 0");
   s.Avs = RequestedGain(r, -1);
   if (s.Avs > 0) {
-    plan.infeasible = "the BJT amplifier inverts, so its gain Avs = " + Text(s.Avs, Quantity::kNumber) +
-                      " cannot be met: ask for Avs = " + Text(-s.Avs, Quantity::kNumber) + " or for the size in dB";
+    plan.infeasible = PositiveGainSentence("the BJT amplifier", s.Avs);
     return plan;
   }
 
@@ -93,9 +85,9 @@ DesignPlan PlanAtCurrent(const DesignRequest& r) {
   const double sum = s.Vcc / s.Idiv;
   const double Rb1 = BaseResistorToGround(s.Vcc, sum, s.IE, s.Beta, s.Vbe, RE);
   if (!std::isfinite(Rb1)) {
-    plan.infeasible = "a divider current of " + Text(s.Idiv, Quantity::kCurrent) + " cannot hold the base at " +
-                      Text(s.VE + s.Vbe, Quantity::kVoltage) + " with IE = " + Text(s.IE, Quantity::kCurrent) +
-                      ": it must be larger";
+    plan.infeasible = "a divider current of " + DesignText(s.Idiv, Quantity::kCurrent) + " cannot hold the base at " +
+                      DesignText(s.VE + s.Vbe, Quantity::kVoltage) +
+                      " with IE = " + DesignText(s.IE, Quantity::kCurrent) + ": it must be larger";
     return plan;
   }
   const double Rb2 = sum - Rb1;
@@ -105,23 +97,24 @@ DesignPlan PlanAtCurrent(const DesignRequest& r) {
   const double target = std::fabs(s.Avs);
   const Stage most = StageAt(s, 0, Rb1, Rb2);
   if (!std::isfinite(most.Rc)) {
-    plan.infeasible = "IE = " + Text(s.IE, Quantity::kCurrent) + " with the emitter at " +
-                      Text(s.VE, Quantity::kVoltage) + " leaves no room for a collector resistor on a " +
-                      Text(s.Vcc, Quantity::kVoltage) + " supply";
+    plan.infeasible = "IE = " + DesignText(s.IE, Quantity::kCurrent) + " with the emitter at " +
+                      DesignText(s.VE, Quantity::kVoltage) + " leaves no room for a collector resistor on a " +
+                      DesignText(s.Vcc, Quantity::kVoltage) + " supply";
     return plan;
   }
   const double largest = GainSize(s, most);
   if (target > largest) {
-    plan.infeasible = "a gain of " + Text(s.Avs, Quantity::kNumber) + " needs Rem below 0 Ω at IE = " +
-                      Text(s.IE, Quantity::kCurrent) + "; the largest reachable is " +
-                      Text(-largest, Quantity::kNumber);
+    plan.infeasible = "a gain of " + DesignText(s.Avs, Quantity::kNumber) +
+                      " needs Rem below 0 Ω at IE = " + DesignText(s.IE, Quantity::kCurrent) +
+                      "; the largest reachable is " + DesignText(-largest, Quantity::kNumber);
     return plan;
   }
   const double smallest = GainSize(s, StageAt(s, RE, Rb1, Rb2));
   if (target < smallest) {
-    plan.infeasible = "a gain of " + Text(s.Avs, Quantity::kNumber) + " needs Rem above the whole emitter resistance " +
-                      Text(RE, Quantity::kResistance) + " (VE = " + Text(s.VE, Quantity::kVoltage) +
-                      "); the smallest reachable is " + Text(-smallest, Quantity::kNumber) + ", a larger VE gives less";
+    plan.infeasible = "a gain of " + DesignText(s.Avs, Quantity::kNumber) +
+                      " needs Rem above the whole emitter resistance " + DesignText(RE, Quantity::kResistance) +
+                      " (VE = " + DesignText(s.VE, Quantity::kVoltage) + "); the smallest reachable is " +
+                      DesignText(-smallest, Quantity::kNumber) + ", a larger VE gives less";
     return plan;
   }
   const double Rem = IncreasingRoot([&](double x) { return target - GainSize(s, StageAt(s, x, Rb1, Rb2)); }, 0, RE);
@@ -130,8 +123,9 @@ DesignPlan PlanAtCurrent(const DesignRequest& r) {
   // 3. The swing at the symmetric collector: IE rac each way.
   const double rac = st.Rc * s.RL / (st.Rc + s.RL);
   if (r.has("swing") && r.at("swing") > s.IE * rac) {
-    plan.infeasible = "a swing of " + Text(r.at("swing"), Quantity::kVoltage) + " peak needs more than the " +
-                      Text(s.IE * rac, Quantity::kVoltage) + " that IE = " + Text(s.IE, Quantity::kCurrent) +
+    plan.infeasible = "a swing of " + DesignText(r.at("swing"), Quantity::kVoltage) + " peak needs more than the " +
+                      DesignText(s.IE * rac, Quantity::kVoltage) +
+                      " that IE = " + DesignText(s.IE, Quantity::kCurrent) +
                       " gives into Rc || RL; a larger IE gives more";
     plan.infeasibleTarget = "swing";
     return plan;

@@ -19,15 +19,8 @@ using core::Quantity;
 
 enum Place : std::size_t { kRG1, kRG2, kRso, kRS, kRD, kRL, kC1, kC2, kCL, kVdd, kVp, kIDss };
 
-std::string Text(double value, Quantity quantity) { return DesignText(value, quantity); }
-
 DesignPlan Plan(const DesignRequest& r) {
   DesignPlan plan = EmptyPlan(12);
-  const auto usage = [&](std::string sentence) {
-    plan.infeasible = std::move(sentence);
-    plan.usage = true;
-    return plan;
-  };
   const auto infeasible = [&](std::string sentence) {
     plan.infeasible = std::move(sentence);
     return plan;
@@ -41,20 +34,22 @@ DesignPlan Plan(const DesignRequest& r) {
   const double fLow = r.has("f_low") ? r.at("f_low") : 20;
   const double ID = r.has("ID") ? r.at("ID") : IDss / 4;
   const double Rin = r.has("Rin") ? r.at("Rin") : 1e6;
-  if (!(Vdd > 0)) return usage("the supply Vdd must be above 0 V (an n-channel JFET stage)");
-  if (!(Vp < 0)) return usage("Vp must be below 0 V (an n-channel JFET)");
-  if (!(IDss > 0)) return usage("IDss must be above 0");
-  if (Rso < 0 || !(RL > 0) || !(CL > 0) || !(Rin > 0)) return usage("Rso must be 0 or more, RL, CL and Rin above 0");
-  if (!(fLow > 0) || !(ID > 0)) return usage("f_low and ID must be above 0");
-  if (r.at("Avs") == 0) return usage("Avs must not be 0");
+  if (!(Vdd > 0)) return UsageFault(plan, "the supply Vdd must be above 0 V (an n-channel JFET stage)");
+  if (!(Vp < 0)) return UsageFault(plan, "Vp must be below 0 V (an n-channel JFET)");
+  if (!(IDss > 0)) return UsageFault(plan, "IDss must be above 0");
+  if (Rso < 0 || !(RL > 0) || !(CL > 0) || !(Rin > 0)) {
+    return UsageFault(plan, "Rso must be 0 or more, RL, CL and Rin above 0");
+  }
+  if (!(fLow > 0) || !(ID > 0)) return UsageFault(plan, "f_low and ID must be above 0");
+  if (r.at("Avs") == 0) return ZeroGainFault(plan);
   const double Avs = RequestedGain(r, -1);
   if (Avs > 0) {
-    return infeasible("the FET amplifier inverts, so its gain Avs = " + Text(Avs, Quantity::kNumber) +
-                      " cannot be met: ask for Avs = " + Text(-Avs, Quantity::kNumber) + " or for the size in dB");
+    return infeasible(PositiveGainSentence("the FET amplifier", Avs));
   }
   if (ID >= IDss) {
-    return infeasible("ID = " + Text(ID, Quantity::kCurrent) + " needs the gate above the source: IDss = " +
-                      Text(IDss, Quantity::kCurrent) + " is the most the JFET passes with its gate at the source");
+    return infeasible("ID = " + DesignText(ID, Quantity::kCurrent) +
+                      " needs the gate above the source: IDss = " + DesignText(IDss, Quantity::kCurrent) +
+                      " is the most the JFET passes with its gate at the source");
   }
 
   // 1. The gate-source voltage of ID by the square law, the gate a tenth of the
@@ -62,14 +57,15 @@ DesignPlan Plan(const DesignRequest& r) {
   //    gate at ground, so it stays within a tenth of the device's.
   const double VGS = Vp * (1 - std::sqrt(ID / IDss));
   const double VG = r.has("VG") ? r.at("VG") : (VGS - Vp) / 10;
-  if (!(VG > 0) || VG >= Vdd) return usage("VG must lie between 0 V and the supply");
+  if (!(VG > 0) || VG >= Vdd) return UsageFault(plan, "VG must lie between 0 V and the supply");
   const double RS = (VG - VGS) / ID;
   const double ratio = VG / Vdd;
   const double RG2 = Rin / (1 - ratio);
   const double RG1 = Rin / ratio;
   const double gm = 2 * IDss / -Vp * (ID * RS / Vp + 1);
   if (!(gm > 0)) {
-    return infeasible("VG = " + Text(VG, Quantity::kVoltage) + " puts ID RS above |Vp|, where the formulas' gm is "
+    return infeasible("VG = " + DesignText(VG, Quantity::kVoltage) +
+                      " puts ID RS above |Vp|, where the formulas' gm is "
                       "not positive: a smaller VG is needed");
   }
 
@@ -80,10 +76,11 @@ DesignPlan Plan(const DesignRequest& r) {
   const double RDmost = (Vdd - VS - (VGS - Vp)) / ID;
   const double most = RDmost > 0 ? gm * ParallelResistance(RDmost, RL) * input : 0;
   if (target >= most) {
-    return infeasible("a gain of " + Text(Avs, Quantity::kNumber) + " needs more than RD = " +
-                      Text(std::max(RDmost, 0.0), Quantity::kResistance) + ", which at ID = " +
-                      Text(ID, Quantity::kCurrent) + " takes the FET to the edge of saturation; the largest reachable is " +
-                      Text(-most, Quantity::kNumber));
+    return infeasible("a gain of " + DesignText(Avs, Quantity::kNumber) +
+                      " needs more than RD = " + DesignText(std::max(RDmost, 0.0), Quantity::kResistance) +
+                      ", which at ID = " + DesignText(ID, Quantity::kCurrent) +
+                      " takes the FET to the edge of saturation; the largest reachable is " +
+                      DesignText(-most, Quantity::kNumber));
   }
   const double Rpar = target / (gm * input);
   const double RD = 1 / (1 / Rpar - 1 / RL);
@@ -95,9 +92,10 @@ DesignPlan Plan(const DesignRequest& r) {
     const Headroom h = FetLimits(ideal, out).headroom;
     const double swing = std::min(h.up, h.down);
     if (r.at("swing") > swing) {
-      return infeasible("a swing of " + Text(r.at("swing"), Quantity::kVoltage) + " peak needs more than the " +
-                        Text(swing, Quantity::kVoltage) + " (" + std::string(h.up <= h.down ? h.upLimit : h.downLimit) +
-                        ") that ID = " + Text(ID, Quantity::kCurrent) + " and this gain leave");
+      return infeasible("a swing of " + DesignText(r.at("swing"), Quantity::kVoltage) + " peak needs more than the " +
+                        DesignText(swing, Quantity::kVoltage) + " (" +
+                        std::string(h.up <= h.down ? h.upLimit : h.downLimit) +
+                        ") that ID = " + DesignText(ID, Quantity::kCurrent) + " and this gain leave");
     }
   }
 

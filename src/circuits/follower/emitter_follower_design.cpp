@@ -24,8 +24,6 @@ using Out = EmitterFollowerResults;
 
 enum Place : std::size_t { kRB1, kRB2, kRem, kRser, kRS, kRc, kRL, kC1, kC2, kCL, kVcc, kBETA, kVBE, kRe };
 
-std::string Text(double value, Quantity quantity) { return DesignText(value, quantity); }
-
 // Rem at which the headroom peaks are equal: IE RemL = RemL (VCE - VCEsat) /
 // (Rc + Rser + RemL), that is IE (Rc + Rser + RemL) = Vcc - IE (Rc + Rser + Rem) - VCEsat.
 double SymmetricRem(double Vcc, double IE, double Rc, double Rser, double RL) {
@@ -40,11 +38,6 @@ double SymmetricRem(double Vcc, double IE, double Rc, double Rser, double RL) {
 
 DesignPlan PlanAtCurrent(const DesignRequest& r) {
   DesignPlan plan = EmptyPlan(14);
-  const auto usage = [&](std::string sentence) {
-    plan.infeasible = std::move(sentence);
-    plan.usage = true;
-    return plan;
-  };
   const double Vcc = r.at("Vcc");
   const double BETA = r.at("BETA");
   const double VBE = r.has("VBE") ? r.at("VBE") : 0.7;
@@ -55,37 +48,37 @@ DesignPlan PlanAtCurrent(const DesignRequest& r) {
   const double IE = r.has("IE") ? r.at("IE") : kDefaultIE;
   const double Rser = r.has("Rser") ? r.at("Rser") : 0;
   const double Rc = r.has("Rc") ? r.at("Rc") : 0;
-  if (!(Vcc > 0)) return usage("the supply Vcc must be above 0 V (an NPN stage)");
-  if (!(BETA > 0)) return usage("BETA must be above 0");
-  if (!(VBE > 0) || VBE >= Vcc) return usage("VBE must lie between 0 V and the supply");
+  if (!(Vcc > 0)) return UsageFault(plan, "the supply Vcc must be above 0 V (an NPN stage)");
+  if (!(BETA > 0)) return UsageFault(plan, "BETA must be above 0");
+  if (!(VBE > 0) || VBE >= Vcc) return UsageFault(plan, "VBE must lie between 0 V and the supply");
   if (RS < 0 || !(RL > 0) || !(CL > 0) || Rser < 0 || Rc < 0) {
-    return usage("RS, Rser and Rc must be 0 or more, RL and CL above 0");
+    return UsageFault(plan, "RS, Rser and Rc must be 0 or more, RL and CL above 0");
   }
-  if (!(fLow > 0) || !(IE > 0)) return usage("f_low and IE must be above 0");
+  if (!(fLow > 0) || !(IE > 0)) return UsageFault(plan, "f_low and IE must be above 0");
   const double Idiv = r.has("Idiv") ? r.at("Idiv") : 10 * IE / BETA;
-  if (!(Idiv > 0)) return usage("Idiv must be above 0");
+  if (!(Idiv > 0)) return UsageFault(plan, "Idiv must be above 0");
 
   // 1. Rem for the symmetric swing, then the divider that gives IE through it.
   const double Rem = SymmetricRem(Vcc, IE, Rc, Rser, RL);
   if (!std::isfinite(Rem)) {
-    plan.infeasible = "IE = " + Text(IE, Quantity::kCurrent) + " through Rc + Rser = " +
-                      Text(Rc + Rser, Quantity::kResistance) + " leaves no room for the emitter on a " +
-                      Text(Vcc, Quantity::kVoltage) + " supply";
+    plan.infeasible = "IE = " + DesignText(IE, Quantity::kCurrent) +
+                      " through Rc + Rser = " + DesignText(Rc + Rser, Quantity::kResistance) +
+                      " leaves no room for the emitter on a " + DesignText(Vcc, Quantity::kVoltage) + " supply";
     return plan;
   }
   const double sum = Vcc / Idiv;
   const double RB2 = BaseResistorToGround(Vcc, sum, IE, BETA, VBE, Rser + Rem);
   if (!std::isfinite(RB2)) {
-    plan.infeasible = "a divider current of " + Text(Idiv, Quantity::kCurrent) + " cannot hold the base at " +
-                      Text(IE * (Rser + Rem) + VBE, Quantity::kVoltage) + " with IE = " + Text(IE, Quantity::kCurrent) +
-                      ": it must be larger";
+    plan.infeasible = "a divider current of " + DesignText(Idiv, Quantity::kCurrent) + " cannot hold the base at " +
+                      DesignText(IE * (Rser + Rem) + VBE, Quantity::kVoltage) +
+                      " with IE = " + DesignText(IE, Quantity::kCurrent) + ": it must be larger";
     return plan;
   }
   const double RB1 = sum - RB2;
   const double RemL = Rem * RL / (Rem + RL);
   if (r.has("swing") && r.at("swing") > IE * RemL) {
-    plan.infeasible = "a swing of " + Text(r.at("swing"), Quantity::kVoltage) + " peak needs more than the " +
-                      Text(IE * RemL, Quantity::kVoltage) + " that IE = " + Text(IE, Quantity::kCurrent) +
+    plan.infeasible = "a swing of " + DesignText(r.at("swing"), Quantity::kVoltage) + " peak needs more than the " +
+                      DesignText(IE * RemL, Quantity::kVoltage) + " that IE = " + DesignText(IE, Quantity::kCurrent) +
                       " gives into Rem || RL; a larger IE gives more";
     plan.infeasibleTarget = "swing";
     return plan;

@@ -17,15 +17,8 @@ using core::Quantity;
 
 enum Place : std::size_t { kVht, kRg, kRk, kRp, kRpl, ku, kC1, kC2, kCl, kRs, kRl };
 
-std::string Text(double value, Quantity quantity) { return DesignText(value, quantity); }
-
 DesignPlan Plan(const DesignRequest& r) {
   DesignPlan plan = EmptyPlan(11);
-  const auto usage = [&](std::string sentence) {
-    plan.infeasible = std::move(sentence);
-    plan.usage = true;
-    return plan;
-  };
   const double u = r.at("u");
   const double Rpl = r.at("Rpl");
   const double Rs = r.at("Rs");
@@ -33,15 +26,16 @@ DesignPlan Plan(const DesignRequest& r) {
   const double Cl = r.at("Cl");
   const double fLow = r.has("f_low") ? r.at("f_low") : 20;
   const double Rg = r.has("Rg") ? r.at("Rg") : 1e6;
-  if (!(u > 0) || !(Rpl > 0)) return usage("u and Rpl must be above 0");
-  if (Rs < 0 || !(Rl > 0) || !(Cl > 0) || !(Rg > 0)) return usage("Rs must be 0 or more, Rl, Cl and Rg above 0");
-  if (r.has("Vht") && !(r.at("Vht") > 0)) return usage("the supply Vht must be above 0 V");
-  if (!(fLow > 0)) return usage("f_low must be above 0");
-  if (r.at("Avs") == 0) return usage("Avs must not be 0");
+  if (!(u > 0) || !(Rpl > 0)) return UsageFault(plan, "u and Rpl must be above 0");
+  if (Rs < 0 || !(Rl > 0) || !(Cl > 0) || !(Rg > 0)) {
+    return UsageFault(plan, "Rs must be 0 or more, Rl, Cl and Rg above 0");
+  }
+  if (r.has("Vht") && !(r.at("Vht") > 0)) return UsageFault(plan, "the supply Vht must be above 0 V");
+  if (!(fLow > 0)) return UsageFault(plan, "f_low must be above 0");
+  if (r.at("Avs") == 0) return ZeroGainFault(plan);
   const double Avs = RequestedGain(r, -1);
   if (Avs > 0) {
-    plan.infeasible = "the valve amplifier inverts, so its gain Avs = " + Text(Avs, Quantity::kNumber) +
-                      " cannot be met: ask for Avs = " + Text(-Avs, Quantity::kNumber) + " or for the size in dB";
+    plan.infeasible = PositiveGainSentence("the valve amplifier", Avs);
     return plan;
   }
 
@@ -51,9 +45,11 @@ DesignPlan Plan(const DesignRequest& r) {
   const double Av = std::fabs(Avs) / input;
   const double most = u * Rl / (Rpl + Rl) * input;
   if (std::fabs(Avs) >= most) {
-    plan.infeasible = "a gain of " + Text(Avs, Quantity::kNumber) + " needs Rp above any value with u = " +
-                      Text(u, Quantity::kNumber) + ", Rpl = " + Text(Rpl, Quantity::kResistance) + " and Rl = " +
-                      Text(Rl, Quantity::kResistance) + "; the largest reachable is " + Text(-most, Quantity::kNumber);
+    plan.infeasible = "a gain of " + DesignText(Avs, Quantity::kNumber) +
+                      " needs Rp above any value with u = " + DesignText(u, Quantity::kNumber) +
+                      ", Rpl = " + DesignText(Rpl, Quantity::kResistance) +
+                      " and Rl = " + DesignText(Rl, Quantity::kResistance) + "; the largest reachable is " +
+                      DesignText(-most, Quantity::kNumber);
     return plan;
   }
   const double Rac = Rpl * Av / (u - Av);
