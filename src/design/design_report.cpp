@@ -46,9 +46,7 @@ std::string DesignReportText(const circuits::Circuit& circuit, const Design& d, 
             " peak up (" + std::string(h.upLimit) + "), " + DesignText(h.down, core::Quantity::kVoltage) +
             " down (" + std::string(h.downLimit) + ")\n";
   }
-  bool anyMissed = !d.biasWhy.empty();
-  for (const GoalCheck& g : d.goals) anyMissed = anyMissed || !g.met;
-  if (anyMissed) {
+  if (!d.allMet()) {
     text += "\nMissed\n";
     for (const GoalCheck& g : d.goals) {
       if (!g.met) text += "  " + g.name + ": " + g.why + ".\n";

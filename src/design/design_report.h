@@ -11,7 +11,8 @@
 
 namespace design {
 
-// `stageLine` is the command that analyses the rounded design; lines end in LF.
+// `design` holds a design (its `infeasible` is empty); `stageLine` is the
+// command that analyses the rounded design; lines end in LF.
 std::string DesignReportText(const circuits::Circuit& circuit, const Design& design, std::string_view stageLine);
 
 // One line of JSON; `stageJson` is the stage report's object of the rounded

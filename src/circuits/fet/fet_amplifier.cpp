@@ -192,12 +192,12 @@ BiasVerdict FetBias(const FetInputs& in, const FetResults& out) {
   const bool deviceForward = impossible && device.valid && device.region == FetRegion::kGateForward;
   const bool forward = n.VGS > 0 || deviceForward;
   const bool ohmic = !impossible && n.VDS < n.VGS - Vp;
-  if (impossible && device.valid) {
-    bias.point.region = FetRegionName(device.region);
-  } else {
-    bias.point.region = forward ? "gate forward-biased" : ohmic ? "ohmic" : "saturation";
-  }
-  bias.point.isBiasPoint = bias.point.region == "saturation";
+  const FetRegion region = impossible && device.valid ? device.region
+                           : forward                  ? FetRegion::kGateForward
+                           : ohmic                    ? FetRegion::kOhmic
+                                                      : FetRegion::kSaturation;
+  bias.point.region = FetRegionName(region);
+  bias.point.isBiasPoint = region == FetRegion::kSaturation;
   if (forward) {
     bias.warnings.push_back(
         {"fet-gate-forward-biased",
