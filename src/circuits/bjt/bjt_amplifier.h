@@ -66,8 +66,10 @@ void BjtAmplifier(core::Context& ctx, double& F_low1, double& F_low2, double& F_
 // in parallel with CL.
 network::Network BjtNetwork(const BjtInputs& in, const BjtResults& out, const network::Capacitors& caps = {});
 
-// IE and VCE = Vcc - IE (Rc + Reb + Rem): active, saturated or cut off.
+// The Miller estimate from Cbe and Cbc, and the resistance the bypass capacitor CE
+// sees.
 CapacitanceFigures BjtCapacitances(const BjtInputs& in, const BjtResults& out);
+// IE and VCE = Vcc - IE (Rc + Reb + Rem): active, saturated or cut off.
 BiasVerdict BjtBias(const BjtInputs& in, const BjtResults& out);
 
 // From the targets (Avs, f_low, IE ...) to the ideal parts.

@@ -73,10 +73,16 @@ void FetAmplifier(core::Context& ctx, double& F_low1, double& F_low2, double& F_
 // parallel with CL.
 network::Network FetNetwork(const FetInputs& in, const FetResults& out, const network::Capacitors& caps = {});
 
+// The Miller estimate from Cgs and Cgd, and the resistance the bypass capacitor CS
+// sees.
+CapacitanceFigures FetCapacitances(const FetInputs& in, const FetResults& out);
 // ID, VGS = VG - ID RS and VDS = Vdd - ID (RD + RS): "saturation", "ohmic" or
 // "gate forward-biased". The warnings: "fet-gate-forward-biased" (VGS > 0),
-// "fet-ohmic" (VDS < VGS - Vp) and "fet-negative-gm".
-CapacitanceFigures FetCapacitances(const FetInputs& in, const FetResults& out);
+// "fet-ohmic" (VDS < VGS - Vp), "fet-no-saturation-solution" (the square law's
+// root puts VGS below Vp or VDS below 0 V, which no JFET in the circuit takes:
+// the region is then the one such a JFET takes where it can be told, "cut off"
+// among them) and "fet-negative-gm". A p-channel stage is judged as its
+// n-channel mirror image, with the warnings' "above" and "below" turned over.
 BiasVerdict FetBias(const FetInputs& in, const FetResults& out);
 
 // From the targets (Avs, f_low, ID ...) to the ideal parts.

@@ -73,8 +73,9 @@ void EmitterFollower(core::Context& ctx, double& F_low1, double& F_low2, double&
 network::Network EmitterFollowerNetwork(const EmitterFollowerInputs& in, const EmitterFollowerResults& out,
                                         const network::Capacitors& caps = {});
 
-// IE and VCE = Vcc - IE (Rc + Rser + Rem): active, saturated or cut off.
+// The Miller estimate from Cbc at the base; the follower has no bypass capacitor.
 CapacitanceFigures EmitterFollowerCapacitances(const EmitterFollowerInputs& in, const EmitterFollowerResults& out);
+// IE and VCE = Vcc - IE (Rc + Rser + Rem): active, saturated or cut off.
 BiasVerdict EmitterFollowerBias(const EmitterFollowerInputs& in, const EmitterFollowerResults& out);
 
 // From the targets (f_low, IE ...) to the ideal parts.

@@ -62,8 +62,10 @@ void ValveAmplifier(core::Context& ctx, double& F_low1, double& F_low2, double& 
 // resistor Rp, C2, and Rl with Cl.
 network::Network ValveNetwork(const ValveInputs& in, const ValveResults& out, const network::Capacitors& caps = {});
 
-// The formulas give no bias point (Vht and Rk take no part): "not assessed".
+// The Miller estimate from Cgk and Cga, and the resistance the bypass capacitor Ck
+// sees.
 CapacitanceFigures ValveCapacitances(const ValveInputs& in, const ValveResults& out);
+// The formulas give no bias point (Vht and Rk take no part): "not assessed".
 BiasVerdict ValveBias(const ValveInputs& in, const ValveResults& out);
 
 // From the targets (Avs, f_low ...) to the ideal parts.
