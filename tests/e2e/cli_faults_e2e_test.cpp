@@ -246,7 +246,8 @@ std::vector<Row> Rows() {
     rows.push_back({std::string("closed pipe, ") + option, {option}, Output::kClosedPipe, 0, {}, 1,
                     "zorvane: standard output: cannot write\n", {}});
   }
-  for (const int sig : {SIGTERM, SIGHUP, SIGINT}) {
+  // SIGPWR stands for the rarer signals that end a program: caught as the others.
+  for (const int sig : {SIGTERM, SIGHUP, SIGINT, SIGPWR}) {
     rows.push_back({std::string("SIG") + sigabbrev_np(sig) + " before the rename", Line("stage", {"--save", "d.dta"}),
                     Output::kPipe, sig, {}, 128 + sig, "",
                     [](const Outcome&, const auto& files) {
