@@ -397,9 +397,12 @@ KilledSaves KillSaves(int sig, int rounds) {
 }
 
 // Whenever the program is killed, the file of the name is the old one or the new
-// one, never a mixture. SIGKILL leaves the new file under its hidden name only if
-// it strikes between the naming and the rename, two system calls apart: at most
-// once in 500 kills. The next save removes it.
+// one, never a mixture. The new file stays unnamed until a child process of the
+// save's own names it and renames it over the old one (the next test), so that
+// SIGKILL leaves it under its hidden name only where that cannot be: on a file
+// system without unnamed files, which the test's folder is not on, or where no
+// child process could be made and the program makes the two calls itself. At
+// most once in 500 kills; the next save removes it.
 TEST(FilesE2e, ASaveKilledAtAnyMomentLeavesTheOldFileOrTheNew) {
   const int rounds = Rounds("ZORVANE_SAVE_KILLS", 20);
   const KilledSaves outcome = KillSaves(SIGKILL, rounds);
