@@ -16,10 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "analysis/stage_analysis.h"
-#include "analysis/worked_examples_test_data.h"
-#include "circuits/bjt/bjt_amplifier.h"
 #include "figures/bode_curves.h"
+#include "figures/bode_curves_test_data.h"
 
 extern char** environ;
 
@@ -127,12 +125,8 @@ void BM_Bode(benchmark::State& state, const char* ending) {
 std::filesystem::path BodeCurves() {
   const std::filesystem::path csv = Folder() / "bode.csv";
   if (std::filesystem::exists(csv)) return csv;
-  const circuits::Evaluation e = circuits::bjt::EvaluateBjt(analysis::kBjtExample);
-  figures::StageResponse response;
-  response.dataSet = {e.F_low1, e.F_low2, e.F_high, e.Avs, "BJT AMPLIFIER"};
-  response.network = &e.network;
-  response.band = analysis::AnalyseStage(e).exact;
-  const figures::BodeFigure figure = figures::StageBode(response, 1, 1e7, "");
+  const figures_testing::BjtExample bjt;
+  const figures::BodeFigure figure = figures::StageBode(bjt.response, 1, 1e7, "");
   std::ofstream out(csv);
   out.precision(17);
   for (std::size_t i = 0; i < figure.gain[0].points.size(); ++i) {
