@@ -16,17 +16,13 @@
 #include <string>
 #include <vector>
 
-#include "analysis/stage_analysis.h"
-#include "analysis/worked_examples_test_data.h"
-#include "circuits/bjt/bjt_amplifier.h"
 #include "figures/bode_curves.h"
+#include "figures/bode_curves_test_data.h"
+#include "support/stage_examples.h"
 
 extern char** environ;
 
 namespace {
-
-const std::vector<std::string> kBjt = {"bjt",    "Vcc=12",   "Rb1=10k", "Rb2=47k", "Rs=600", "Reb=1k", "Rem=100",
-                                       "Rc=4k7", "RL=10k",   "Beta=100", "Vbe=0.7", "C1=1u", "C2=1u",  "CL=1n"};
 
 // The run's own folder, removed with what is in it when the run ends.
 class RunFolder {
@@ -77,10 +73,10 @@ void Measure(benchmark::State& state, const std::vector<std::string>& arguments)
   }
 }
 
-std::vector<std::string> Zorvane(std::string_view command, std::vector<std::string> extra = {}) {
-  std::vector<std::string> arguments = {ZORVANE_BINARY, std::string(command)};
-  arguments.insert(arguments.end(), kBjt.begin(), kBjt.end());
-  arguments.insert(arguments.end(), extra.begin(), extra.end());
+// The program's command on the BJT's worked example, then `extra`.
+std::vector<std::string> Zorvane(const std::string& command, const std::vector<std::string>& extra = {}) {
+  std::vector<std::string> arguments = support_testing::CommandOn(command, support_testing::StageExamples()[1], extra);
+  arguments.insert(arguments.begin(), ZORVANE_BINARY);
   return arguments;
 }
 
@@ -127,12 +123,8 @@ void BM_Bode(benchmark::State& state, const char* ending) {
 std::filesystem::path BodeCurves() {
   const std::filesystem::path csv = Folder() / "bode.csv";
   if (std::filesystem::exists(csv)) return csv;
-  const circuits::Evaluation e = circuits::bjt::EvaluateBjt(analysis::kBjtExample);
-  figures::StageResponse response;
-  response.dataSet = {e.F_low1, e.F_low2, e.F_high, e.Avs, "BJT AMPLIFIER"};
-  response.network = &e.network;
-  response.band = analysis::AnalyseStage(e).exact;
-  const figures::BodeFigure figure = figures::StageBode(response, 1, 1e7, "");
+  const figures_testing::BjtExample bjt;
+  const figures::BodeFigure figure = figures::StageBode(bjt.response, 1, 1e7, "");
   std::ofstream out(csv);
   out.precision(17);
   for (std::size_t i = 0; i < figure.gain[0].points.size(); ++i) {

@@ -4,27 +4,14 @@
 // fontconfig, which cli_bench's whole processes include).
 #include <benchmark/benchmark.h>
 
-#include "analysis/stage_analysis.h"
-#include "analysis/worked_examples_test_data.h"
-#include "circuits/bjt/bjt_amplifier.h"
 #include "figures/bode_curves.h"
+#include "figures/bode_curves_test_data.h"
 #include "figures/figure_render.h"
 
 namespace {
 
-struct Example {
-  circuits::Evaluation evaluation = circuits::bjt::EvaluateBjt(analysis::kBjtExample);
-  figures::StageResponse response;
-  Example() {
-    const circuits::Evaluation& e = evaluation;
-    response.dataSet = {e.F_low1, e.F_low2, e.F_high, e.Avs, "BJT AMPLIFIER"};
-    response.network = &evaluation.network;
-    response.band = analysis::AnalyseStage(e).exact;
-  }
-};
-
-const Example& Bjt() {
-  static const Example example;
+const figures_testing::BjtExample& Bjt() {
+  static const figures_testing::BjtExample example;
   return example;
 }
 

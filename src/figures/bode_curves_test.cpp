@@ -4,12 +4,12 @@
 
 #include <cmath>
 
-#include "analysis/stage_analysis.h"
-#include "analysis/worked_examples_test_data.h"
-#include "circuits/bjt/bjt_amplifier.h"
+#include "figures/bode_curves_test_data.h"
 
 namespace figures {
 namespace {
+
+using figures_testing::BjtExample;
 
 const Curve* Find(const std::vector<Curve>& curves, const std::string& id) {
   for (const Curve& c : curves) {
@@ -17,18 +17,6 @@ const Curve* Find(const std::vector<Curve>& curves, const std::string& id) {
   }
   return nullptr;
 }
-
-// The BJT worked example as the figure gets it from the stage analysis.
-struct BjtExample {
-  circuits::Evaluation evaluation = circuits::bjt::EvaluateBjt(analysis::kBjtExample);
-  StageResponse response;
-  BjtExample() {
-    const circuits::Evaluation& e = evaluation;
-    response.dataSet = {e.F_low1, e.F_low2, e.F_high, e.Avs, "BJT AMPLIFIER"};
-    response.network = &evaluation.network;
-    response.band = analysis::AnalyseStage(e).exact;
-  }
-};
 
 TEST(SampleFrequencies, TwoHundredADecadeEvenlyFromEndToEnd) {
   const std::vector<double> f = SampleFrequencies(10, 1e7);

@@ -17,6 +17,7 @@
 
 namespace {
 
+using support_testing::CommandOn;
 using support_testing::ReadWholeFile;
 using support_testing::StageExample;
 using support_testing::StageExamples;
@@ -64,11 +65,12 @@ void ExpectFigure(const Picture& p, const std::string& what) {
   EXPECT_LT(p.drawn, 0.6) << what;
 }
 
+// The --size option's value.
+std::string Size() { return std::to_string(kWidth) + "x" + std::to_string(kHeight); }
+
 std::string Bode(const TempFolder& folder, const StageExample& stage, const std::string& name, bool dark = false) {
-  std::vector<std::string> arguments = {"bode", stage.circuit};
-  arguments.insert(arguments.end(), stage.inputs.begin(), stage.inputs.end());
   const std::string out = folder / name;
-  arguments.insert(arguments.end(), {"-o", out, "--size", std::to_string(kWidth) + "x" + std::to_string(kHeight)});
+  std::vector<std::string> arguments = CommandOn("bode", stage, {"-o", out, "--size", Size()});
   if (dark) arguments.push_back("--dark");
   const e2e::PlainRun run = e2e::RunWithoutTerminal({}, e2e::kDefaultTimeout, arguments);
   EXPECT_EQ(run.exitCode, 0) << run.err;
@@ -103,10 +105,8 @@ TEST(BodeE2e, StandardOutputGetsThePng) {
   const TempFolder folder;
   const StageExample& stage = StageExamples()[1];
   const std::string file = Bode(folder, stage, "bjt.png");
-  std::vector<std::string> arguments = {"bode", stage.circuit};
-  arguments.insert(arguments.end(), stage.inputs.begin(), stage.inputs.end());
-  arguments.insert(arguments.end(), {"-o", "-", "--size", std::to_string(kWidth) + "x" + std::to_string(kHeight)});
-  const e2e::PlainRun run = e2e::RunWithoutTerminal({}, e2e::kDefaultTimeout, arguments);
+  const e2e::PlainRun run =
+      e2e::RunWithoutTerminal({}, e2e::kDefaultTimeout, CommandOn("bode", stage, {"-o", "-", "--size", Size()}));
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(run.out, ReadWholeFile(file));
 }

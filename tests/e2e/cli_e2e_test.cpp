@@ -15,6 +15,7 @@
 #include "cli/command_line.h"
 #include "e2e/harness.h"
 #include "e2e/scenarios.h"
+#include "support/stage_examples.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -22,20 +23,17 @@ namespace {
 using e2e::PlainRun;
 using e2e::Session;
 
+using support_testing::CommandOn;
 using support_testing::ReadWholeFile;
+using support_testing::StageExample;
 
 PlainRun Zorvane(const std::vector<std::string>& arguments) {
   return e2e::RunWithoutTerminal({}, e2e::kDefaultTimeout, arguments);
 }
 
 // The worked examples in engineering notation, in the order of WorkedExamples().
-struct Notation {
-  std::string circuit;
-  std::vector<std::string> inputs;
-};
-
-const std::vector<Notation>& Stages() {
-  static const std::vector<Notation> stages = {
+const std::vector<StageExample>& Stages() {
+  static const std::vector<StageExample> stages = {
       {"fet", {"RG1=1M", "RG2=100k", "Rso=600", "RS=1k", "RD=4k7", "RL=10k", "C1=1u", "C2=1u", "CL=1n", "Vdd=20",
                "Vp=-4", "IDss=10mA"}},
       {"bjt", {"Vcc=12V", "Rb1=10k", "Rb2=47k", "Rs=600", "Reb=1k", "Rem=100", "Rc=4k7", "RL=10k", "Beta=100",
@@ -46,14 +44,6 @@ const std::vector<Notation>& Stages() {
                  "Cl=100p", "Rs=600", "Rl=1M"}},
   };
   return stages;
-}
-
-std::vector<std::string> Command(std::string_view command, const Notation& stage,
-                                 const std::vector<std::string>& options = {}) {
-  std::vector<std::string> arguments = {std::string(command), stage.circuit};
-  arguments.insert(arguments.end(), stage.inputs.begin(), stage.inputs.end());
-  arguments.insert(arguments.end(), options.begin(), options.end());
-  return arguments;
 }
 
 TEST(CliE2e, HelpAndVersion) {
@@ -122,10 +112,10 @@ struct BadLine {
 };
 
 TEST(CliE2e, BadCommandLinesGiveTheirCodeAndOneLine) {
-  const Notation& bjt = Stages()[1];
-  const Notation& fet = Stages()[0];
-  const Notation& valve = Stages()[3];
-  std::vector<std::string> malformed = Command("stage", bjt);
+  const StageExample& bjt = Stages()[1];
+  const StageExample& fet = Stages()[0];
+  const StageExample& valve = Stages()[3];
+  std::vector<std::string> malformed = CommandOn("stage", bjt);
   malformed[3] = "Rb1=4x7";
   support_testing::TempFolder folder;
   folder.write("not-a-report.json", "Vcc=12\n");
@@ -137,36 +127,36 @@ TEST(CliE2e, BadCommandLinesGiveTheirCodeAndOneLine) {
        "zorvane: bjt: missing inputs: Rb2, Rs, Reb, Rem, Rc, RL, Beta, Vbe, C2, CL\n"},
       {{"stage", "mosfet", "Vdd=12"}, 2, "zorvane: unknown circuit 'mosfet' (circuits: fet, bjt, follower, valve)\n"},
       {{"table", "mosfet", "Vdd=12"}, 2, "zorvane: unknown circuit 'mosfet' (circuits: fet, bjt, follower, valve)\n"},
-      {Command("stage", bjt, {"--bogus"}), 2, "zorvane: The following argument was not expected: --bogus\n"},
+      {CommandOn("stage", bjt, {"--bogus"}), 2, "zorvane: The following argument was not expected: --bogus\n"},
       {{"launch"}, 2, "zorvane: unknown command 'launch' (commands: stage, table, plot, netlist, bode, design, spread; see zorvane --help)\n"},
       {{"table", "no-such-file.dta"}, 1, "zorvane: no-such-file.dta: cannot open: No such file or directory\n"},
       {{"plot", folder.path()}, 1, "zorvane: " + folder.path() + ": cannot open: Is a directory\n"},
-      {Command("table", bjt, {"--from", "1000", "--to", "10"}), 2,
+      {CommandOn("table", bjt, {"--from", "1000", "--to", "10"}), 2,
        "zorvane: --to below --from: 1.1 times --to must be at least --from\n"},
-      {Command("table", bjt, {"--from", "1x"}), 2, "zorvane: --from: '1x' is no value\n"},
-      {Command("table", bjt, {"--per", "50"}), 2, "zorvane: the sweep needs more than 300 rows, the most a table holds\n"},
-      {Command("plot", bjt, {"-o", "graph.gif"}), 2, "zorvane: -o: 'graph.gif' ends neither in .png nor in .svg\n"},
-      {Command("plot", bjt, {"--size", "0x10"}), 2,
+      {CommandOn("table", bjt, {"--from", "1x"}), 2, "zorvane: --from: '1x' is no value\n"},
+      {CommandOn("table", bjt, {"--per", "50"}), 2, "zorvane: the sweep needs more than 300 rows, the most a table holds\n"},
+      {CommandOn("plot", bjt, {"-o", "graph.gif"}), 2, "zorvane: -o: 'graph.gif' ends neither in .png nor in .svg\n"},
+      {CommandOn("plot", bjt, {"--size", "0x10"}), 2,
        "zorvane: --size: '0x10' is no size (WxH, such as 1280x960, each 1 to 16384)\n"},
-      {Command("plot", bjt, {"--size", "640x16385"}), 2,
+      {CommandOn("plot", bjt, {"--size", "640x16385"}), 2,
        "zorvane: --size: '640x16385' is no size (WxH, such as 1280x960, each 1 to 16384)\n"},
-      {Command("stage", bjt, {"--save", folder / "missing/x.dta"}), 1,
+      {CommandOn("stage", bjt, {"--save", folder / "missing/x.dta"}), 1,
        "zorvane: " + folder / "missing/x.dta" + ": cannot create: No such file or directory\n"},
-      {Command("stage", valve, {"--tube", "EL34"}), 2,
+      {CommandOn("stage", valve, {"--tube", "EL34"}), 2,
        "zorvane: --tube: unknown valve 'EL34' (valves: 12AX7, 12AT7, 12AU7, ECC88, 6SN7, or mu=,ex=,kg1=,kp=,kvb=)\n"},
-      {Command("netlist", valve, {"--tube", "mu=100,ex=1.4,kg1=1060,kp=600"}), 2,
+      {CommandOn("netlist", valve, {"--tube", "mu=100,ex=1.4,kg1=1060,kp=600"}), 2,
        "zorvane: --tube: 'mu=100,ex=1.4,kg1=1060,kp=600' is no parameter list (mu=,ex=,kg1=,kp=,kvb=, each once, "
        "above 0; kvb 0 or more)\n"},
-      {Command("stage", bjt, {"--tube", "12AX7"}), 2, "zorvane: --tube: the bjt circuit has no valve\n"},
-      {Command("stage", fet, {"--vcesat", "0.3"}), 2, "zorvane: --vcesat: the fet circuit has no bipolar transistor\n"},
-      {Command("stage", bjt, {"--pmax", "0"}), 2, "zorvane: --pmax: '0' is no power above 0 (such as 250mW or 0.25)\n"},
-      {Command("stage", bjt, {"--pmax", "-1W"}), 2,
+      {CommandOn("stage", bjt, {"--tube", "12AX7"}), 2, "zorvane: --tube: the bjt circuit has no valve\n"},
+      {CommandOn("stage", fet, {"--vcesat", "0.3"}), 2, "zorvane: --vcesat: the fet circuit has no bipolar transistor\n"},
+      {CommandOn("stage", bjt, {"--pmax", "0"}), 2, "zorvane: --pmax: '0' is no power above 0 (such as 250mW or 0.25)\n"},
+      {CommandOn("stage", bjt, {"--pmax", "-1W"}), 2,
        "zorvane: --pmax: '-1W' is no power above 0 (such as 250mW or 0.25)\n"},
-      {Command("netlist", bjt, {"-o", folder / "missing/deck.cir"}), 1,
+      {CommandOn("netlist", bjt, {"-o", folder / "missing/deck.cir"}), 1,
        "zorvane: " + folder / "missing/deck.cir" + ": cannot create: No such file or directory\n"},
-      {Command("stage", bjt, {"CE=0"}), 2, "zorvane: bjt: CE: '0' is no capacitance above 0\n"},
-      {Command("table", fet, {"Cgd=-2p"}), 2, "zorvane: fet: Cgd: '-2p' is no capacitance above 0\n"},
-      {Command("stage", valve, {"Cbc=5p"}), 2,
+      {CommandOn("stage", bjt, {"CE=0"}), 2, "zorvane: bjt: CE: '0' is no capacitance above 0\n"},
+      {CommandOn("table", fet, {"Cgd=-2p"}), 2, "zorvane: fet: Cgd: '-2p' is no capacitance above 0\n"},
+      {CommandOn("stage", valve, {"Cbc=5p"}), 2,
        "zorvane: valve: no input named 'Cbc' (inputs: Vht, Rg, Rk, Rp, Rpl, u, C1, C2, Cl, Rs, Rl)\n"},
       {{"netlist", "no-such-report.json"}, 1, "zorvane: no-such-report.json: cannot open: No such file or directory\n"},
       {{"netlist", folder / "not-a-report.json"}, 2,
@@ -185,7 +175,7 @@ TEST(CliE2e, BadCommandLinesGiveTheirCodeAndOneLine) {
   // Two options that exclude each other, and a value outside the choices: CLI11's
   // own words, on one line.
   for (const std::vector<std::string>& arguments :
-       {Command("plot", bjt, {"--gain", "--phase"}), Command("table", bjt, {"--format", "xml"})}) {
+       {CommandOn("plot", bjt, {"--gain", "--phase"}), CommandOn("table", bjt, {"--format", "xml"})}) {
     const PlainRun run = Zorvane(arguments);
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_EQ(run.err.substr(0, 9), "zorvane: ");
@@ -194,7 +184,7 @@ TEST(CliE2e, BadCommandLinesGiveTheirCodeAndOneLine) {
 }
 
 TEST(CliE2e, PlotWithoutAFileNeedsATerminal) {
-  const PlainRun run = Zorvane(Command("plot", Stages()[1]));
+  const PlainRun run = Zorvane(CommandOn("plot", Stages()[1]));
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_EQ(run.err.substr(0, 9), "zorvane: ");
   EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
@@ -216,7 +206,7 @@ TEST(CliE2e, StageJsonGivesTheWorkedExamples) {
       {1.590595, 1.532603, 42971.83, -59.22373, "Rac", 90909.09},
   };
   for (std::size_t i = 0; i < worked.size(); ++i) {
-    const PlainRun run = Zorvane(Command("stage", Stages()[i], {"--json"}));
+    const PlainRun run = Zorvane(CommandOn("stage", Stages()[i], {"--json"}));
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.err, "");
     const nlohmann::json j = nlohmann::json::parse(run.out);
@@ -232,7 +222,7 @@ TEST(CliE2e, StageJsonGivesTheWorkedExamples) {
     EXPECT_TRUE(j["bias"].contains("region"));
     EXPECT_TRUE(j["warnings"].is_array());
 
-    const PlainRun text = Zorvane(Command("stage", Stages()[i]));
+    const PlainRun text = Zorvane(CommandOn("stage", Stages()[i]));
     EXPECT_EQ(text.exitCode, 0);
     EXPECT_NE(text.out.find("Stored results"), std::string::npos);
     EXPECT_NE(text.out.find("Bias point: "), std::string::npos);
@@ -272,7 +262,7 @@ TEST(CliE2e, SaveWritesTheBytesOfTheInteractiveSave) {
     ASSERT_FALSE(interactive.empty());
 
     const std::string saved = s.workingDirectory() + "/cli.dta";
-    const PlainRun run = Zorvane(Command("stage", Stages()[i], {"--save", saved}));
+    const PlainRun run = Zorvane(CommandOn("stage", Stages()[i], {"--save", saved}));
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(ReadWholeFile(saved), interactive) << Stages()[i].circuit;
     e2e::ConfirmExit(s);
@@ -299,7 +289,7 @@ TEST(CliE2e, TableFileWritesTheBytesOfTheInteractiveTable) {
     ASSERT_FALSE(interactive.empty());
 
     const std::string written = s.workingDirectory() + "/cli.dta";
-    const PlainRun run = Zorvane(Command(
+    const PlainRun run = Zorvane(CommandOn(
         "table", Stages()[i], {"--scale", "2", "--per", "1", "--from", "20", "--to", "20480", "--format", "file", "-o", written}));
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(ReadWholeFile(written), interactive) << Stages()[i].circuit;
@@ -313,7 +303,7 @@ TEST(CliE2e, TableFileWritesTheBytesOfTheInteractiveTable) {
 
 TEST(CliE2e, PlotWritesAPngAndAnSvgOfTheAskedSize) {
   support_testing::TempFolder folder;
-  const PlainRun png = Zorvane(Command("plot", Stages()[3], {"-o", folder / "gain.png", "--size", "1280x960"}));
+  const PlainRun png = Zorvane(CommandOn("plot", Stages()[3], {"-o", folder / "gain.png", "--size", "1280x960"}));
   EXPECT_EQ(png.exitCode, 0) << png.err;
   EXPECT_EQ(png.out, "");
   const std::string bytes = ReadWholeFile(folder / "gain.png");
@@ -321,21 +311,21 @@ TEST(CliE2e, PlotWritesAPngAndAnSvgOfTheAskedSize) {
   EXPECT_EQ(bytes.substr(0, 8), "\x89PNG\r\n\x1a\n");
   EXPECT_EQ(bytes.substr(16, 8), std::string("\0\0\x05\x00\0\0\x03\xc0", 8)) << "1280 x 960";
 
-  const PlainRun svg = Zorvane(Command("plot", Stages()[3], {"--phase", "-o", folder / "phase.svg"}));
+  const PlainRun svg = Zorvane(CommandOn("plot", Stages()[3], {"--phase", "-o", folder / "phase.svg"}));
   EXPECT_EQ(svg.exitCode, 0) << svg.err;
   const std::string text = ReadWholeFile(folder / "phase.svg");
   EXPECT_NE(text.find("width=\"640\" height=\"480\""), std::string::npos);
   EXPECT_NE(text.find("  PHASE RESPONSE</text>"), std::string::npos);
 
   // The largest size there is, each side 16384.
-  const PlainRun largest = Zorvane(Command("plot", Stages()[3], {"-o", folder / "large.svg", "--size", "16384x16384"}));
+  const PlainRun largest = Zorvane(CommandOn("plot", Stages()[3], {"-o", folder / "large.svg", "--size", "16384x16384"}));
   EXPECT_EQ(largest.exitCode, 0) << largest.err;
   EXPECT_NE(ReadWholeFile(folder / "large.svg").find("width=\"16384\" height=\"16384\""), std::string::npos);
 }
 
 TEST(CliE2e, PlotOnTheTerminalShowsTheGraphUntilAKey) {
   e2e::Options options;
-  options.arguments = Command("plot", Stages()[1]);
+  options.arguments = CommandOn("plot", Stages()[1]);
   Session s(options);
   ASSERT_TRUE(s.waitForText("FREQUENCY RESPONSE")) << s.dump();
   s.send(" ");
@@ -371,17 +361,17 @@ TEST(CliE2e, NetlistDecksRunInNgspiceAsTheyStand) {
   if (!HasNgspice()) GTEST_SKIP() << "ngspice is not installed";
   support_testing::TempFolder folder;
   for (std::size_t i = 0; i < Stages().size(); ++i) {
-    const Notation& stage = Stages()[i];
+    const StageExample& stage = Stages()[i];
     SCOPED_TRACE(stage.circuit);
     const std::vector<std::string> tube =
         stage.circuit == "valve" ? std::vector<std::string>{"--tube", "12AX7"} : std::vector<std::string>{};
-    const PlainRun report = Zorvane(Command("stage", stage, tube.empty() ? std::vector<std::string>{"--json"}
-                                                                        : std::vector<std::string>{"--json", "--tube", "12AX7"}));
+    const PlainRun report = Zorvane(CommandOn("stage", stage, tube.empty() ? std::vector<std::string>{"--json"}
+                                                                          : std::vector<std::string>{"--json", "--tube", "12AX7"}));
     ASSERT_EQ(report.exitCode, 0) << report.err;
     const nlohmann::json j = nlohmann::json::parse(report.out);
     std::vector<std::string> options = tube;
     options.insert(options.end(), {"--small-signal", "-o", folder / "small.cir"});
-    ASSERT_EQ(Zorvane(Command("netlist", stage, options)).exitCode, 0);
+    ASSERT_EQ(Zorvane(CommandOn("netlist", stage, options)).exitCode, 0);
     const std::string deck = ReadWholeFile(folder / "small.cir");
     EXPECT_EQ(deck.rfind("* zorvane ", 0), 0u) << deck;
     for (const char* mega : {"1M\n", "1M ", "0M\n"}) EXPECT_EQ(deck.find(mega), std::string::npos) << mega;
@@ -397,11 +387,11 @@ TEST(CliE2e, NetlistDecksRunInNgspiceAsTheyStand) {
 
     folder.write("report.json", report.out);
     const PlainRun fromReport = Zorvane({"netlist", folder / "report.json"});
-    const PlainRun inline_ = Zorvane(Command("netlist", stage, tube));
+    const PlainRun inline_ = Zorvane(CommandOn("netlist", stage, tube));
     ASSERT_EQ(fromReport.exitCode, 0) << fromReport.err;
     EXPECT_EQ(fromReport.out, inline_.out);
     // A stage file gives the same deck, and "-o -" writes it to standard output.
-    ASSERT_EQ(Zorvane(Command("stage", stage, {"--save-stage", folder / "stage.txt"})).exitCode, 0);
+    ASSERT_EQ(Zorvane(CommandOn("stage", stage, {"--save-stage", folder / "stage.txt"})).exitCode, 0);
     std::vector<std::string> fromFile = {"netlist", folder / "stage.txt", "-o", "-"};
     fromFile.insert(fromFile.end(), tube.begin(), tube.end());
     const PlainRun fromStageFile = Zorvane(fromFile);

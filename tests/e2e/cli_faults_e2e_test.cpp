@@ -9,7 +9,6 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <csignal>
 #include <functional>
 #include <map>
@@ -19,6 +18,7 @@
 #include <vector>
 
 #include "e2e/harness.h"
+#include "support/stage_examples.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -27,14 +27,9 @@ using support_testing::FolderContents;
 using support_testing::ReadWholeFile;
 using support_testing::WriteWholeFile;
 
-const std::vector<std::string> kBjt = {"bjt",    "Vcc=12",   "Rb1=10k", "Rb2=47k", "Rs=600", "Reb=1k",  "Rem=100",
-                                       "Rc=4k7", "RL=10k",   "Beta=100", "Vbe=0.7", "C1=1u",  "C2=1u",   "CL=1n"};
-
-std::vector<std::string> Line(std::string_view command, const std::vector<std::string>& options) {
-  std::vector<std::string> arguments = {std::string(command)};
-  arguments.insert(arguments.end(), kBjt.begin(), kBjt.end());
-  arguments.insert(arguments.end(), options.begin(), options.end());
-  return arguments;
+// The command on the BJT's worked example, then `options`.
+std::vector<std::string> Line(const std::string& command, const std::vector<std::string>& options) {
+  return support_testing::CommandOn(command, support_testing::StageExamples()[1], options);
 }
 
 // Where the program's standard output goes.
@@ -119,13 +114,6 @@ Outcome RunProgram(const std::string& program, const std::string& folder, const 
     if (fd >= 0) ::close(fd);
   }
   return run;
-}
-
-bool WaitFor(const std::string& path) {
-  for (int i = 0; i < 2000 && !support_testing::Exists(path); ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return support_testing::Exists(path);
 }
 
 constexpr std::string_view kOld = "THE FILE BEFORE\r\n";
@@ -246,7 +234,8 @@ std::vector<Row> Rows() {
     rows.push_back({std::string("closed pipe, ") + option, {option}, Output::kClosedPipe, 0, {}, 1,
                     "zorvane: standard output: cannot write\n", {}});
   }
-  for (const int sig : {SIGTERM, SIGHUP, SIGINT}) {
+  // SIGPWR stands for the rarer signals that end a program: caught as the others.
+  for (const int sig : {SIGTERM, SIGHUP, SIGINT, SIGPWR}) {
     rows.push_back({std::string("SIG") + sigabbrev_np(sig) + " before the rename", Line("stage", {"--save", "d.dta"}),
                     Output::kPipe, sig, {}, 128 + sig, "",
                     [](const Outcome&, const auto& files) {
@@ -275,16 +264,17 @@ TEST(CliFaultsE2e, EachFaultGivesItsMessageAndLeavesTheFilesAsTheyShouldBe) {
     std::string program = e2e::ProgramPath();
     std::function<void(pid_t)> during;
     if (row.heldSignal != 0) {
-      program = ZORVANE_HELD_SAVE_BINARY;
-      environment["ZORVANE_HOLD_SAVE"] = sign;
+      const e2e::Options held = e2e::HeldSave(sign);
+      program = held.program;
+      environment = held.set;
       during = [&](pid_t pid) {
-        ASSERT_TRUE(WaitFor(sign));
+        ASSERT_TRUE(e2e::WaitForFile(sign));
         ::kill(pid, row.heldSignal);
       };
     }
     const Outcome run = RunProgram(program, folder.path(), row.arguments, row.output, environment, row.inChild, during);
     if (row.heldSignal != 0) {
-      EXPECT_TRUE(WaitFor(sign + ".done"));
+      EXPECT_TRUE(e2e::WaitForFile(sign + ".done"));
     }
     EXPECT_EQ(run.exitCode, row.exitCode);
     EXPECT_EQ(run.err, row.err);

@@ -22,6 +22,7 @@
 #include "e2e/harness.h"
 #include "e2e/scenarios.h"
 #include "support/private_spooler.h"
+#include "support/stage_examples.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -317,28 +318,12 @@ int Rounds(const char* variable, int fallback) {
   return value && *value ? std::atoi(value) : fallback;
 }
 
-// The program that holds its save just before the rename, and the file it
-// makes there as a sign.
-e2e::Options Held(const std::string& sign) {
-  e2e::Options options;
-  options.program = ZORVANE_HELD_SAVE_BINARY;
-  options.set["ZORVANE_HOLD_SAVE"] = sign;
-  return options;
-}
-
-bool WaitForFile(const std::string& path) {
-  for (int i = 0; i < 2000 && !support_testing::Exists(path); ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return support_testing::Exists(path);
-}
-
 // One save over an old file, ended by `sig` a random time after the last key, or
 // (`held`) held between the naming of the new file and the rename.
 void KillOneSave(int sig, std::chrono::microseconds delay, bool held, KilledSaves& outcome) {
   support_testing::TempFolder signs(support_testing::TempFolder::Enter::kNo);
   const std::string sign = signs / "held";
-  Session s(held ? Held(sign) : e2e::Options{});
+  Session s(held ? e2e::HeldSave(sign) : e2e::Options{});
   const std::string folder = s.workingDirectory();
   ASSERT_TRUE(support_testing::WriteWholeFile(folder + "/d.dta", kOldFile));
   ASSERT_NO_FATAL_FAILURE(e2e::EnterDataSetAtMenu(s, "KILL"));
@@ -348,7 +333,7 @@ void KillOneSave(int sig, std::chrono::microseconds delay, bool held, KilledSave
   ASSERT_NO_FATAL_FAILURE(Press(s, "Overwrite (Y/N)", "y"));
   ASSERT_NO_FATAL_FAILURE(Press(s, "Change Comments? (Y/N)", "n"));
   if (held) {
-    ASSERT_TRUE(WaitForFile(sign)) << s.dump();
+    ASSERT_TRUE(e2e::WaitForFile(sign)) << s.dump();
   } else {
     std::this_thread::sleep_for(delay);
   }
@@ -356,7 +341,7 @@ void KillOneSave(int sig, std::chrono::microseconds delay, bool held, KilledSave
   const std::optional<int> code = s.waitForExit();
   ASSERT_TRUE(code == 128 + sig || code == 0) << (code ? *code : -1);
   if (held) {
-    ASSERT_TRUE(WaitForFile(sign + ".done"));
+    ASSERT_TRUE(e2e::WaitForFile(sign + ".done"));
   }
   const auto contents = support_testing::FolderContents(folder);
   const auto file = contents.find("d.dta");
@@ -373,8 +358,7 @@ void KillOneSave(int sig, std::chrono::microseconds delay, bool held, KilledSave
   // killed one left.
   const e2e::PlainRun next = e2e::RunWithoutTerminal(
       {}, e2e::kDefaultTimeout,
-      {"stage", "bjt", "Vcc=12", "Rb1=10k", "Rb2=47k", "Rs=600", "Reb=1k", "Rem=100", "Rc=4k7", "RL=10k",
-       "Beta=100", "Vbe=0.7", "C1=1u", "C2=1u", "CL=1n", "--save", folder + "/next.dta"});
+      support_testing::CommandOn("stage", support_testing::StageExamples()[1], {"--save", folder + "/next.dta"}));
   ASSERT_EQ(next.exitCode, 0) << next.err;
   outcome.leftAfterTheNextSave += support_testing::FolderContents(folder).size() == 2 ? 0 : 1;
 }
@@ -397,9 +381,12 @@ KilledSaves KillSaves(int sig, int rounds) {
 }
 
 // Whenever the program is killed, the file of the name is the old one or the new
-// one, never a mixture. SIGKILL leaves the new file under its hidden name only if
-// it strikes between the naming and the rename, two system calls apart: at most
-// once in 500 kills. The next save removes it.
+// one, never a mixture. The new file stays unnamed until a child process of the
+// save's own names it and renames it over the old one (the next test), so that
+// SIGKILL leaves it under its hidden name only where that cannot be: on a file
+// system without unnamed files, which the test's folder is not on, or where no
+// child process could be made and the program makes the two calls itself. At
+// most once in 500 kills; the next save removes it.
 TEST(FilesE2e, ASaveKilledAtAnyMomentLeavesTheOldFileOrTheNew) {
   const int rounds = Rounds("ZORVANE_SAVE_KILLS", 20);
   const KilledSaves outcome = KillSaves(SIGKILL, rounds);
@@ -438,7 +425,7 @@ TEST_P(SaveEndedBy, ASignalThatIsCaughtLeavesNoOtherFile) {
 TEST_P(SaveEndedBy, ASignalJustBeforeTheNamingLeavesNoOtherFile) {
   support_testing::TempFolder signs(support_testing::TempFolder::Enter::kNo);
   const std::string sign = signs / "held";
-  e2e::Options options = Held(sign);
+  e2e::Options options = e2e::HeldSave(sign);
   options.set["ZORVANE_HOLD_NAMING"] = signs / "naming";
   Session s(options);
   const std::string folder = s.workingDirectory();
@@ -449,7 +436,7 @@ TEST_P(SaveEndedBy, ASignalJustBeforeTheNamingLeavesNoOtherFile) {
   ASSERT_NO_FATAL_FAILURE(Press(s, "the correct filename? (Y/N)  >", "y"));
   ASSERT_NO_FATAL_FAILURE(Press(s, "Overwrite (Y/N)", "y"));
   ASSERT_NO_FATAL_FAILURE(Press(s, "Change Comments? (Y/N)", "n"));
-  ASSERT_TRUE(WaitForFile(signs / "naming")) << s.dump();
+  ASSERT_TRUE(e2e::WaitForFile(signs / "naming")) << s.dump();
   s.signal(GetParam());
   // Time for the handler to run, and a program that does not wait for the child
   // to end before the child names the file.
@@ -458,9 +445,7 @@ TEST_P(SaveEndedBy, ASignalJustBeforeTheNamingLeavesNoOtherFile) {
   const std::optional<int> code = s.waitForExit();
   ASSERT_TRUE(code == 128 + GetParam()) << (code ? *code : -1);
   // The child has ended once it has tried its rename, or it never came to one.
-  for (int i = 0; i < 100 && !support_testing::Exists(sign + ".done"); ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
+  e2e::WaitForFile(sign + ".done", std::chrono::seconds(1));
   EXPECT_EQ(support_testing::FolderContents(folder), (std::map<std::string, std::string>{{"d.dta", std::string(kOldFile)}}));
 }
 

@@ -15,6 +15,8 @@
 #include <unistd.h>
 #include <utmp.h>
 
+#include <thread>
+
 extern char** environ;
 
 namespace e2e {
@@ -114,6 +116,22 @@ char ProcessState(pid_t pid) {
 }  // namespace
 
 const char* ProgramPath() { return ZORVANE_BINARY; }
+
+Options HeldSave(const std::string& sign) {
+  Options options;
+  options.program = ZORVANE_HELD_SAVE_BINARY;
+  options.set["ZORVANE_HOLD_SAVE"] = sign;
+  return options;
+}
+
+bool WaitForFile(const std::string& path, Timeout timeout) {
+  const auto deadline = Clock::now() + timeout;
+  while (!support_testing::Exists(path)) {
+    if (Clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(5ms);
+  }
+  return true;
+}
 
 int DefaultRows() {
   const char* rows = std::getenv("ZORVANE_E2E_ROWS");

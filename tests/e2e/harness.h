@@ -214,4 +214,13 @@ PlainRun RunWithoutTerminal(std::string_view input = {}, Timeout timeout = kDefa
 // The path of the program under test.
 const char* ProgramPath();
 
+// The copy of the program that holds each save just before its rename and makes
+// the file `sign` there, then "<sign>.done" once the rename is made after the
+// program has ended (held_save.cpp): the program and the environment it needs.
+Options HeldSave(const std::string& sign);
+
+// Waits until a file stands at `path`, such as a held save's sign; false when the
+// timeout passed first.
+bool WaitForFile(const std::string& path, Timeout timeout = kDefaultTimeout);
+
 }  // namespace e2e

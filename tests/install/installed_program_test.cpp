@@ -25,11 +25,13 @@ struct Installation {
   std::string prefix;  // what holds bin/zorvane and share/zorvane
 };
 
-// As install_test.sh leaves them: a staged `cmake --install` and the unpacked package.
+// As install_test.sh leaves them: a staged `cmake --install` and, where this build
+// checks the package (not the sanitizer build), the unpacked package.
 std::vector<Installation> Installations() {
   const std::string work = ZORVANE_INSTALL_WORK;
-  return {{"cmake --install --prefix", work + "/staged/prefix"},
-          {"dpkg-deb -x", work + "/package/root/usr"}};
+  std::vector<Installation> installations = {{"cmake --install --prefix", work + "/staged/prefix"}};
+  if (ZORVANE_INSTALL_PACKAGE) installations.push_back({"dpkg-deb -x", work + "/package/root/usr"});
+  return installations;
 }
 
 std::string TrimmedRight(std::string text) {

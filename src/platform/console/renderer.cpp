@@ -192,8 +192,10 @@ bool BlankRow(const Screen& screen, int row) {
 // The terminal's row in which the model's cursor stands.
 int CursorRow(const Screen& screen, int rows) { return std::min(screen.cursorRow(), rows); }
 
-}  // namespace
-
+// The model's row a terminal of `rows` rows shows in its row `row`. Each row is its
+// own, but on a terminal of fewer rows than the screen its last row shows the
+// screen's last row where that holds text and the row above it none (the status
+// line's prompt standing on the second of its rows).
 int ShownRow(const Screen& model, int row, int rows) {
   if (rows < Screen::kRows && row == rows && row == Screen::kRows - 1 && BlankRow(model, row) &&
       !BlankRow(model, Screen::kRows)) {
@@ -201,6 +203,8 @@ int ShownRow(const Screen& model, int row, int rows) {
   }
   return row;
 }
+
+}  // namespace
 
 int AnsiColour(int pcColour) {
   return ((pcColour & 1) << 2) | (pcColour & 2) | ((pcColour & 4) >> 2);

@@ -39,17 +39,14 @@ int AnsiColour(int pcColour);
 // row is then blank, so one row less shows everything.
 inline constexpr int kFewestRows = Screen::kRows - 1;
 
-// The model's row a terminal of `rows` rows shows in its row `row`. Each row is its
-// own, but on a terminal of fewer rows than the screen its last row shows the
-// screen's last row where that holds text and the row above it none (the status
-// line's prompt standing on the second of its rows).
-int ShownRow(const Screen& model, int row, int rows);
-
 // `last`: what the terminal shows, as flushed last time, with the terminal's
 // cursor at its cursor; nullptr when the terminal's contents are unknown, which
-// clears the terminal and draws every cell. `rows`: the terminal's rows, up to the
-// screen's; the rows below them are not drawn, and a cursor there stands in the
-// terminal's last row.
+// clears the terminal and draws every cell. `rows`: the terminal's rows; a larger
+// terminal than the screen shows the screen's rows, a smaller one none below its
+// own, and a cursor there stands in the terminal's last row. On a terminal of
+// fewer rows than the screen its last row shows the screen's last row where that
+// holds text and the row above it none (the status line's prompt standing on the
+// second of its rows).
 std::string RenderScreen(const Screen& model, const Screen* last, const TerminalCapabilities& caps,
                          int rows = Screen::kRows);
 

@@ -34,14 +34,16 @@ class FileWriter {
   // Appends text. The first failure (a full disk, an I/O error) is kept, and every
   // later write and the commit fail with it.
   bool write(std::string_view text);
-  // Completes the file: flushed to the disk, then renamed over the old one. False,
-  // with error(), when that fails; the old file is then untouched.
+  // Completes the file: flushed to the disk, then given the target's name (above).
+  // False, with error(), when that fails; the old file then stays as it was, but
+  // for a failing close after the rename, which is told with the new file in place.
   bool commit();
   // Drops the new file; the old file stays as it was.
   void abandon();
 
   bool isOpen() const { return fd_ >= 0; }
-  // True when the name denotes a device or pipe, written in place.
+  // True when the name denotes a device or pipe, or the program's own standard
+  // output, written in place.
   bool inPlace() const { return inPlace_; }
   const error::SystemError& error() const { return error_; }
 

@@ -6,9 +6,6 @@ namespace platform::files {
 
 namespace {
 
-constexpr int kEndingSignals[] = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT, SIGUSR1,
-                                  SIGUSR2, SIGALRM, SIGXCPU, SIGVTALRM, SIGPROF};
-
 // The handler was reset on entry: raised again, the signal ends the program as
 // it would have, with its own exit status.
 void OnEndingSignal(int sig) {
@@ -17,6 +14,13 @@ void OnEndingSignal(int sig) {
 }
 
 }  // namespace
+
+std::vector<int> EndingSignals() {
+  std::vector<int> signals = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT, SIGUSR1,   SIGUSR2, SIGALRM, SIGVTALRM,
+                              SIGPROF, SIGXCPU, SIGSYS,  SIGTRAP, SIGPWR,    SIGSTKFLT, SIGIO};
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) signals.push_back(sig);
+  return signals;
+}
 
 SaveSignals::SaveSignals() {
   const auto take = [this](int sig, void (*handler)(int), int flags) {
@@ -27,7 +31,7 @@ SaveSignals::SaveSignals() {
     Found before{sig, {}};
     if (::sigaction(sig, &action, &before.action) == 0) found_.push_back(before);
   };
-  for (const int sig : kEndingSignals) {
+  for (const int sig : EndingSignals()) {
     struct sigaction current {};
     // Only a signal that would end the program as it stands: one that is ignored,
     // or that something else in the process handles already, stays as it is.

@@ -10,6 +10,10 @@
 
 namespace platform::files {
 
+// Every signal whose default action ends the program, but the crashes (SIGSEGV,
+// SIGABRT, SIGBUS, SIGFPE, SIGILL) and SIGKILL, which cannot be caught.
+std::vector<int> EndingSignals();
+
 class SaveSignals {
  public:
   // Takes the signals over; a signal the program was started to ignore (nohup),

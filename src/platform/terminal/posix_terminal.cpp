@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/files/file_writer.h"
+#include "platform/files/save_signals.h"
 
 namespace platform::terminal {
 
@@ -43,14 +44,8 @@ struct SignalShared {
 };
 SignalShared g;
 
-// Every signal whose default action ends the program, but the crashes below and
-// SIGKILL, which cannot be caught.
-std::vector<int> EndingSignals() {
-  std::vector<int> signals = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT, SIGUSR1,   SIGUSR2, SIGALRM, SIGVTALRM,
-                              SIGPROF, SIGXCPU, SIGSYS,  SIGTRAP, SIGPWR,    SIGSTKFLT, SIGIO};
-  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) signals.push_back(sig);
-  return signals;
-}
+// The crashes, which files::EndingSignals() leaves out: the terminal comes back
+// before the program dies of them too.
 constexpr int kCrashSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
 
 void WriteAll(int fd, const char* data, std::size_t size) {
@@ -155,7 +150,7 @@ void InstallHandlers() {
   found.clear();
   // A signal the program was started to ignore (nohup) stays ignored; a hang-up
   // then ends the program through its next read of the terminal.
-  for (int sig : EndingSignals()) {
+  for (int sig : files::EndingSignals()) {
     if (!Ignored(sig)) Install(sig, OnEndingSignal, SA_RESETHAND | SA_NODEFER);
   }
   for (int sig : kCrashSignals) Install(sig, OnEndingSignal, SA_RESETHAND | SA_NODEFER);

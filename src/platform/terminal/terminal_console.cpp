@@ -1,6 +1,5 @@
 #include "platform/terminal/terminal_console.h"
 
-#include <algorithm>
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
@@ -131,8 +130,9 @@ void TerminalConsole::present() {
     graphicsStale_ = false;
     return;
   }
-  // A terminal that reports no size is taken to be as large as the screen.
-  const int rows = size_.rows > 0 ? std::min(size_.rows, console::Screen::kRows) : console::Screen::kRows;
+  // A terminal that reports no size is taken to be as large as the screen; a
+  // larger one shows the screen's rows.
+  const int rows = size_.rows > 0 ? size_.rows : console::Screen::kRows;
   const std::string bytes = console::RenderScreen(screen(), flushed_ ? &*flushed_ : nullptr, caps_, rows);
   if (!bytes.empty()) terminal_.write(bytes);
   flushed_ = screen();

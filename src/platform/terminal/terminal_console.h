@@ -4,7 +4,7 @@
 //
 // The screen is written out only when the program waits for a key (present()).
 // A terminal of 24 rows shows the 25-row screen without its last row (see
-// ShownRow); one smaller than 80 x 24 shows a "too small" notice instead, and the
+// RenderScreen); one smaller than 80 x 24 shows a "too small" notice instead, and the
 // program waits until the window is large enough. Resizes and a resume after
 // Ctrl-Z draw the whole screen again.
 #pragma once
