@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 #include <numbers>
 #include <span>
@@ -51,12 +50,6 @@ bool HasBranch(ElementKind kind) {
 }
 
 bool IsNegativeZero(double x) { return x == 0 && std::signbit(x); }
-
-std::string Number(double value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.17g", value);
-  return text;
-}
 
 // The zero-volt source that stands for a shorted element is named after it.
 // Appended rather than "V" + name: GCC 12 at -O3 warns falsely (-Wrestrict) about
@@ -298,29 +291,6 @@ Impedances MidBandImpedances(const Network& midband) {
 
 std::complex<double> TransferAt(const Network& network, double f) {
   return NetworkSolver(network).at(f);
-}
-
-std::string NetlistElements(const Network& network) {
-  std::string text;
-  const auto node = [&](int n) { return network.nodeNames.at(static_cast<std::size_t>(n)); };
-  for (const Element& e : network.elements) {
-    text += e.name + ' ' + node(e.plus) + ' ' + node(e.minus) + ' ';
-    switch (e.kind) {
-      case ElementKind::kResistor:
-      case ElementKind::kCapacitor:
-        text += Number(e.value);
-        break;
-      case ElementKind::kVoltageSource:
-        text += e.value == 0 ? "DC 0" : "DC 0 AC " + Number(e.value);
-        break;
-      case ElementKind::kTransconductance:
-      case ElementKind::kVoltageGain:
-        text += node(e.controlPlus) + ' ' + node(e.controlMinus) + ' ' + Number(e.value);
-        break;
-    }
-    text += '\n';
-  }
-  return text;
 }
 
 }  // namespace network
