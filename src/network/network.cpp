@@ -239,9 +239,11 @@ std::complex<double> NetworkSolver::impedanceAt(int node, double f) const {
   std::vector<Complex> work(conductance_.size() + sources_.size());
   const std::span<Complex> a = std::span(work).first(conductance_.size());
   const std::span<Complex> b = std::span(work).last(sources_.size());
-  for (std::size_t i = 0; i < a.size(); ++i) a[i] = {conductance_[i], omega * capacitance_[i]};
   const double nan = std::numeric_limits<double>::quiet_NaN();
   if (node < 1 || static_cast<std::size_t>(node) > b.size()) return {nan, nan};
+  // The equations with every source at zero and the current in their place.
+  fill(omega, a, b);
+  std::fill(b.begin(), b.end(), Complex{});
   b[static_cast<std::size_t>(node - 1)] = 1;
   if (!Solve(a, b, 0)) return {nan, nan};
   return b[static_cast<std::size_t>(node - 1)];
@@ -262,7 +264,7 @@ DrivingPoint Without(const Network& midband, std::string_view name, std::string_
   std::vector<Element>& elements = point.network.elements;
   // A resistor of 0 ohms went in as a short named after it.
   const auto found = std::find_if(elements.begin(), elements.end(), [&](const Element& e) {
-    return e.name == name || (e.kind == ElementKind::kVoltageSource && e.name == std::string("V").append(name));
+    return e.name == name || (e.kind == ElementKind::kVoltageSource && e.name == SourceName(name));
   });
   if (found == elements.end()) {
     point.node = 0;
