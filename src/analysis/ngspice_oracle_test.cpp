@@ -189,7 +189,7 @@ void CheckFormulas(const std::vector<StageCase>& cases) {
   for (const StageCase& c : cases) {
     SCOPED_TRACE(c.name);
     std::string log;
-    const Network ideal = c.network(analysis_testing::kAllIdeal);
+    const Network ideal = c.network(network::kMidBand);
     const std::optional<std::vector<SpicePoint>> flat = Simulate(ideal, {1000}, log);
     ASSERT_TRUE(flat.has_value()) << NetlistElements(ideal) << log;
     EXPECT_NEAR(flat->front().h.real(), c.Avs, 1e-9 * std::fabs(c.Avs));
