@@ -19,6 +19,7 @@
 #include "cli/spread_stage.h"
 #include "cli/stage.h"
 #include "spread/monte_carlo.h"
+#include "support/ngspice.h"
 #include "support/stage_examples.h"
 
 namespace {
@@ -106,7 +107,7 @@ double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::dura
 // and their ratio; ngspice's time is also scaled to 100,000 runs.
 void BM_NgspiceAgainstSpread(benchmark::State& state) {
   constexpr std::uint64_t kRuns = 1000;
-  if (std::system("command -v ngspice >/dev/null 2>&1") != 0) {
+  if (!support_testing::Installed("ngspice")) {
     state.SkipWithError("ngspice is not installed");
     return;
   }

@@ -44,16 +44,10 @@ struct CapacitorAlone {
   double StageCase::*corner;
   bool coupling;
 };
-inline constexpr network::Capacitors kAllIdeal{network::CapacitorState::kShorted,
-                                                network::CapacitorState::kShorted,
-                                                network::CapacitorState::kOpen};
 inline constexpr CapacitorAlone kEachCapacitorAlone[] = {
-    {"C1", {network::CapacitorState::kInPlace, kAllIdeal.C2, kAllIdeal.CL}, &StageCase::F_low1,
-     true},
-    {"C2", {kAllIdeal.C1, network::CapacitorState::kInPlace, kAllIdeal.CL}, &StageCase::F_low2,
-     true},
-    {"CL", {kAllIdeal.C1, kAllIdeal.C2, network::CapacitorState::kInPlace}, &StageCase::F_high,
-     false},
+    {"C1", {network::CapacitorState::kInPlace, network::kMidBand.C2, network::kMidBand.CL}, &StageCase::F_low1, true},
+    {"C2", {network::kMidBand.C1, network::CapacitorState::kInPlace, network::kMidBand.CL}, &StageCase::F_low2, true},
+    {"CL", {network::kMidBand.C1, network::kMidBand.C2, network::CapacitorState::kInPlace}, &StageCase::F_high, false},
 };
 
 // The four circuits' cases, for tests that hold for every circuit.

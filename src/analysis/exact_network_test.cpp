@@ -47,7 +47,7 @@ TEST(ExactNetwork, WithIdealCapacitorsGivesTheStoredGain) {
   for (const CircuitCases& circuit : AllCircuits()) {
     for (const StageCase& c : circuit.cases) {
       SCOPED_TRACE(circuit.circuit + ", " + c.name);
-      const Network ideal = c.network(analysis_testing::kAllIdeal);
+      const Network ideal = c.network(kMidBand);
       for (const double f : {1e-3, 10.0, 1e9}) {
         const std::complex<double> h = TransferAt(ideal, f);
         EXPECT_TRUE(Relative(h.real(), c.Avs, 1e-9)) << "at " << f << " Hz";

@@ -6,14 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <iostream>
 #include <optional>
-#include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -29,7 +24,7 @@
 #include "circuits/valve/valve_netlist.h"
 #include "network/netlist.h"
 #include "network/network.h"
-#include "support/temp_folder.h"
+#include "support/ngspice.h"
 
 namespace analysis {
 namespace {
@@ -41,39 +36,14 @@ using namespace ::circuits::follower;
 using namespace ::circuits::valve;
 using namespace ::network;
 
-bool NgspiceInstalled() {
-  const char* path = std::getenv("PATH");
-  std::istringstream dirs(path == nullptr ? "" : path);
-  std::string dir;
-  while (std::getline(dirs, dir, ':')) {
-    std::error_code ec;
-    if (!dir.empty() && std::filesystem::exists(std::filesystem::path(dir) / "ngspice", ec)) return true;
-  }
-  return false;
-}
-
-// What `ngspice -b` writes for the deck, standard output and error together.
-std::string RunNgspice(const std::string& deck) {
-  const support_testing::TempFolder folder;
-  std::ofstream(folder / "deck.cir") << deck;
-  std::system("ngspice -b deck.cir > deck.log 2>&1");
-  return support_testing::ReadWholeFile(folder / "deck.log");
-}
-
-// The last "name = value" line of the simulator's output.
-std::optional<double> ValueOf(const std::string& log, const std::string& name) {
-  const std::regex line("(^|\n)" + name + R"(\s*=\s*([-+0-9.eE]+))");
-  std::optional<double> value;
-  for (auto it = std::sregex_iterator(log.begin(), log.end(), line); it != std::sregex_iterator(); ++it) {
-    value = std::stod((*it)[2].str());
-  }
-  return value;
-}
+using support_testing::Installed;
+using support_testing::LastMeasure;
+using support_testing::RunNgspice;
 
 double Relative(double actual, double expected) { return std::fabs(actual - expected) / std::fabs(expected); }
 
 #define REQUIRE_NGSPICE() \
-  if (!NgspiceInstalled()) GTEST_SKIP() << "ngspice is not installed: the decks are not run"
+  if (!Installed("ngspice")) GTEST_SKIP() << "ngspice is not installed: the decks are not run"
 
 // ---- the small-signal deck and the impedances, on every stage of the analysis tests ----
 
@@ -91,9 +61,9 @@ TEST(NetlistAgainstNgspice, SmallSignalDeckGivesTheReportsExactGainAndBand) {
       const std::string deck = SmallSignalDeck("* test\n", c.network({}), c.network(kMidBand), c.Avs,
                                                SweepAround(c.F_low1, c.F_low2, c.F_high, a.exact));
       const std::string log = RunNgspice(deck);
-      const auto midband = ValueOf(log, "midband_db");
-      const auto lower = ValueOf(log, "lower_hz");
-      const auto upper = ValueOf(log, "upper_hz");
+      const auto midband = LastMeasure(log, "midband_db");
+      const auto lower = LastMeasure(log, "lower_hz");
+      const auto upper = LastMeasure(log, "upper_hz");
       ASSERT_TRUE(midband && lower && upper) << deck << log;
       const double deviations[] = {Relative(*midband, 20 * std::log10(std::fabs(c.Avs))),
                                    Relative(*lower, a.exact.lower), Relative(*upper, a.exact.upper)};
@@ -157,9 +127,9 @@ TEST(NetlistAgainstNgspice, CapacitancesInTheSmallSignalDeck) {
     ASSERT_GT(band.upper, 0);
     const std::string log = RunNgspice(SmallSignalDeck("* test\n", c.network, c.midband, c.Avs,
                                                        SweepAround(c.lowest, c.lowest, c.highest, band)));
-    const auto lower = ValueOf(log, "lower_hz");
-    const auto upper = ValueOf(log, "upper_hz");
-    const auto midband = ValueOf(log, "midband_db");
+    const auto lower = LastMeasure(log, "lower_hz");
+    const auto upper = LastMeasure(log, "upper_hz");
+    const auto midband = LastMeasure(log, "midband_db");
     ASSERT_TRUE(lower && upper && midband) << log;
     for (const double d : {Relative(*lower, band.lower), Relative(*upper, band.upper),
                            Relative(*midband, 20 * std::log10(std::fabs(c.Avs)))}) {
@@ -178,7 +148,7 @@ std::optional<double> InjectedImpedance(const DrivingPoint& point) {
   const std::string log = RunNgspice("* impedance\n" + NetworkLines(point.network) + "Iinject 0 " + node +
                               " DC 0 AC 1\n.control\nset numdgt=15\nac lin 1 1k 1k\nprint vr(" + node +
                               ")\nquit\n.endc\n.end\n");
-  return ValueOf(log, "vr\\(" + node + "\\)");
+  return LastMeasure(log, "vr(" + node + ")");
 }
 
 TEST(NetlistAgainstNgspice, ImpedancesAreAnAcCurrentInjections) {
@@ -249,8 +219,7 @@ TEST(NetlistAgainstNgspice, RealCircuitBiasCurrentIsTheReportsWithinThreePercent
   for (const BiasCase& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string log = OperatingPoint(c.lines, c.current);
-    const std::string name = std::regex_replace(c.current, std::regex(R"([\[\]@])"), R"(\$&)");
-    const auto current = ValueOf(log, name);
+    const auto current = LastMeasure(log, c.current);
     ASSERT_TRUE(current) << log;
     const double off = Relative(std::fabs(*current), c.expected);
     EXPECT_LE(off, 0.03);
@@ -270,9 +239,9 @@ TEST(NetlistAgainstNgspice, ValveBiasIsTheTriodeLawsOperatingPoint) {
       in.Rk = Rk;
       const TriodeBias bias = TriodeBiasOf(in, tube);
       const std::string log = OperatingPoint(ValveCircuitLines(in, tube), "-i(vht) v(plate) v(cathode)");
-      const auto Ia = ValueOf(log, "-i\\(vht\\)");
-      const auto Va = ValueOf(log, "v\\(plate\\)");
-      const auto Vk = ValueOf(log, "v\\(cathode\\)");
+      const auto Ia = LastMeasure(log, "-i(vht)");
+      const auto Va = LastMeasure(log, "v(plate)");
+      const auto Vk = LastMeasure(log, "v(cathode)");
       ASSERT_TRUE(Ia && Va && Vk) << log;
       for (const double d : {Relative(bias.Ia, *Ia), Relative(bias.Va, *Va), Relative(bias.Vk, *Vk)}) {
         EXPECT_LE(d, 1e-6);
@@ -324,7 +293,7 @@ std::optional<double> SwingEnd(const SwingCase& c) {
   }
   const std::string log = RunNgspice("* swing\n" + deck + ".control\nset numdgt=15\ntran 0.1u 0.5m 0 0.1u\n" + measure +
                                      "quit\n.endc\n.end\n");
-  const auto end = ValueOf(log, "end");
+  const auto end = LastMeasure(log, "end");
   if (!end) return std::nullopt;
   return std::fabs(*end);
 }

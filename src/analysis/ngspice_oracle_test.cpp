@@ -8,13 +8,10 @@
 #include <cmath>
 #include <complex>
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <numbers>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +21,7 @@
 #include "network/network.h"
 #include "response/response_model.h"
 #include "response/sweep.h"
+#include "support/ngspice.h"
 #include "support/temp_folder.h"
 
 namespace analysis {
@@ -39,18 +37,6 @@ using Complex = std::complex<double>;
 constexpr double kGainToleranceDb = 1e-6;
 constexpr double kPhaseToleranceDeg = 1e-5;
 constexpr double kFrequencyTolerance = 1e-6;
-
-bool NgspiceInstalled() {
-  const char* path = std::getenv("PATH");
-  std::istringstream dirs(path == nullptr ? "" : path);
-  std::string dir;
-  while (std::getline(dirs, dir, ':')) {
-    std::error_code ec;
-    if (!dir.empty() && std::filesystem::exists(std::filesystem::path(dir) / "ngspice", ec))
-      return true;
-  }
-  return false;
-}
 
 std::string Number(double value) {
   char text[32];
@@ -83,7 +69,7 @@ std::optional<std::vector<SpicePoint>> Simulate(const Network& network,
                                                 std::string& log) {
   const support_testing::TempFolder folder;
   std::ofstream(folder / "stage.cir") << Netlist(network, frequencies);
-  const int status = std::system("ngspice -b stage.cir > stage.log 2>&1");
+  const int status = support_testing::RunNgspiceFile(folder / "stage.cir", folder / "stage.log");
   log = "exit status " + std::to_string(status) + "\n" +
         support_testing::ReadWholeFile(folder / "stage.log");
   std::ifstream file(folder / "points.txt");
@@ -172,7 +158,7 @@ void CheckStage(const StageCase& c, Deviation& worst) {
 }
 
 void CheckCircuit(std::string_view circuit, const std::vector<StageCase>& cases) {
-  if (!NgspiceInstalled())
+  if (!support_testing::Installed("ngspice"))
     GTEST_SKIP() << "ngspice is not installed: the exact network is not checked against it";
   Deviation worst;
   for (const StageCase& c : cases) CheckStage(c, worst);
@@ -184,12 +170,12 @@ void CheckCircuit(std::string_view circuit, const std::vector<StageCase>& cases)
 // and at each capacitor's own critical frequency 1/sqrt(2) of it, turned by 45
 // degrees (ahead for a coupling capacitor, behind for CL).
 void CheckFormulas(const std::vector<StageCase>& cases) {
-  if (!NgspiceInstalled())
+  if (!support_testing::Installed("ngspice"))
     GTEST_SKIP() << "ngspice is not installed: the networks are not checked against it";
   for (const StageCase& c : cases) {
     SCOPED_TRACE(c.name);
     std::string log;
-    const Network ideal = c.network(analysis_testing::kAllIdeal);
+    const Network ideal = c.network(network::kMidBand);
     const std::optional<std::vector<SpicePoint>> flat = Simulate(ideal, {1000}, log);
     ASSERT_TRUE(flat.has_value()) << NetlistElements(ideal) << log;
     EXPECT_NEAR(flat->front().h.real(), c.Avs, 1e-9 * std::fabs(c.Avs));

@@ -1,8 +1,9 @@
 // What an engineer checks next about a stage, beside the four stored results: the
 // bias point and the device's operating region (the circuit's own verdict), the
 // overall bandwidth, and how far the three-corner response model is from the
-// exact small-signal network that the circuit's formulas imply (all three
-// capacitors in place at once). The same for every circuit.
+// exact small-signal network that the circuit's formulas imply (every capacitor
+// in place at once, the bypass and device capacitances among them). The same for
+// every circuit.
 #pragma once
 
 #include <optional>

@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -19,6 +18,7 @@
 #include "cli/command_line_test_support.h"
 #include "cli/stage.h"
 #include "network/network.h"
+#include "support/ngspice.h"
 #include "support/stage_examples.h"
 #include "support/temp_folder.h"
 
@@ -127,8 +127,6 @@ std::optional<double> HeightAt(const std::vector<Point>& points, double x) {
   return std::nullopt;
 }
 
-bool NgspiceInstalled() { return std::system("command -v ngspice >/dev/null 2>&1") == 0; }
-
 // ngspice's gain in dB of the network at each frequency, one AC point each.
 std::vector<double> SpiceGains(const network::Network& network, const std::vector<double>& frequencies) {
   const std::string out = network.nodeNames.at(static_cast<std::size_t>(network.output));
@@ -143,7 +141,7 @@ std::vector<double> SpiceGains(const network::Network& network, const std::vecto
   deck += ".endc\n.end\n";
   const TempFolder folder;
   std::ofstream(folder / "stage.cir") << deck;
-  std::system("ngspice -b stage.cir > stage.log 2>&1");
+  support_testing::RunNgspiceFile(folder / "stage.cir", folder / "stage.log");
   std::ifstream file(folder / "points.txt");
   std::vector<double> gains;
   double f = 0;
@@ -153,7 +151,7 @@ std::vector<double> SpiceGains(const network::Network& network, const std::vecto
 }
 
 TEST(BodeCommand, MarkersAndTheExactCurveLieWithinAPixelOfTheStageReportAndNgspice) {
-  if (!NgspiceInstalled()) GTEST_SKIP() << "ngspice is not installed";
+  if (!support_testing::Installed("ngspice")) GTEST_SKIP() << "ngspice is not installed";
   const TempFolder folder;
   for (const StageExample& example : StageExamples()) {
     SCOPED_TRACE(example.circuit);

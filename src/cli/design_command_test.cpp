@@ -8,7 +8,6 @@
 #include <iterator>
 #include <nlohmann/json.hpp>
 #include <random>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -18,6 +17,7 @@
 #include "cli/stage.h"
 #include "cli/value_notation.h"
 #include "design/series.h"
+#include "support/ngspice.h"
 #include "support/temp_folder.h"
 
 namespace cli {
@@ -232,21 +232,11 @@ TEST(DesignCommand, SaveStageWritesTheRoundedDesignAsAStageFile) {
   EXPECT_EQ(Json::parse(fromFile.out), Json::parse(design.out)["stage"]);
 }
 
-// The last "name = value" line of an ngspice log.
-std::optional<double> Measured(const std::string& log, const std::string& name) {
-  const std::regex line("(^|\n)" + name + R"(\s*=\s*([-+0-9.eE]+))");
-  std::optional<double> value;
-  for (auto it = std::sregex_iterator(log.begin(), log.end(), line); it != std::sregex_iterator(); ++it) {
-    value = std::stod((*it)[2].str());
-  }
-  return value;
-}
-
 // The rounded design's small-signal deck, as `zorvane netlist --small-signal`
 // writes it, run by ngspice: its measured mid-band gain and -3 dB points are the
 // design's reported Avs and exact points.
 TEST(DesignCommand, TheRoundedDesignsDeckGivesItsReportedFiguresInNgspice) {
-  if (std::system("command -v ngspice >/dev/null 2>&1") != 0) GTEST_SKIP() << "ngspice is not installed";
+  if (!support_testing::Installed("ngspice")) GTEST_SKIP() << "ngspice is not installed";
   const struct {
     std::string circuit;
     std::vector<std::string> targets;
@@ -267,11 +257,11 @@ TEST(DesignCommand, TheRoundedDesignsDeckGivesItsReportedFiguresInNgspice) {
     ASSERT_EQ(deck.code, kSuccess) << deck.err;
     support_testing::TempFolder folder;
     std::ofstream(folder / "design.cir") << deck.out;
-    ASSERT_NE(std::system("ngspice -b design.cir > design.log 2>&1"), -1);
+    ASSERT_NE(support_testing::RunNgspiceFile(folder / "design.cir", folder / "design.log"), -1);
     const std::string log = FileText(folder / "design.log");
-    const std::optional<double> midband = Measured(log, "midband_db");
-    const std::optional<double> lower = Measured(log, "lower_hz");
-    const std::optional<double> upper = Measured(log, "upper_hz");
+    const std::optional<double> midband = support_testing::LastMeasure(log, "midband_db");
+    const std::optional<double> lower = support_testing::LastMeasure(log, "lower_hz");
+    const std::optional<double> upper = support_testing::LastMeasure(log, "upper_hz");
     ASSERT_TRUE(midband && lower && upper) << log;
     const Json& stage = d["stage"];
     EXPECT_NEAR(*midband, 20 * std::log10(std::fabs(stage["results"]["Avs"].get<double>())), 1e-6);

@@ -6,13 +6,12 @@
 #include <nlohmann/json.hpp>
 
 #include <cmath>
-#include <cstdlib>
 #include <optional>
-#include <regex>
 #include <string>
 #include <vector>
 
 #include "cli/command_line_test_support.h"
+#include "support/ngspice.h"
 #include "support/stage_examples.h"
 #include "support/temp_folder.h"
 
@@ -21,6 +20,9 @@ namespace {
 
 using cli_testing::Zorvane;
 using support_testing::CommandOn;
+using support_testing::Installed;
+using support_testing::LastMeasure;
+using support_testing::RunNgspiceFile;
 using support_testing::StageExample;
 using support_testing::StageExamples;
 
@@ -28,14 +30,6 @@ using support_testing::StageExamples;
 // transistor's input resistance and the triode's law come from its own model),
 // and its points may lie that much from the exact network's.
 constexpr double kTolerance = 0.03;
-
-bool NgspiceInstalled() { return std::system("command -v ngspice >/dev/null 2>&1") == 0; }
-
-std::optional<double> Measured(const std::string& log, const std::string& name) {
-  std::smatch m;
-  if (!std::regex_search(log, m, std::regex("\\n" + name + R"(\s*=\s*([-+0-9.eE]+))"))) return std::nullopt;
-  return std::stod(m[1]);
-}
 
 StageExample With(StageExample example, const std::vector<std::string>& more) {
   for (const std::string& assignment : more) {
@@ -47,7 +41,7 @@ StageExample With(StageExample example, const std::vector<std::string>& more) {
 }
 
 TEST(RealCircuitAgainstNgspice, BypassAndDeviceCapacitancesGiveTheReportsExactBand) {
-  if (!NgspiceInstalled()) GTEST_SKIP() << "ngspice is not installed: the real circuit is not checked against it";
+  if (!Installed("ngspice")) GTEST_SKIP() << "ngspice is not installed: the real circuit is not checked against it";
   const std::vector<StageExample>& examples = StageExamples();
   // Each with a source resistance and a load capacitance that leave the upper
   // point to the device's capacitances. The FET with RD = 1k, in saturation,
@@ -73,10 +67,10 @@ TEST(RealCircuitAgainstNgspice, BypassAndDeviceCapacitancesGiveTheReportsExactBa
     const std::string deck = folder / "real.cir";
     ASSERT_EQ(Zorvane(CommandOn("netlist", c.stage, {"-o", deck})).code, 0);
     const std::string log = folder / "real.log";
-    std::system(("ngspice -b '" + deck + "' > '" + log + "' 2>&1").c_str());
+    RunNgspiceFile(deck, log);
     const std::string text = support_testing::ReadWholeFile(log);
-    const std::optional<double> lower = Measured(text, "lower_hz");
-    const std::optional<double> upper = Measured(text, "upper_hz");
+    const std::optional<double> lower = LastMeasure(text, "lower_hz");
+    const std::optional<double> upper = LastMeasure(text, "upper_hz");
     ASSERT_TRUE(lower && upper) << text;
     EXPECT_NEAR(*lower / exact["lower_hz"].get<double>(), 1, kTolerance) << *lower << " Hz in the simulation";
     EXPECT_NEAR(*upper / exact["upper_hz"].get<double>(), 1, kTolerance) << *upper << " Hz in the simulation";

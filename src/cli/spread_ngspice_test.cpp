@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -16,6 +15,7 @@
 #include "circuit_list/circuit_list.h"
 #include "network/network.h"
 #include "cli/command_line.h"
+#include "support/ngspice.h"
 #include "support/temp_folder.h"
 
 namespace cli {
@@ -48,8 +48,6 @@ const std::vector<SpreadCase>& Cases() {
   };
   return cases;
 }
-
-bool NgspiceInstalled() { return std::system("command -v ngspice >/dev/null 2>&1") == 0; }
 
 std::string Number(double value) {
   char text[32];
@@ -118,7 +116,7 @@ std::string Deck(const std::vector<network::Network>& networks, const std::vecto
 }
 
 TEST(SpreadAgainstNgspice, EveryRunsMinus3DbPointsWithinAMillionth) {
-  if (!NgspiceInstalled()) GTEST_SKIP() << "ngspice is not installed: the spread's runs are not checked against it";
+  if (!support_testing::Installed("ngspice")) GTEST_SKIP() << "ngspice is not installed: the spread's runs are not checked against it";
   const support_testing::TempFolder folder;
   for (const SpreadCase& c : Cases()) {
     const std::string& circuit = c.stage[0];
@@ -150,7 +148,7 @@ TEST(SpreadAgainstNgspice, EveryRunsMinus3DbPointsWithinAMillionth) {
     ASSERT_GT(points, kRuns) << "most runs have both points";
     std::remove((folder / "points.txt").c_str());
     std::ofstream(folder / "runs.cir") << Deck(networks, frequencies);
-    ASSERT_GE(std::system("ngspice -b runs.cir > runs.log 2>&1"), 0);
+    ASSERT_GE(support_testing::RunNgspiceFile(folder / "runs.cir", folder / "runs.log"), 0);
     std::ifstream file(folder / "points.txt");
     std::vector<double> magnitudes;
     double f = 0;

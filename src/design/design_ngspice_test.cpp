@@ -7,7 +7,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -15,12 +14,11 @@
 #include "circuit_list/circuit_list.h"
 #include "design/design.h"
 #include "network/network.h"
+#include "support/ngspice.h"
 #include "support/temp_folder.h"
 
 namespace design {
 namespace {
-
-bool NgspiceInstalled() { return std::system("command -v ngspice >/dev/null 2>&1") == 0; }
 
 std::string Number(double value) {
   char text[32];
@@ -37,7 +35,7 @@ std::vector<double> SpiceMagnitudes(const network::Network& network, const std::
     deck += "ac lin 1 " + Number(f) + " " + Number(f) + "\nwrdata points.txt mag(v(" + out + "))\n";
   }
   std::ofstream(folder / "design.cir") << deck << ".endc\n.end\n";
-  if (std::system("ngspice -b design.cir > design.log 2>&1") == -1) return {};
+  if (support_testing::RunNgspiceFile(folder / "design.cir", folder / "design.log") == -1) return {};
   std::ifstream file(folder / "points.txt");
   std::vector<double> magnitudes;
   double f = 0, m = 0;
@@ -53,7 +51,7 @@ circuits::DesignRequest Request(std::initializer_list<std::pair<const std::strin
 }
 
 TEST(DesignAgainstNgspice, RoundedDesignsGiveTheirReportedGainAndBand) {
-  if (!NgspiceInstalled()) GTEST_SKIP() << "ngspice is not installed: the rounded designs are not checked against it";
+  if (!support_testing::Installed("ngspice")) GTEST_SKIP() << "ngspice is not installed: the rounded designs are not checked against it";
   const struct {
     const char* circuit;
     circuits::DesignRequest request;

@@ -1,9 +1,8 @@
 #include "network/netlist.h"
 
 #include <algorithm>
-#include <array>
-#include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <initializer_list>
 
 #include "network/frequency_search.h"
@@ -16,10 +15,37 @@ namespace {
 // Half power below the mid-band gain: 10 log10(2) dB.
 constexpr double kHalfPowerDb = 3.010299956639812;
 
-std::string Shortest(double value) {
-  std::array<char, 32> text{};
-  const auto result = std::to_chars(text.data(), text.data() + text.size(), value);
-  return std::string(text.data(), result.ptr);
+std::string FullPrecision(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.17g", value);
+  return text;
+}
+
+// The element lines, every node but ground and every element renamed with
+// `suffix`, each value written by `number`.
+std::string ElementLines(const Network& network, std::string_view suffix, std::string (*number)(double)) {
+  const auto node = [&](int n) {
+    return n == 0 ? std::string("0") : network.nodeNames.at(static_cast<std::size_t>(n)) + std::string(suffix);
+  };
+  std::string text;
+  for (const Element& e : network.elements) {
+    text += e.name + std::string(suffix) + ' ' + node(e.plus) + ' ' + node(e.minus) + ' ';
+    switch (e.kind) {
+      case ElementKind::kResistor:
+      case ElementKind::kCapacitor:
+        text += number(e.value);
+        break;
+      case ElementKind::kVoltageSource:
+        text += e.value == 0 ? "DC 0" : "DC 0 AC " + number(e.value);
+        break;
+      case ElementKind::kTransconductance:
+      case ElementKind::kVoltageGain:
+        text += node(e.controlPlus) + ' ' + node(e.controlMinus) + ' ' + number(e.value);
+        break;
+    }
+    text += '\n';
+  }
+  return text;
 }
 
 // `midband` sets the vector midband_db; `threshold` is the level of the -3 dB
@@ -39,29 +65,10 @@ std::string Measurements(std::string_view midband, std::string_view threshold, c
 
 }  // namespace
 
+std::string NetlistElements(const Network& network) { return ElementLines(network, {}, FullPrecision); }
+
 std::string NetworkLines(const Network& network, std::string_view suffix) {
-  const auto node = [&](int n) {
-    return n == 0 ? std::string("0") : network.nodeNames.at(static_cast<std::size_t>(n)) + std::string(suffix);
-  };
-  std::string text;
-  for (const Element& e : network.elements) {
-    text += e.name + std::string(suffix) + ' ' + node(e.plus) + ' ' + node(e.minus) + ' ';
-    switch (e.kind) {
-      case ElementKind::kResistor:
-      case ElementKind::kCapacitor:
-        text += SpiceNumber(e.value);
-        break;
-      case ElementKind::kVoltageSource:
-        text += e.value == 0 ? "DC 0" : "DC 0 AC " + SpiceNumber(e.value);
-        break;
-      case ElementKind::kTransconductance:
-      case ElementKind::kVoltageGain:
-        text += node(e.controlPlus) + ' ' + node(e.controlMinus) + ' ' + SpiceNumber(e.value);
-        break;
-    }
-    text += '\n';
-  }
-  return text;
+  return ElementLines(network, suffix, SpiceNumber);
 }
 
 Sweep SweepAround(double F_low1, double F_low2, double F_high, const Band& band) {

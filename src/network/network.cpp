@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 #include <numbers>
 #include <span>
@@ -51,12 +50,6 @@ bool HasBranch(ElementKind kind) {
 }
 
 bool IsNegativeZero(double x) { return x == 0 && std::signbit(x); }
-
-std::string Number(double value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.17g", value);
-  return text;
-}
 
 // The zero-volt source that stands for a shorted element is named after it.
 // Appended rather than "V" + name: GCC 12 at -O3 warns falsely (-Wrestrict) about
@@ -246,9 +239,11 @@ std::complex<double> NetworkSolver::impedanceAt(int node, double f) const {
   std::vector<Complex> work(conductance_.size() + sources_.size());
   const std::span<Complex> a = std::span(work).first(conductance_.size());
   const std::span<Complex> b = std::span(work).last(sources_.size());
-  for (std::size_t i = 0; i < a.size(); ++i) a[i] = {conductance_[i], omega * capacitance_[i]};
   const double nan = std::numeric_limits<double>::quiet_NaN();
   if (node < 1 || static_cast<std::size_t>(node) > b.size()) return {nan, nan};
+  // The equations with every source at zero and the current in their place.
+  fill(omega, a, b);
+  std::fill(b.begin(), b.end(), Complex{});
   b[static_cast<std::size_t>(node - 1)] = 1;
   if (!Solve(a, b, 0)) return {nan, nan};
   return b[static_cast<std::size_t>(node - 1)];
@@ -269,7 +264,7 @@ DrivingPoint Without(const Network& midband, std::string_view name, std::string_
   std::vector<Element>& elements = point.network.elements;
   // A resistor of 0 ohms went in as a short named after it.
   const auto found = std::find_if(elements.begin(), elements.end(), [&](const Element& e) {
-    return e.name == name || (e.kind == ElementKind::kVoltageSource && e.name == std::string("V").append(name));
+    return e.name == name || (e.kind == ElementKind::kVoltageSource && e.name == SourceName(name));
   });
   if (found == elements.end()) {
     point.node = 0;
@@ -298,29 +293,6 @@ Impedances MidBandImpedances(const Network& midband) {
 
 std::complex<double> TransferAt(const Network& network, double f) {
   return NetworkSolver(network).at(f);
-}
-
-std::string NetlistElements(const Network& network) {
-  std::string text;
-  const auto node = [&](int n) { return network.nodeNames.at(static_cast<std::size_t>(n)); };
-  for (const Element& e : network.elements) {
-    text += e.name + ' ' + node(e.plus) + ' ' + node(e.minus) + ' ';
-    switch (e.kind) {
-      case ElementKind::kResistor:
-      case ElementKind::kCapacitor:
-        text += Number(e.value);
-        break;
-      case ElementKind::kVoltageSource:
-        text += e.value == 0 ? "DC 0" : "DC 0 AC " + Number(e.value);
-        break;
-      case ElementKind::kTransconductance:
-      case ElementKind::kVoltageGain:
-        text += node(e.controlPlus) + ' ' + node(e.controlMinus) + ' ' + Number(e.value);
-        break;
-    }
-    text += '\n';
-  }
-  return text;
 }
 
 }  // namespace network

@@ -120,7 +120,8 @@ struct Impedances {
 };
 Impedances MidBandImpedances(const Network& midband);
 
-// The same for one frequency.
+// The network's complex gain at one frequency, its equations set up for that one
+// alone (NetworkSolver::at).
 std::complex<double> TransferAt(const Network& network, double f);
 
 // The network's element lines, one a line with LF ends, values in full precision,

@@ -6,13 +6,13 @@
 
 namespace network {
 
-namespace {
-
 std::string Shortest(double value) {
   std::array<char, 32> text{};
   const auto result = std::to_chars(text.data(), text.data() + text.size(), value);
   return std::string(text.data(), result.ptr);
 }
+
+namespace {
 
 struct Suffix {
   int exponent;

@@ -15,6 +15,7 @@
 #include "cli/command_line.h"
 #include "e2e/harness.h"
 #include "e2e/scenarios.h"
+#include "support/ngspice.h"
 #include "support/stage_examples.h"
 #include "support/temp_folder.h"
 
@@ -335,30 +336,12 @@ TEST(CliE2e, PlotOnTheTerminalShowsTheGraphUntilAKey) {
 
 }  // namespace
 
-namespace {
-
-bool HasNgspice() { return std::system("command -v ngspice > /dev/null 2>&1") == 0; }
-
-// The "name = value" figure that ngspice printed last under this name.
-std::optional<double> SpiceFigure(const std::string& log, const std::string& name) {
-  std::optional<double> value;
-  for (std::size_t at = log.find(name); at != std::string::npos; at = log.find(name, at + 1)) {
-    if (at > 0 && log[at - 1] != '\n') continue;
-    const std::size_t equals = log.find('=', at);
-    if (equals == std::string::npos) break;
-    value = std::strtod(log.c_str() + equals + 1, nullptr);
-  }
-  return value;
-}
-
-}  // namespace
-
 // The decks the netlist command writes, run by ngspice as they stand: the
 // small-signal deck gives the stage report's exact -3 dB points, and a stage
 // report in JSON (with its valve's law) gives the same deck as the command line it
 // came from. Values never carry M, SPICE's milli, for mega.
 TEST(CliE2e, NetlistDecksRunInNgspiceAsTheyStand) {
-  if (!HasNgspice()) GTEST_SKIP() << "ngspice is not installed";
+  if (!support_testing::Installed("ngspice")) GTEST_SKIP() << "ngspice is not installed";
   support_testing::TempFolder folder;
   for (std::size_t i = 0; i < Stages().size(); ++i) {
     const StageExample& stage = Stages()[i];
@@ -377,10 +360,10 @@ TEST(CliE2e, NetlistDecksRunInNgspiceAsTheyStand) {
     for (const char* mega : {"1M\n", "1M ", "0M\n"}) EXPECT_EQ(deck.find(mega), std::string::npos) << mega;
     const PlainRun run = Zorvane({"netlist", stage.circuit});  // a usage line, and nothing written
     EXPECT_EQ(run.exitCode, 2);
-    std::system(("cd '" + folder.path() + "' && ngspice -b small.cir > small.log 2>&1").c_str());
+    support_testing::RunNgspiceFile(folder / "small.cir", folder / "small.log");
     const std::string log = ReadWholeFile(folder / "small.log");
-    const auto lower = SpiceFigure(log, "lower_hz");
-    const auto upper = SpiceFigure(log, "upper_hz");
+    const auto lower = support_testing::LastMeasure(log, "lower_hz");
+    const auto upper = support_testing::LastMeasure(log, "upper_hz");
     ASSERT_TRUE(lower && upper) << log;
     EXPECT_NEAR(*lower / j["bandwidth"]["exact"]["lower_hz"].get<double>(), 1, 1e-6);
     EXPECT_NEAR(*upper / j["bandwidth"]["exact"]["upper_hz"].get<double>(), 1, 1e-6);
@@ -398,9 +381,9 @@ TEST(CliE2e, NetlistDecksRunInNgspiceAsTheyStand) {
     ASSERT_EQ(fromStageFile.exitCode, 0) << fromStageFile.err;
     EXPECT_EQ(fromStageFile.out, inline_.out);
     folder.write("real.cir", inline_.out);
-    std::system(("cd '" + folder.path() + "' && ngspice -b real.cir > real.log 2>&1").c_str());
+    support_testing::RunNgspiceFile(folder / "real.cir", folder / "real.log");
     const std::string realLog = ReadWholeFile(folder / "real.log");
-    EXPECT_TRUE(SpiceFigure(realLog, "midband_db")) << inline_.out << realLog;
-    EXPECT_TRUE(SpiceFigure(realLog, "upper_hz")) << realLog;
+    EXPECT_TRUE(support_testing::LastMeasure(realLog, "midband_db")) << inline_.out << realLog;
+    EXPECT_TRUE(support_testing::LastMeasure(realLog, "upper_hz")) << realLog;
   }
 }
