@@ -25,12 +25,6 @@ spread::InputKind KindOf(Quantity quantity) {
   }
 }
 
-Quantity QuantityOfUnit(std::string_view unit) {
-  if (unit == "A") return Quantity::kCurrent;
-  if (unit == "V") return Quantity::kVoltage;
-  return Quantity::kNumber;
-}
-
 // A -3 dB point the response does not have is no value of the run.
 double BandPoint(double hz) { return hz > 0 ? hz : kNaN; }
 

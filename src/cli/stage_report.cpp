@@ -102,14 +102,6 @@ void WriteJson(const Json& j, std::string& text) {
   }
 }
 
-Quantity QuantityOfUnit(std::string_view unit) {
-  if (unit == "A") return Quantity::kCurrent;
-  if (unit == "V") return Quantity::kVoltage;
-  if (unit == "ohm") return Quantity::kResistance;
-  if (unit == "S") return Quantity::kConductance;
-  return Quantity::kNumber;
-}
-
 // A figure that may not exist: null, or "not assessed" for a person.
 Json Maybe(bool exists, double value) { return exists && std::isfinite(value) ? Number(value) : Json(nullptr); }
 
@@ -266,6 +258,14 @@ Json WorkingJson(const std::vector<circuits::WorkingLine>& working) {
 }  // namespace
 
 double GainDb(double Avs) { return 20 * std::log10(std::fabs(Avs)); }
+
+Quantity QuantityOfUnit(std::string_view unit) {
+  if (unit == "A") return Quantity::kCurrent;
+  if (unit == "V") return Quantity::kVoltage;
+  if (unit == "ohm") return Quantity::kResistance;
+  if (unit == "S") return Quantity::kConductance;
+  return Quantity::kNumber;
+}
 
 std::string StageReportText(const Stage& stage, std::string_view title) {
   const core::DataSet& ds = stage.dataSet;

@@ -11,6 +11,10 @@ namespace cli {
 // Avs in dB: 20 log10 |Avs|.
 double GainDb(double Avs);
 
+// The quantity of a bias figure by its unit ("A", "V", "ohm", "S"); a plain
+// number for any other.
+Quantity QuantityOfUnit(std::string_view unit);
+
 // The circuit and its inputs, the four stored results (Avs also in dB), every
 // intermediate, the bias point and its region, the model's and the exact network's
 // -3 dB points, the largest differences between the two over the band, and the
