@@ -20,6 +20,7 @@
 #include "cli/sweep_table.h"
 #include "cli/terminal_graph.h"
 #include "cli/value_notation.h"
+#include "design/series.h"
 #include "files/data_file_load.h"
 #include "files/file_layout.h"
 #include "platform/files/file_writer.h"
@@ -280,10 +281,8 @@ constexpr std::array kPlotOptions{
     Option{"--size", "WxH", "the picture's size in pixels (default 640x480)"},
 };
 
-constexpr std::array<std::string_view, 6> kSeriesNames{"E6", "E12", "E24", "E48", "E96", "E192"};
-
 constexpr std::array kDesignOptions{
-    Option{"--series", "S", "the resistors' series: E6, E12, E24 (default), E48, E96, E192", kSeriesNames},
+    Option{"--series", "S", "the resistors' series: E6, E12, E24 (default), E48, E96, E192", design::kSeriesNames},
     Option{"--json", "", "the design as one JSON object"},
     Option{"--save", "FILE", "also write the rounded design's data-set file"},
     Option{"--save-stage", "FILE", "also write the rounded design as a stage file"},
