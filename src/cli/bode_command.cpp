@@ -185,8 +185,7 @@ std::optional<Failure> RunBode(const Parsed& options, std::ostream& out) {
   figure.dark = options.flag("--dark");
   if (plan) {
     const std::vector<double> frequencies = figures::SampleFrequencies(from, to, kBandPointsPerDecade);
-    ResponseBands bands = SpreadBands(*source.circuit, source.inputs, *plan, frequencies,
-                                      NominalPhases(source.response, frequencies));
+    ResponseBands bands = SpreadBands(*source.circuit, *plan, frequencies, NominalPhases(source.response, frequencies));
     figure.gainBands.push_back(std::move(bands.gain));
     figure.phaseBands.push_back(std::move(bands.phase));
   }
