@@ -74,19 +74,6 @@ std::vector<std::string> FirstLines(platform::files::TextReader& reader) {
   return lines;
 }
 
-// Both kinds of file hold the data set's four value lines, each after its fixed
-// label, on lines 3 to 6; any other text (the program's own CSV among them) would
-// read as a data set of zeros.
-bool HasDataFileLayout(const std::vector<std::string>& lines) {
-  constexpr std::string_view kLabels[] = {files::label::kLowerCutoff1, files::label::kLowerCutoff2,
-                                          files::label::kHigherCutoff, files::label::kGain};
-  if (lines.size() < 6) return false;
-  for (std::size_t i = 0; i < std::size(kLabels); ++i) {
-    if (!lines[i + 2].starts_with(kLabels[i])) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 Source ReadSource(std::span<const std::string> operands) {
@@ -116,26 +103,23 @@ Source ReadSource(std::span<const std::string> operands) {
   const std::string name = standardInput ? "/dev/stdin" : operands[0];
   const std::string shownName = standardInput ? "standard input" : Echoed(operands[0]);
   platform::files::TextReader reader;
-  if (!reader.open(name)) {
+  const auto unread = [&] {
     source.failure = Failure{kFileFailure, shownName + ": " + reader.error().message};
     return source;
-  }
+  };
+  if (!reader.open(name)) return unread();
   const std::vector<std::string> head = FirstLines(reader);
-  if (reader.error().code == 0 && !HasDataFileLayout(head)) {
+  if (reader.error().code != 0) return unread();
+  if (!files::HasDataFileLayout(head)) {
     source.failure = Failure{kFileFailure, shownName + ": neither a data-set file nor a table file (lines 3 to 6 "
                                                        "are not the cut-off frequencies and the gain)"};
     return source;
   }
+  // Read again from its start, as the loader reads it.
   reader.close();
-  if (reader.error().code == 0 && !reader.open(name)) {
-    source.failure = Failure{kFileFailure, shownName + ": " + reader.error().message};
-    return source;
-  }
+  if (!reader.open(name)) return unread();
   files::LoadedFile loaded = files::ReadDataFile(reader);
-  if (reader.error().code != 0) {
-    source.failure = Failure{kFileFailure, shownName + ": " + reader.error().message};
-    return source;
-  }
+  if (reader.error().code != 0) return unread();
   source.dataSet = loaded.dataSet;
   source.file = std::move(loaded);
   return source;
