@@ -372,9 +372,9 @@ std::vector<CLI::App*> DefineCommands(CLI::App& app, bool& help, std::vector<Par
   return subcommands;
 }
 
-// Standard output on a terminal: each write's text with its control characters
-// as '?' (line ends and tabs kept), as the interactive program writes a file to a
-// terminal.
+// Standard output on a terminal: each write's text with the control characters
+// WithoutControls finds in it as '?', its line ends and tabs kept for the lines
+// and columns of the output.
 class TerminalOutput : public std::streambuf {
  public:
   explicit TerminalOutput(std::ostream& sink) : sink_(sink) {}

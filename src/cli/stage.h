@@ -36,8 +36,9 @@ struct Stage {
   std::vector<circuits::WorkingLine> working;
 };
 
-// The values of a circuit's inputs in the order of Circuit::inputs; an input that
-// the formulas do not use, left out, is 0 and not given.
+// The values of a circuit's inputs in the order of Circuit::inputs followed by
+// Circuit::extraInputs; an input that the formulas do not use, left out, is 0 and
+// not given.
 struct InputValues {
   std::vector<double> values;
   std::vector<bool> given;
