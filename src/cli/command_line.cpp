@@ -14,7 +14,6 @@
 #include "cli/shown_text.h"
 #include "cli/spread_command.h"
 #include "cli/stage.h"
-#include "cli/stage_file.h"
 #include "cli/stage_operands.h"
 #include "cli/stage_report.h"
 #include "cli/sweep_table.h"
@@ -23,7 +22,6 @@
 #include "design/series.h"
 #include "files/data_file_load.h"
 #include "files/file_layout.h"
-#include "platform/files/file_writer.h"
 #include "platform/files/save_signals.h"
 #include "platform/files/text_file.h"
 
@@ -50,23 +48,6 @@ constexpr std::string_view kUsageTail =
     "3 a design that misses a target.\n"
     "See zorvane(1).\n";
 
-std::optional<Failure> ReadStage(std::span<const std::string> assignmentTexts, const Circuit& circuit, Stage& stage,
-                                 bool withWorking = false, const SettingsText& settingsText = {}) {
-  const Assignments assignments = ReadAssignments(circuit, assignmentTexts);
-  if (!assignments.error.empty()) return Failure{kUsageError, std::string(circuit.name) + ": " + assignments.error};
-  StageSettings settings;
-  if (std::string error = ReadStageSettings(circuit, settingsText, settings); !error.empty()) {
-    return Failure{kUsageError, error};
-  }
-  stage = CalculateStage(circuit, assignments.inputs, withWorking, settings);
-  if (!stage.valid) {
-    return Failure{kUsageError, std::string(circuit.name) +
-                                    ": these values cannot be calculated (a divisor is zero, the bias has no "
-                                    "solution, or a result is not finite)"};
-  }
-  return std::nullopt;
-}
-
 // The lines by which a file is judged, as the loader reads them.
 std::vector<std::string> FirstLines(platform::files::TextReader& reader) {
   std::vector<std::string> lines;
@@ -88,8 +69,9 @@ Source ReadSource(std::span<const std::string> operands) {
     return source;
   }
   if (operandsOfStage.circuit != nullptr) {
-    Stage stage;
-    source.failure = ReadStage(operandsOfStage.assignments, *operandsOfStage.circuit, stage);
+    StageCalculation calculation;
+    source.failure = ReadStage(operandsOfStage.assignments, *operandsOfStage.circuit, calculation);
+    const Stage& stage = calculation.stage;
     source.dataSet = stage.dataSet;
     if (!source.failure && stage.analysis.capacitances) source.exact = stage.exactNetwork;
     return source;
@@ -144,19 +126,16 @@ std::optional<Failure> RunStage(const Parsed& options, std::ostream& out) {
   if (operands.failure) return operands.failure;
   if (operands.circuit == nullptr) return UnknownCircuit(options.operands[0]);
   const Circuit* circuit = operands.circuit;
-  Stage stage;
+  StageCalculation calculation;
   const SettingsText settings{options.value("--vcesat"), options.value("--pmax"), options.value("--tube")};
-  if (auto failure = ReadStage(operands.assignments, *circuit, stage, options.flag("--explain"), settings)) return failure;
+  if (auto failure = ReadStage(operands.assignments, *circuit, calculation, options.flag("--explain"), settings)) {
+    return failure;
+  }
+  const Stage& stage = calculation.stage;
   out << (options.flag("--json") ? StageReportJson(stage) : StageReportText(stage, circuit->title));
   // The report reaches standard output before the files, which may be the same.
   out.flush();
-  const std::string& save = options.value("--save");
-  if (!save.empty()) {
-    if (auto failure = WriteFile(save, files::DataSetFileText(stage.dataSet), out)) return failure;
-  }
-  const std::string& saveStage = options.value("--save-stage");
-  if (!saveStage.empty()) return WriteFile(saveStage, StageFileText(stage), out);
-  return std::nullopt;
+  return WriteStageFiles(options, stage, out);
 }
 
 // ---- table ----

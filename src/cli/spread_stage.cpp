@@ -68,8 +68,7 @@ SpreadStage SpreadStageOf(const circuits::Circuit& circuit, const std::vector<do
   SpreadStage s;
   // The inputs the command line alone takes (bypass and device capacitances)
   // follow the screen's; those left out are 0 and stay so.
-  std::vector<circuits::InputInfo> inputs = circuit.inputs;
-  inputs.insert(inputs.end(), circuit.extraInputs.begin(), circuit.extraInputs.end());
+  const std::vector<circuits::InputInfo> inputs = AllInputs(circuit);
   for (std::size_t i = 0; i < inputs.size() && i < nominal.size(); ++i) {
     s.model.inputs.push_back({std::string(inputs[i].symbol), KindOf(inputs[i].quantity), nominal[i]});
     s.inputQuantities.push_back(inputs[i].quantity);
