@@ -5,7 +5,6 @@
 #include <complex>
 #include <limits>
 
-#include "cli/spread_stage.h"
 #include "network/frequency_search.h"
 #include "network/network.h"
 #include "response/response_model.h"
@@ -27,12 +26,9 @@ figures::Band BandOf(const char* id, const char* legend, int colour) {
 
 }  // namespace
 
-ResponseBands SpreadBands(const circuits::Circuit& circuit, const std::vector<double>& nominal,
-                          const spread::MonteCarloPlan& plan, const std::vector<double>& frequencies,
-                          const std::vector<double>& phaseNear) {
-  // The spread's own inputs, so that one seed draws the same values for both.
-  const SpreadStage stage = SpreadStageOf(circuit, nominal);
-  const std::size_t inputCount = stage.model.inputs.size();
+ResponseBands SpreadBands(const circuits::Circuit& circuit, const spread::MonteCarloPlan& plan,
+                          const std::vector<double>& frequencies, const std::vector<double>& phaseNear) {
+  const std::size_t inputCount = plan.bounds.size();
   const std::size_t points = frequencies.size();
   // Run by run: the gains at every frequency, then the phases.
   std::vector<double> values(plan.runs * 2 * points, kNaN);

@@ -24,13 +24,13 @@ struct ResponseBands {
   figures::Band phase;  // "phase-band", in degrees, beside `phaseNear`
 };
 
-// The bands at `frequencies` over the runs of `plan` (whose bounds are for the
-// inputs in the order SpreadStageOf gives them) around `nominal`. Each run's
-// phase is turned by whole turns next to `phaseNear` (one for each frequency:
-// the figure's own phase curve), so that a band never breaks at +-180 degrees.
-// The same seed gives the same band at any thread count.
-ResponseBands SpreadBands(const circuits::Circuit& circuit, const std::vector<double>& nominal,
-                          const spread::MonteCarloPlan& plan, const std::vector<double>& frequencies,
-                          const std::vector<double>& phaseNear);
+// The bands at `frequencies` over the runs of `plan`, whose bounds are for the
+// inputs in the order SpreadStageOf gives them, around their nominal values, so
+// that one seed draws the same values as the spread's. Each run's phase is turned
+// by whole turns next to `phaseNear` (one for each frequency: the figure's own
+// phase curve), so that a band never breaks at +-180 degrees. The same seed gives
+// the same band at any thread count.
+ResponseBands SpreadBands(const circuits::Circuit& circuit, const spread::MonteCarloPlan& plan,
+                          const std::vector<double>& frequencies, const std::vector<double>& phaseNear);
 
 }  // namespace cli

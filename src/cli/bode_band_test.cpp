@@ -70,7 +70,7 @@ TEST(SpreadBands, AtMidBandTheEdgesAreTheSpreadsPercentilesOfTheGain) {
     const Circuit& circuit = *FindCircuit(v.stage[0]);
     const std::vector<double> nominal = NominalOf(circuit, v);
     const spread::MonteCarloPlan plan = PlanOf(circuit, nominal, v, 3);
-    const ResponseBands bands = SpreadBands(circuit, nominal, plan, {1e3}, {0});
+    const ResponseBands bands = SpreadBands(circuit, plan, {1e3}, {0});
     ASSERT_EQ(bands.gain.lower.size(), 1U);
 
     std::vector<std::string> arguments = {"spread"};
@@ -104,7 +104,7 @@ TEST(SpreadBands, HoldTheNominalResponseAndComeOutTheSameOnAnyThreads) {
     // Half a turn away from the network's own phase, as a figure may draw it.
     phases.push_back(response::RadToDeg(std::arg(solver.at(f))) + 360);
   }
-  const ResponseBands one = SpreadBands(circuit, nominal, PlanOf(circuit, nominal, v, 1), frequencies, phases);
+  const ResponseBands one = SpreadBands(circuit, PlanOf(circuit, nominal, v, 1), frequencies, phases);
   ASSERT_EQ(one.gain.lower.size(), frequencies.size());
   ASSERT_EQ(one.phase.lower.size(), frequencies.size());
   for (std::size_t k = 0; k < frequencies.size(); ++k) {
@@ -114,7 +114,7 @@ TEST(SpreadBands, HoldTheNominalResponseAndComeOutTheSameOnAnyThreads) {
     EXPECT_GE(one.phase.upper[k].value, phases[k]) << frequencies[k];
     EXPECT_LT(one.phase.upper[k].value - one.phase.lower[k].value, 90) << frequencies[k];
   }
-  const ResponseBands many = SpreadBands(circuit, nominal, PlanOf(circuit, nominal, v, 5), frequencies, phases);
+  const ResponseBands many = SpreadBands(circuit, PlanOf(circuit, nominal, v, 5), frequencies, phases);
   for (std::size_t k = 0; k < frequencies.size(); ++k) {
     EXPECT_EQ(many.gain.lower[k].value, one.gain.lower[k].value);
     EXPECT_EQ(many.gain.upper[k].value, one.gain.upper[k].value);

@@ -16,7 +16,6 @@
 #include "cli/value_notation.h"
 #include "figures/bode_curves.h"
 #include "figures/figure_render.h"
-#include "platform/files/file_writer.h"
 #include "platform/files/text_file.h"
 #include "response/response_model.h"
 
@@ -34,10 +33,7 @@ Failure Usage(std::string message) { return {kUsageError, std::move(message)}; }
 // "-" is standard output, which gets a PNG as the plot command's does.
 std::optional<figures::FigureFormat> FormatOf(const std::string& name) {
   if (name == "-") return figures::FigureFormat::kPng;
-  if (EndsWithNoCase(name, ".svg")) return figures::FigureFormat::kSvg;
-  if (EndsWithNoCase(name, ".png")) return figures::FigureFormat::kPng;
-  if (EndsWithNoCase(name, ".pdf")) return figures::FigureFormat::kPdf;
-  return std::nullopt;
+  return FigureFormatOf(name);
 }
 
 std::optional<Failure> ReadFrequency(const std::string& option, const std::string& text, double& value) {
@@ -81,17 +77,12 @@ std::optional<Failure> ReadFigureSource(const std::vector<std::string>& operands
   const StageOperands given = ReadStageOperands(operands);
   if (given.failure) return given.failure;
   if (const Circuit* circuit = given.circuit) {
-    const Assignments assignments = ReadAssignments(*circuit, given.assignments);
-    if (!assignments.error.empty()) return Usage(std::string(circuit->name) + ": " + assignments.error);
-    source.stage = CalculateStage(*circuit, assignments.inputs);
+    StageCalculation calculation;
+    if (auto f = ReadStage(given.assignments, *circuit, calculation)) return f;
+    source.stage = std::move(calculation.stage);
     source.circuit = circuit;
-    source.inputs = assignments.inputs.values;
+    source.inputs = std::move(calculation.inputs.values);
     const Stage& stage = source.stage;
-    if (!stage.valid) {
-      return Usage(std::string(circuit->name) +
-                   ": these values cannot be calculated (a divisor is zero, the bias has no solution, or a result "
-                   "is not finite)");
-    }
     source.response.dataSet = stage.dataSet;
     source.response.network = &stage.exactNetwork;
     source.response.band = stage.analysis.exact;
@@ -185,8 +176,7 @@ std::optional<Failure> RunBode(const Parsed& options, std::ostream& out) {
   figure.dark = options.flag("--dark");
   if (plan) {
     const std::vector<double> frequencies = figures::SampleFrequencies(from, to, kBandPointsPerDecade);
-    ResponseBands bands = SpreadBands(*source.circuit, source.inputs, *plan, frequencies,
-                                      NominalPhases(source.response, frequencies));
+    ResponseBands bands = SpreadBands(*source.circuit, *plan, frequencies, NominalPhases(source.response, frequencies));
     figure.gainBands.push_back(std::move(bands.gain));
     figure.phaseBands.push_back(std::move(bands.phase));
   }
@@ -197,13 +187,7 @@ std::optional<Failure> RunBode(const Parsed& options, std::ostream& out) {
   const figures::RenderedFigure rendered = figures::RenderBode(figure, width, height, *format);
   if (!rendered.error.empty()) return Failure{kFileFailure, Echoed(output) + ": " + rendered.error};
 
-  if (output == "-") {
-    out << rendered.bytes;
-    return std::nullopt;
-  }
-  platform::files::FileWriter writer;
-  if (writer.open(output) && writer.write(rendered.bytes) && writer.commit()) return std::nullopt;
-  return Failure{kFileFailure, Echoed(output) + ": " + writer.error().message};
+  return WriteFile(output, rendered.bytes, out);
 }
 
 }  // namespace cli

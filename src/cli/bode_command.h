@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "cli/command_line.h"
-#include "cli/spread_command.h"
+#include "cli/spread_options.h"
 
 namespace cli {
 
@@ -43,13 +43,10 @@ inline constexpr std::array kBodeOptions{
            "a tolerance as the spread takes it: the band between the 1 %\n"
            "                    and 99 % points of the runs' gain and phase; repeatable",
            {}, {}, true},
-    Option{"--range", "NAME=LOW..HIGH", "an input anywhere between two values; repeatable", {}, {}, true},
+    kRangeOption,
     Option{"--runs", "N", "the runs of the band (default 1000, at most 16384)"},
-    Option{"--seed", "S", "the seed of the random numbers (default 1)"},
-    Option{"--dist", "D",
-           "uniform (default), or normal with the tolerance at three\n"
-           "                    standard deviations, cut there",
-           kDistributions},
+    kSeedOption,
+    kDistOption,
 };
 
 // Draws the figure and writes it; the failure, if any. Nothing is written then.

@@ -14,15 +14,14 @@
 #include "cli/shown_text.h"
 #include "cli/spread_command.h"
 #include "cli/stage.h"
-#include "cli/stage_file.h"
 #include "cli/stage_operands.h"
 #include "cli/stage_report.h"
 #include "cli/sweep_table.h"
 #include "cli/terminal_graph.h"
 #include "cli/value_notation.h"
+#include "design/series.h"
 #include "files/data_file_load.h"
 #include "files/file_layout.h"
-#include "platform/files/file_writer.h"
 #include "platform/files/save_signals.h"
 #include "platform/files/text_file.h"
 
@@ -49,41 +48,11 @@ constexpr std::string_view kUsageTail =
     "3 a design that misses a target.\n"
     "See zorvane(1).\n";
 
-std::optional<Failure> ReadStage(std::span<const std::string> assignmentTexts, const Circuit& circuit, Stage& stage,
-                                 bool withWorking = false, const SettingsText& settingsText = {}) {
-  const Assignments assignments = ReadAssignments(circuit, assignmentTexts);
-  if (!assignments.error.empty()) return Failure{kUsageError, std::string(circuit.name) + ": " + assignments.error};
-  StageSettings settings;
-  if (std::string error = ReadStageSettings(circuit, settingsText, settings); !error.empty()) {
-    return Failure{kUsageError, error};
-  }
-  stage = CalculateStage(circuit, assignments.inputs, withWorking, settings);
-  if (!stage.valid) {
-    return Failure{kUsageError, std::string(circuit.name) +
-                                    ": these values cannot be calculated (a divisor is zero, the bias has no "
-                                    "solution, or a result is not finite)"};
-  }
-  return std::nullopt;
-}
-
 // The lines by which a file is judged, as the loader reads them.
 std::vector<std::string> FirstLines(platform::files::TextReader& reader) {
   std::vector<std::string> lines;
   for (int i = 0; i < 6 && !reader.eof(); ++i) lines.push_back(reader.readLine(files::kReadCapacity));
   return lines;
-}
-
-// Both kinds of file hold the data set's four value lines, each after its fixed
-// label, on lines 3 to 6; any other text (the program's own CSV among them) would
-// read as a data set of zeros.
-bool HasDataFileLayout(const std::vector<std::string>& lines) {
-  constexpr std::string_view kLabels[] = {files::label::kLowerCutoff1, files::label::kLowerCutoff2,
-                                          files::label::kHigherCutoff, files::label::kGain};
-  if (lines.size() < 6) return false;
-  for (std::size_t i = 0; i < std::size(kLabels); ++i) {
-    if (!lines[i + 2].starts_with(kLabels[i])) return false;
-  }
-  return true;
 }
 
 }  // namespace
@@ -100,8 +69,9 @@ Source ReadSource(std::span<const std::string> operands) {
     return source;
   }
   if (operandsOfStage.circuit != nullptr) {
-    Stage stage;
-    source.failure = ReadStage(operandsOfStage.assignments, *operandsOfStage.circuit, stage);
+    StageCalculation calculation;
+    source.failure = ReadStage(operandsOfStage.assignments, *operandsOfStage.circuit, calculation);
+    const Stage& stage = calculation.stage;
     source.dataSet = stage.dataSet;
     if (!source.failure && stage.analysis.capacitances) source.exact = stage.exactNetwork;
     return source;
@@ -115,26 +85,23 @@ Source ReadSource(std::span<const std::string> operands) {
   const std::string name = standardInput ? "/dev/stdin" : operands[0];
   const std::string shownName = standardInput ? "standard input" : Echoed(operands[0]);
   platform::files::TextReader reader;
-  if (!reader.open(name)) {
+  const auto unread = [&] {
     source.failure = Failure{kFileFailure, shownName + ": " + reader.error().message};
     return source;
-  }
+  };
+  if (!reader.open(name)) return unread();
   const std::vector<std::string> head = FirstLines(reader);
-  if (reader.error().code == 0 && !HasDataFileLayout(head)) {
+  if (reader.error().code != 0) return unread();
+  if (!files::HasDataFileLayout(head)) {
     source.failure = Failure{kFileFailure, shownName + ": neither a data-set file nor a table file (lines 3 to 6 "
                                                        "are not the cut-off frequencies and the gain)"};
     return source;
   }
+  // Read again from its start, as the loader reads it.
   reader.close();
-  if (reader.error().code == 0 && !reader.open(name)) {
-    source.failure = Failure{kFileFailure, shownName + ": " + reader.error().message};
-    return source;
-  }
+  if (!reader.open(name)) return unread();
   files::LoadedFile loaded = files::ReadDataFile(reader);
-  if (reader.error().code != 0) {
-    source.failure = Failure{kFileFailure, shownName + ": " + reader.error().message};
-    return source;
-  }
+  if (reader.error().code != 0) return unread();
   source.dataSet = loaded.dataSet;
   source.file = std::move(loaded);
   return source;
@@ -159,19 +126,16 @@ std::optional<Failure> RunStage(const Parsed& options, std::ostream& out) {
   if (operands.failure) return operands.failure;
   if (operands.circuit == nullptr) return UnknownCircuit(options.operands[0]);
   const Circuit* circuit = operands.circuit;
-  Stage stage;
+  StageCalculation calculation;
   const SettingsText settings{options.value("--vcesat"), options.value("--pmax"), options.value("--tube")};
-  if (auto failure = ReadStage(operands.assignments, *circuit, stage, options.flag("--explain"), settings)) return failure;
+  if (auto failure = ReadStage(operands.assignments, *circuit, calculation, options.flag("--explain"), settings)) {
+    return failure;
+  }
+  const Stage& stage = calculation.stage;
   out << (options.flag("--json") ? StageReportJson(stage) : StageReportText(stage, circuit->title));
   // The report reaches standard output before the files, which may be the same.
   out.flush();
-  const std::string& save = options.value("--save");
-  if (!save.empty()) {
-    if (auto failure = WriteFile(save, files::DataSetFileText(stage.dataSet), out)) return failure;
-  }
-  const std::string& saveStage = options.value("--save-stage");
-  if (!saveStage.empty()) return WriteFile(saveStage, StageFileText(stage), out);
-  return std::nullopt;
+  return WriteStageFiles(options, stage, out);
 }
 
 // ---- table ----
@@ -280,10 +244,8 @@ constexpr std::array kPlotOptions{
     Option{"--size", "WxH", "the picture's size in pixels (default 640x480)"},
 };
 
-constexpr std::array<std::string_view, 6> kSeriesNames{"E6", "E12", "E24", "E48", "E96", "E192"};
-
 constexpr std::array kDesignOptions{
-    Option{"--series", "S", "the resistors' series: E6, E12, E24 (default), E48, E96, E192", kSeriesNames},
+    Option{"--series", "S", "the resistors' series: E6, E12, E24 (default), E48, E96, E192", design::kSeriesNames},
     Option{"--json", "", "the design as one JSON object"},
     Option{"--save", "FILE", "also write the rounded design's data-set file"},
     Option{"--save-stage", "FILE", "also write the rounded design as a stage file"},
@@ -389,9 +351,9 @@ std::vector<CLI::App*> DefineCommands(CLI::App& app, bool& help, std::vector<Par
   return subcommands;
 }
 
-// Standard output on a terminal: each write's text with its control characters
-// as '?' (line ends and tabs kept), as the interactive program writes a file to a
-// terminal.
+// Standard output on a terminal: each write's text with the control characters
+// WithoutControls finds in it as '?', its line ends and tabs kept for the lines
+// and columns of the output.
 class TerminalOutput : public std::streambuf {
  public:
   explicit TerminalOutput(std::ostream& sink) : sink_(sink) {}

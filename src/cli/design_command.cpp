@@ -3,28 +3,24 @@
 #include <algorithm>
 #include <cmath>
 #include <ostream>
+#include <string_view>
+#include <vector>
 
 #include "cli/shown_text.h"
 #include "cli/stage.h"
-#include "cli/stage_file.h"
 #include "cli/stage_operands.h"
 #include "cli/stage_report.h"
 #include "design/design.h"
 #include "design/design_report.h"
-#include "files/file_layout.h"
-#include "platform/files/file_writer.h"
 
 namespace cli {
 
 namespace {
 
-std::string Names(const circuits::Circuit& circuit, bool requiredOnly) {
-  std::string text;
-  for (const circuits::DesignName& n : circuit.design.names) {
-    if (requiredOnly && !n.byDefault.empty()) continue;
-    text += (text.empty() ? "" : ", ") + std::string(n.name);
-  }
-  return text;
+std::string TargetNames(const circuits::Circuit& circuit) {
+  std::vector<std::string_view> names;
+  for (const circuits::DesignName& n : circuit.design.names) names.push_back(n.name);
+  return Joined(names);
 }
 
 // "26dB" or "-3.5 dB": the number before it, when the text ends so.
@@ -55,7 +51,7 @@ DesignArguments ReadDesignArguments(const circuits::Circuit& circuit, std::span<
       // GCC 12 at -O3.
       result.error = "'";
       result.error += Echoed(argument);
-      result.error += "' is no TARGET=VALUE (targets: " + Names(circuit, false) + ")";
+      result.error += "' is no TARGET=VALUE (targets: " + TargetNames(circuit) + ")";
       return result;
     }
     const std::string_view name = std::string_view(argument).substr(0, equals);
@@ -63,7 +59,7 @@ DesignArguments ReadDesignArguments(const circuits::Circuit& circuit, std::span<
     const auto found = std::find_if(names.begin(), names.end(),
                                     [name](const circuits::DesignName& n) { return EqualNoCase(n.name, name); });
     if (found == names.end()) {
-      result.error = "no target named '" + Echoed(name) + "' (targets: " + Names(circuit, false) + ")";
+      result.error = "no target named '" + Echoed(name) + "' (targets: " + TargetNames(circuit) + ")";
       return result;
     }
     const std::string canonical(found->name);
@@ -86,11 +82,11 @@ DesignArguments ReadDesignArguments(const circuits::Circuit& circuit, std::span<
     }
     result.request.values[canonical] = *value;
   }
-  std::string missing;
+  std::vector<std::string_view> missing;
   for (const circuits::DesignName& n : names) {
-    if (n.byDefault.empty() && !result.request.has(n.name)) missing += (missing.empty() ? "" : ", ") + std::string(n.name);
+    if (n.byDefault.empty() && !result.request.has(n.name)) missing.push_back(n.name);
   }
-  if (!missing.empty()) result.error = "missing: " + missing;
+  if (!missing.empty()) result.error = "missing: " + Joined(missing);
   return result;
 }
 
@@ -116,21 +112,14 @@ std::optional<Failure> RunDesign(const Parsed& options, std::ostream& out) {
                                  : design::DesignReportText(*circuit, d, StageLine(*circuit, d)));
   // The report reaches standard output before the files, which may be the same.
   out.flush();
-  const std::string& save = options.value("--save");
-  if (!save.empty()) {
-    if (auto failure = WriteFile(save, files::DataSetFileText(stage.dataSet), out)) return failure;
-  }
-  const std::string& saveStage = options.value("--save-stage");
-  if (!saveStage.empty()) {
-    if (auto failure = WriteFile(saveStage, StageFileText(stage), out)) return failure;
-  }
+  if (auto failure = WriteStageFiles(options, stage, out)) return failure;
   if (!d.allMet()) {
-    std::string missed;
+    std::vector<std::string_view> missed;
     for (const design::GoalCheck& g : d.goals) {
-      if (!g.met) missed += (missed.empty() ? "" : ", ") + g.name;
+      if (!g.met) missed.push_back(g.name);
     }
-    if (!d.biasWhy.empty()) missed += (missed.empty() ? "" : ", ") + std::string("bias");
-    return Failure{kTargetMissed, prefix + "the rounded design misses " + missed};
+    if (!d.biasWhy.empty()) missed.push_back("bias");
+    return Failure{kTargetMissed, prefix + "the rounded design misses " + Joined(missed)};
   }
   return std::nullopt;
 }

@@ -4,16 +4,16 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <sstream>
 #include <string>
-#include <vector>
 
-#include "cli/command_line.h"
+#include "cli/command_line_test_support.h"
 #include "support/temp_folder.h"
 
 namespace cli {
 namespace {
 
+using cli_testing::Ran;
+using cli_testing::Zorvane;
 using support_testing::WriteWholeFile;
 
 constexpr std::string_view kDataSetFile =
@@ -25,34 +25,27 @@ constexpr std::string_view kDataSetFile =
     "               Gain                     = -5.0000000000E+01\r\n"
     "\r\n";
 
-struct Outcome {
-  int code;
-  std::string out, err;
-};
-
 // The table of `operand`, with standard input read from `input` when given.
-Outcome Table(const std::string& operand, const std::string& input = {}) {
+Ran Table(const std::string& operand, const std::string& input = {}) {
   const int savedInput = ::dup(STDIN_FILENO);
   if (!input.empty()) {
     const int fd = ::open(input.c_str(), O_RDONLY);
     ::dup2(fd, STDIN_FILENO);
     ::close(fd);
   }
-  std::ostringstream out, err;
-  const int code = RunCommandLine(std::vector<std::string>{"table", operand}, out, err);
+  const Ran ran = Zorvane({"table", operand});
   ::dup2(savedInput, STDIN_FILENO);
   ::close(savedInput);
-  return {code, out.str(), err.str()};
+  return ran;
 }
 
 TEST(FileOperands, OnlyTheProgramsOwnFilesAreReadAsADataSet) {
   support_testing::TempFolder folder;
   ASSERT_TRUE(WriteWholeFile("d.dta", kDataSetFile));
-  const Outcome fromDataSet = Table("d.dta");
+  const Ran fromDataSet = Table("d.dta");
   ASSERT_EQ(fromDataSet.code, 0) << fromDataSet.err;
   // The table file the command writes, and the CSV it writes.
-  std::ostringstream tableFile, csv, err;
-  ASSERT_EQ(RunCommandLine(std::vector<std::string>{"table", "d.dta", "--format", "file", "-o", "t.dta"}, tableFile, err), 0);
+  ASSERT_EQ(Zorvane({"table", "d.dta", "--format", "file", "-o", "t.dta"}).code, 0);
   ASSERT_TRUE(WriteWholeFile("t.csv", fromDataSet.out));
   ASSERT_TRUE(WriteWholeFile("notes.txt", "a few words\nand more\n\n\n\n\n\n"));
 
@@ -73,7 +66,7 @@ TEST(FileOperands, OnlyTheProgramsOwnFilesAreReadAsADataSet) {
       {"-", "notes.txt", 1, "zorvane: standard input" + std::string(kRefused)},
   };
   for (const Case& c : cases) {
-    const Outcome outcome = Table(c.operand, c.input);
+    const Ran outcome = Table(c.operand, c.input);
     EXPECT_EQ(outcome.code, c.code) << c.operand << " " << c.input;
     EXPECT_EQ(outcome.err, c.err) << c.operand << " " << c.input;
     if (c.code == 0) {

@@ -1,36 +1,29 @@
 #include "cli/netlist_command.h"
 
-#include <charconv>
 #include <nlohmann/json.hpp>
 #include <ostream>
 
 #include "cli/shown_text.h"
 #include "cli/stage.h"
 #include "cli/stage_operands.h"
-#include "platform/files/file_writer.h"
+#include "cli/value_notation.h"
 #include "platform/files/text_file.h"
 
 namespace cli {
 
 namespace {
 
-// The shortest text that reads back as the same double.
-std::string Exact(double value) {
-  char text[32];
-  const auto result = std::to_chars(text, text + sizeof text, value);
-  return std::string(text, result.ptr);
-}
-
 // The deck's comment lines: the program, the stage and its inputs as typed on the
 // command line, so that the stage can be reported again.
 std::string Comment(const Stage& stage, std::string_view title, Deck deck, const StageSettings& settings) {
   std::string text = "* zorvane " ZORVANE_VERSION ": " + std::string(title) + " (" + std::string(stage.circuit) +
                      "), " + (deck == Deck::kSmallSignal ? "the small-signal network" : "the real circuit") + "\n*";
-  for (const Figure& f : stage.inputs) text += ' ' + f.name + '=' + Exact(f.value);
+  for (const Figure& f : stage.inputs) text += ' ' + f.name + '=' + ShortestText(f.value);
   text += '\n';
   if (const auto& t = settings.limits.tube) {
-    text += "* valve " + (t->name.empty() ? std::string("law") : t->name) + ": mu=" + Exact(t->mu) +
-            " ex=" + Exact(t->ex) + " kg1=" + Exact(t->kg1) + " kp=" + Exact(t->kp) + " kvb=" + Exact(t->kvb) + "\n";
+    text += "* valve " + (t->name.empty() ? std::string("law") : t->name) + ": mu=" + ShortestText(t->mu) +
+            " ex=" + ShortestText(t->ex) + " kg1=" + ShortestText(t->kg1) + " kp=" + ShortestText(t->kp) +
+            " kvb=" + ShortestText(t->kvb) + "\n";
   }
   return text + "* the source: 1 V AC at node in; the load: node out\n";
 }
@@ -60,7 +53,7 @@ ReportArguments ArgumentsOfReport(std::string_view json) {
       result.error = "input " + name + " is no number";
       return result;
     }
-    result.operands.push_back(name + "=" + Exact(value.get<double>()));
+    result.operands.push_back(name + "=" + ShortestText(value.get<double>()));
   }
   if (report.contains("tube") && report["tube"].is_object()) {
     const nlohmann::json& t = report["tube"];
@@ -75,7 +68,7 @@ ReportArguments ArgumentsOfReport(std::string_view json) {
         result.error = "the tube's " + std::string(key) + " is no number";
         return result;
       }
-      list += (list.empty() ? "" : ",") + std::string(key) + "=" + Exact(t[key].get<double>());
+      list += (list.empty() ? "" : ",") + std::string(key) + "=" + ShortestText(t[key].get<double>());
     }
     result.tube = list;
   }
@@ -103,31 +96,15 @@ std::optional<Failure> RunNetlist(const Parsed& options, std::ostream& out) {
   }
   if (given.circuit == nullptr) return UnknownCircuit(options.operands[0]);
   const Circuit* circuit = given.circuit;
-  const std::string name(circuit->name);
-  const Assignments assignments = ReadAssignments(*circuit, given.assignments);
-  if (!assignments.error.empty()) return Failure{kUsageError, name + ": " + assignments.error};
-  StageSettings settings;
-  if (std::string error = ReadStageSettings(*circuit, settingsText, settings); !error.empty()) {
-    return Failure{kUsageError, error};
-  }
-  const Stage stage = CalculateStage(*circuit, assignments.inputs, false, settings);
-  if (!stage.valid) {
-    return Failure{kUsageError, name +
-                                      ": these values cannot be calculated (a divisor is zero, the bias has no "
-                                      "solution, or a result is not finite)"};
-  }
+  StageCalculation calculation;
+  if (auto failure = ReadStage(given.assignments, *circuit, calculation, false, settingsText)) return failure;
+  const StageSettings& settings = calculation.settings;
   const Deck deck = options.flag("--small-signal") ? Deck::kSmallSignal : Deck::kRealCircuit;
-  const std::string text =
-      StageNetlist(*circuit, assignments.inputs, settings, deck, Comment(stage, circuit->title, deck, settings));
+  const std::string text = StageNetlist(*circuit, calculation.stage, calculation.inputs, settings, deck,
+                                        Comment(calculation.stage, circuit->title, deck, settings));
+  // Standard output unless -o names a file.
   const std::string& output = options.value("-o");
-  // "-" names standard output, as for every command of the system.
-  if (output.empty() || output == "-") {
-    out << text;
-    return std::nullopt;
-  }
-  platform::files::FileWriter writer;
-  if (writer.open(output) && writer.write(text) && writer.commit()) return std::nullopt;
-  return Failure{kFileFailure, Echoed(output) + ": " + writer.error().message};
+  return WriteFile(output.empty() ? "-" : output, text, out);
 }
 
 }  // namespace cli

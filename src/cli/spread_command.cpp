@@ -46,13 +46,6 @@ struct HistogramRequest {
 constexpr int kHistogramWidth = 640;
 constexpr int kHistogramHeight = 400;
 
-std::optional<figures::FigureFormat> FormatOf(const std::string& name) {
-  if (EndsWithNoCase(name, ".svg")) return figures::FigureFormat::kSvg;
-  if (EndsWithNoCase(name, ".png")) return figures::FigureFormat::kPng;
-  if (EndsWithNoCase(name, ".pdf")) return figures::FigureFormat::kPdf;
-  return std::nullopt;
-}
-
 Failed ReadHistogram(const std::vector<std::string>& outputs, const std::string& text,
                       std::vector<HistogramRequest>& requests) {
   const std::size_t equals = text.find('=');
@@ -60,7 +53,7 @@ Failed ReadHistogram(const std::vector<std::string>& outputs, const std::string&
     return Usage("--histogram: '" + Echoed(text) + "' is no histogram (OUTPUT=FILE.svg, such as Avs=avs.svg)");
   }
   const std::string file = text.substr(equals + 1);
-  const std::optional<figures::FigureFormat> format = FormatOf(file);
+  const std::optional<figures::FigureFormat> format = FigureFormatOf(file);
   if (!format) return Usage("--histogram: '" + Echoed(file) + "' ends neither in .svg, .png nor .pdf");
   const std::string name = text.substr(0, equals);
   for (std::size_t o = 0; o < outputs.size(); ++o) {
@@ -69,15 +62,7 @@ Failed ReadHistogram(const std::vector<std::string>& outputs, const std::string&
       return std::nullopt;
     }
   }
-  std::string names;
-  for (const std::string& output : outputs) names += (names.empty() ? "" : ", ") + output;
-  return Usage("--histogram: there is no output '" + Echoed(name) + "' (outputs: " + names + ")");
-}
-
-Failed WriteWhole(const std::string& name, std::string_view text) {
-  platform::files::FileWriter writer;
-  if (writer.open(name) && writer.write(text) && writer.commit()) return std::nullopt;
-  return Failure{kFileFailure, Echoed(name) + ": " + writer.error().message};
+  return Usage("--histogram: there is no output '" + Echoed(name) + "' (outputs: " + Joined(outputs) + ")");
 }
 
 }  // namespace
@@ -98,11 +83,7 @@ std::optional<Failure> RunSpread(const Parsed& options, std::ostream& out) {
   }
   const Assignments assignments = ReadAssignments(*circuit, stageOperands.assignments);
   if (!assignments.error.empty()) return Usage(std::string(circuit->name) + ": " + assignments.error);
-  if (!circuit->evaluate(assignments.inputs.values, {}).valid) {
-    return Usage(std::string(circuit->name) +
-                 ": these values cannot be calculated (a divisor is zero, the bias has no solution, or a result is "
-                 "not finite)");
-  }
+  if (!circuit->evaluate(assignments.inputs.values, {}).valid) return UncalculableValues(circuit->name);
 
   spread::MonteCarloPlan plan;
   plan.runs = kDefaultRuns;
@@ -166,7 +147,8 @@ std::optional<Failure> RunSpread(const Parsed& options, std::ostream& out) {
     const figures::RenderedFigure rendered =
         figures::RenderHistogram(HistogramOf(report, h.output), kHistogramWidth, kHistogramHeight, h.format);
     if (!rendered.error.empty()) return Failure{kFileFailure, Echoed(h.file) + ": " + rendered.error};
-    if (auto f = WriteWhole(h.file, rendered.bytes)) return f;
+    // Never "-": the file's name ends in its format.
+    if (auto f = WriteFile(h.file, rendered.bytes, out)) return f;
   }
   out << (options.flag("--json") ? SpreadReportJson(report) : SpreadReportText(report));
   return std::nullopt;

@@ -8,10 +8,9 @@
 #include <string_view>
 
 #include "cli/command_line.h"
+#include "cli/spread_options.h"
 
 namespace cli {
-
-inline constexpr std::array<std::string_view, 2> kDistributions{"uniform", "normal"};
 
 inline constexpr std::string_view kSpreadSynopsis =
     "spread (CIRCUIT | STAGEFILE) NAME=VALUE... [--tol NAME=P%]...\n"
@@ -31,13 +30,10 @@ inline constexpr std::array kSpreadOptions{
            "a tolerance for one input, or for every resistor (R) or\n"
            "                    capacitor (C); repeatable",
            {}, {}, true},
-    Option{"--range", "NAME=LOW..HIGH", "an input anywhere between two values; repeatable", {}, {}, true},
+    kRangeOption,
     Option{"--runs", "N", "the number of runs (default 10000)"},
-    Option{"--seed", "S", "the seed of the random numbers (default 1)"},
-    Option{"--dist", "D",
-           "uniform (default), or normal with the tolerance at three\n"
-           "                    standard deviations, cut there",
-           kDistributions},
+    kSeedOption,
+    kDistOption,
     Option{"--worst-case", "",
            "also each output's extremes over the corners of the\n"
            "                    tolerances, with the corner that reaches them"},

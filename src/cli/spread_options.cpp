@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -20,21 +21,13 @@ constexpr unsigned kMostThreads = 1024;
 
 Failure Usage(std::string message) { return {kUsageError, std::move(message)}; }
 
-const circuits::InputInfo* FindInput(const Circuit& circuit, std::string_view name) {
-  for (const auto* list : {&circuit.inputs, &circuit.extraInputs}) {
-    for (const circuits::InputInfo& info : *list) {
-      if (EqualNoCase(info.symbol, name)) return &info;
-    }
-  }
-  return nullptr;
-}
-
-Failed ReadTolerance(const Circuit& circuit, const std::string& text, std::vector<spread::Tolerance>& tolerances) {
+Failed ReadTolerance(std::span<const circuits::InputInfo> inputs, const std::string& text,
+                     std::vector<spread::Tolerance>& tolerances) {
   const std::size_t equals = text.find('=');
   const Failure bad = Usage("--tol: '" + Echoed(text) + "' is no tolerance (NAME=PERCENT, such as R=1% or Rc=5%)");
   if (equals == std::string::npos || equals == 0 || !text.ends_with('%')) return bad;
   const std::string target = text.substr(0, equals);
-  if (!EqualNoCase(target, "R") && !EqualNoCase(target, "C") && !FindInput(circuit, target)) {
+  if (!EqualNoCase(target, "R") && !EqualNoCase(target, "C") && !FindInput(inputs, target)) {
     return Usage("--tol: there is no input '" + Echoed(target) + "'");
   }
   const std::string_view number = std::string_view(text).substr(equals + 1, text.size() - equals - 2);
@@ -44,13 +37,14 @@ Failed ReadTolerance(const Circuit& circuit, const std::string& text, std::vecto
   return std::nullopt;
 }
 
-Failed ReadRange(const Circuit& circuit, const std::string& text, std::vector<spread::Range>& ranges) {
+Failed ReadRange(std::span<const circuits::InputInfo> inputs, const std::string& text,
+                 std::vector<spread::Range>& ranges) {
   const std::size_t equals = text.find('=');
   const std::size_t dots = text.find("..", equals == std::string::npos ? 0 : equals);
   const Failure bad = Usage("--range: '" + Echoed(text) + "' is no range (NAME=LOW..HIGH, such as Beta=100..300)");
   if (equals == std::string::npos || equals == 0 || dots == std::string::npos) return bad;
   const std::string name = text.substr(0, equals);
-  const circuits::InputInfo* input = FindInput(circuit, name);
+  const circuits::InputInfo* input = FindInput(inputs, name);
   if (!input) return Usage("--range: there is no input '" + Echoed(name) + "'");
   const std::optional<double> low = ParseValue(text.substr(equals + 1, dots - equals - 1), input->quantity);
   const std::optional<double> high = ParseValue(text.substr(dots + 2), input->quantity);
@@ -89,13 +83,14 @@ bool VariesAnyInput(const Parsed& options) { return !options.list("--tol").empty
 std::optional<Failure> ReadSpreadPlan(const circuits::Circuit& circuit, const Parsed& options,
                                       const spread::Model& model, spread::MonteCarloPlan& plan,
                                       double mostRuns) {
+  const std::vector<circuits::InputInfo> inputs = AllInputs(circuit);
   std::vector<spread::Tolerance> tolerances;
   std::vector<spread::Range> ranges;
   for (const std::string& t : options.list("--tol")) {
-    if (auto f = ReadTolerance(circuit, t, tolerances)) return f;
+    if (auto f = ReadTolerance(inputs, t, tolerances)) return f;
   }
   for (const std::string& r : options.list("--range")) {
-    if (auto f = ReadRange(circuit, r, ranges)) return f;
+    if (auto f = ReadRange(inputs, r, ranges)) return f;
   }
   if (const std::string& runs = options.value("--runs"); !runs.empty()) {
     if (auto f = ReadCount("--runs", runs, 1, mostRuns, plan.runs)) return f;

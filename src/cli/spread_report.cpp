@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
+#include "cli/json_number.h"
+
 namespace cli {
 
 namespace {
@@ -49,13 +51,6 @@ std::string Wrapped(std::string line, const std::vector<std::string>& entries, s
 // A value that no run has is written as a dash.
 std::string Value(double value, Quantity quantity) {
   return std::isfinite(value) ? EngineeringText(value, quantity) : "-";
-}
-
-Json Number(double value) {
-  if (!std::isfinite(value)) return Json(nullptr);
-  constexpr double kExactIntegers = 9007199254740992.0;  // 2^53
-  if (std::trunc(value) == value && std::fabs(value) < kExactIntegers) return Json(static_cast<std::int64_t>(value));
-  return Json(value);
 }
 
 std::string Percent(double share) {
@@ -183,7 +178,7 @@ std::string WorstCaseText(const SpreadReport& report) {
 
 Json CornerJson(const SpreadReport& report, const spread::Extreme& e) {
   Json at = Json::object();
-  for (std::size_t j = 0; j < e.at.size(); ++j) at[report.inputs[report.worstCase->varied[j]]] = Number(e.at[j]);
+  for (std::size_t j = 0; j < e.at.size(); ++j) at[report.inputs[report.worstCase->varied[j]]] = JsonNumber(e.at[j]);
   return at;
 }
 
@@ -215,26 +210,26 @@ std::string SpreadReportJson(const SpreadReport& report) {
   Json summary = Json::object();
   for (std::size_t o = 0; o < report.outputs.size(); ++o) {
     const spread::OutputSummary& s = report.runs.outputs[o];
-    summary[report.outputs[o]] = Json{{"nominal", Number(report.sensitivities.nominal[o])},
-                                      {"mean", Number(s.mean)},
-                                      {"std", Number(s.std)},
-                                      {"min", Number(s.min)},
-                                      {"p1", Number(s.p1)},
-                                      {"p50", Number(s.p50)},
-                                      {"p99", Number(s.p99)},
-                                      {"max", Number(s.max)}};
+    summary[report.outputs[o]] = Json{{"nominal", JsonNumber(report.sensitivities.nominal[o])},
+                                      {"mean", JsonNumber(s.mean)},
+                                      {"std", JsonNumber(s.std)},
+                                      {"min", JsonNumber(s.min)},
+                                      {"p1", JsonNumber(s.p1)},
+                                      {"p50", JsonNumber(s.p50)},
+                                      {"p99", JsonNumber(s.p99)},
+                                      {"max", JsonNumber(s.max)}};
   }
   j["summary"] = summary;
   Json warnings = Json::object();
   for (const std::size_t w : ByName(report.warnings)) {
-    if (report.runs.warningCounts[w]) warnings[report.warnings[w]] = Number(Share(report, w));
+    if (report.runs.warningCounts[w]) warnings[report.warnings[w]] = JsonNumber(Share(report, w));
   }
   j["warnings"] = warnings;
   Json sensitivity = Json::object();
   for (std::size_t o = 0; o < report.outputs.size(); ++o) {
     const std::vector<double>& row = report.sensitivities.sensitivity[o];
     Json inputs = Json::object();
-    for (const std::size_t i : spread::ByInfluence(row)) inputs[report.inputs[i]] = Number(row[i]);
+    for (const std::size_t i : spread::ByInfluence(row)) inputs[report.inputs[i]] = JsonNumber(row[i]);
     sensitivity[report.outputs[o]] = inputs;
   }
   j["sensitivity"] = sensitivity;
@@ -242,8 +237,8 @@ std::string SpreadReportJson(const SpreadReport& report) {
     Json worst = Json::object();
     for (std::size_t o = 0; o < report.outputs.size(); ++o) {
       const spread::OutputExtremes& x = report.worstCase->outputs[o];
-      worst[report.outputs[o]] = Json{{"min", Number(x.min.value)},
-                                      {"max", Number(x.max.value)},
+      worst[report.outputs[o]] = Json{{"min", JsonNumber(x.min.value)},
+                                      {"max", JsonNumber(x.max.value)},
                                       {"min_at", CornerJson(report, x.min)},
                                       {"max_at", CornerJson(report, x.max)}};
     }

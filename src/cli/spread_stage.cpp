@@ -25,12 +25,6 @@ spread::InputKind KindOf(Quantity quantity) {
   }
 }
 
-Quantity QuantityOfUnit(std::string_view unit) {
-  if (unit == "A") return Quantity::kCurrent;
-  if (unit == "V") return Quantity::kVoltage;
-  return Quantity::kNumber;
-}
-
 // A -3 dB point the response does not have is no value of the run.
 double BandPoint(double hz) { return hz > 0 ? hz : kNaN; }
 
@@ -74,8 +68,7 @@ SpreadStage SpreadStageOf(const circuits::Circuit& circuit, const std::vector<do
   SpreadStage s;
   // The inputs the command line alone takes (bypass and device capacitances)
   // follow the screen's; those left out are 0 and stay so.
-  std::vector<circuits::InputInfo> inputs = circuit.inputs;
-  inputs.insert(inputs.end(), circuit.extraInputs.begin(), circuit.extraInputs.end());
+  const std::vector<circuits::InputInfo> inputs = AllInputs(circuit);
   for (std::size_t i = 0; i < inputs.size() && i < nominal.size(); ++i) {
     s.model.inputs.push_back({std::string(inputs[i].symbol), KindOf(inputs[i].quantity), nominal[i]});
     s.inputQuantities.push_back(inputs[i].quantity);

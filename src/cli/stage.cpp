@@ -10,26 +10,10 @@ namespace cli {
 
 namespace {
 
-std::string Joined(const std::vector<std::string_view>& names) {
-  std::string text;
-  for (const std::string_view name : names) {
-    if (!text.empty()) text += ", ";
-    text += name;
-  }
-  return text;
-}
-
 std::string InputNames(const Circuit& circuit) {
   std::vector<std::string_view> names;
   for (const circuits::InputInfo& info : circuit.inputs) names.push_back(info.symbol);
   return Joined(names);
-}
-
-// The inputs and then the extra inputs, as the values list them.
-std::vector<circuits::InputInfo> AllInputs(const Circuit& circuit) {
-  std::vector<circuits::InputInfo> all = circuit.inputs;
-  all.insert(all.end(), circuit.extraInputs.begin(), circuit.extraInputs.end());
-  return all;
 }
 
 // At mid-band the coupling capacitors are shorts, CL is open, the bypass is perfect
@@ -43,6 +27,18 @@ network::Network MidBandNetwork(const Circuit& circuit, std::span<const double> 
 
 }  // namespace
 
+std::vector<circuits::InputInfo> AllInputs(const Circuit& circuit) {
+  std::vector<circuits::InputInfo> all = circuit.inputs;
+  all.insert(all.end(), circuit.extraInputs.begin(), circuit.extraInputs.end());
+  return all;
+}
+
+const circuits::InputInfo* FindInput(std::span<const circuits::InputInfo> inputs, std::string_view name) {
+  const auto found = std::find_if(inputs.begin(), inputs.end(),
+                                  [name](const circuits::InputInfo& info) { return EqualNoCase(info.symbol, name); });
+  return found == inputs.end() ? nullptr : &*found;
+}
+
 Assignments ReadAssignments(const Circuit& circuit, std::span<const std::string> arguments) {
   Assignments result;
   const std::vector<circuits::InputInfo> inputs = AllInputs(circuit);
@@ -52,18 +48,21 @@ Assignments ReadAssignments(const Circuit& circuit, std::span<const std::string>
   for (const std::string& argument : arguments) {
     const std::size_t equals = argument.find('=');
     if (equals == std::string::npos) {
-      result.error = "'" + Echoed(argument) + "' is no NAME=VALUE (inputs: " + InputNames(circuit) + ")";
+      // Appended piece by piece: a literal + a string draws a false -Wrestrict from
+      // GCC 12 at -O3.
+      result.error = "'";
+      result.error += Echoed(argument);
+      result.error += "' is no NAME=VALUE (inputs: " + InputNames(circuit) + ")";
       return result;
     }
     const std::string_view name = std::string_view(argument).substr(0, equals);
     const std::string_view text = std::string_view(argument).substr(equals + 1);
-    const auto found = std::find_if(inputs.begin(), inputs.end(),
-                                    [name](const circuits::InputInfo& info) { return EqualNoCase(info.symbol, name); });
-    if (found == inputs.end()) {
+    const circuits::InputInfo* found = FindInput(inputs, name);
+    if (found == nullptr) {
       result.error = "no input named '" + Echoed(name) + "' (inputs: " + InputNames(circuit) + ")";
       return result;
     }
-    const std::size_t index = static_cast<std::size_t>(found - inputs.begin());
+    const std::size_t index = static_cast<std::size_t>(found - inputs.data());
     if (result.inputs.given[index]) {
       result.error = std::string(found->symbol) + " is given twice";
       return result;
@@ -140,14 +139,13 @@ Stage CalculateStage(const Circuit& circuit, const InputValues& inputs, bool wit
   return stage;
 }
 
-std::string StageNetlist(const Circuit& circuit, const InputValues& inputs, const StageSettings& settings, Deck deck,
-                         std::string_view comment) {
-  const circuits::Evaluation evaluation = circuit.evaluate(inputs.values, {});
-  const network::Sweep sweep = network::SweepAround(evaluation.F_low1, evaluation.F_low2, evaluation.F_high,
-                                                    analysis::AnalyseStage(evaluation).exact);
+std::string StageNetlist(const Circuit& circuit, const Stage& stage, const InputValues& inputs,
+                         const StageSettings& settings, Deck deck, std::string_view comment) {
+  const core::DataSet& d = stage.dataSet;
+  const network::Sweep sweep = network::SweepAround(d.F_low1, d.F_low2, d.F_high, stage.analysis.exact);
   if (deck == Deck::kSmallSignal) {
-    return network::SmallSignalDeck(comment, evaluation.network, MidBandNetwork(circuit, inputs.values),
-                                    evaluation.Avs, sweep);
+    return network::SmallSignalDeck(comment, stage.exactNetwork, MidBandNetwork(circuit, inputs.values), d.Avs,
+                                    sweep);
   }
   return network::RealCircuitDeck(comment, circuit.circuitLines(inputs.values, settings.limits), sweep);
 }

@@ -36,12 +36,30 @@ struct Stage {
   std::vector<circuits::WorkingLine> working;
 };
 
-// The values of a circuit's inputs in the order of Circuit::inputs; an input that
-// the formulas do not use, left out, is 0 and not given.
+// The values of a circuit's inputs in the order of Circuit::inputs followed by
+// Circuit::extraInputs; an input that the formulas do not use, left out, is 0 and
+// not given.
 struct InputValues {
   std::vector<double> values;
   std::vector<bool> given;
 };
+
+// The inputs and then the extra inputs, in the order of the values.
+std::vector<circuits::InputInfo> AllInputs(const Circuit& circuit);
+
+// The input named `name`, in any case; null when none is.
+const circuits::InputInfo* FindInput(std::span<const circuits::InputInfo> inputs, std::string_view name);
+
+// Names listed in a message: "Rc, RL, Beta".
+template <typename Names>
+std::string Joined(const Names& names) {
+  std::string text;
+  for (const auto& name : names) {
+    if (!text.empty()) text += ", ";
+    text += name;
+  }
+  return text;
+}
 
 // NAME=VALUE arguments read into a circuit's input values: names in any case,
 // values in engineering notation. On failure `error` holds one line for the user:
@@ -78,10 +96,10 @@ Stage CalculateStage(const Circuit& circuit, const InputValues& inputs, bool wit
 // Which of the two decks a netlist holds.
 enum class Deck { kRealCircuit, kSmallSignal };
 
-// The ngspice deck of a stage that calculates, after the comment lines given: the
-// real circuit, or the exact network beside the same at mid-band; the sweep around
-// its corners and -3 dB points.
-std::string StageNetlist(const Circuit& circuit, const InputValues& inputs, const StageSettings& settings, Deck deck,
-                         std::string_view comment);
+// The ngspice deck of a valid stage, calculated from `inputs` with `settings`,
+// after the comment lines given: the real circuit, or the exact network beside the
+// same at mid-band; the sweep around its corners and -3 dB points.
+std::string StageNetlist(const Circuit& circuit, const Stage& stage, const InputValues& inputs,
+                         const StageSettings& settings, Deck deck, std::string_view comment);
 
 }  // namespace cli

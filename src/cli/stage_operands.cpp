@@ -4,6 +4,7 @@
 
 #include "cli/shown_text.h"
 #include "cli/stage_file.h"
+#include "files/file_layout.h"
 #include "platform/files/file_writer.h"
 #include "platform/files/text_file.h"
 
@@ -25,13 +26,32 @@ std::optional<std::string> TextOfFile(const std::string& name) {
 }  // namespace
 
 std::string CircuitNames() {
-  std::string names;
-  for (const Circuit* circuit : Circuits()) names += (names.empty() ? "" : ", ") + std::string(circuit->name);
-  return names;
+  std::vector<std::string_view> names;
+  for (const Circuit* circuit : Circuits()) names.push_back(circuit->name);
+  return Joined(names);
 }
 
 Failure UnknownCircuit(std::string_view name) {
   return {kUsageError, "unknown circuit '" + Echoed(name) + "' (circuits: " + CircuitNames() + ")"};
+}
+
+Failure UncalculableValues(std::string_view circuit) {
+  return {kUsageError, std::string(circuit) +
+                           ": these values cannot be calculated (a divisor is zero, the bias has no solution, or a "
+                           "result is not finite)"};
+}
+
+std::optional<Failure> ReadStage(std::span<const std::string> assignments, const Circuit& circuit,
+                                 StageCalculation& calculation, bool withWorking, const SettingsText& settingsText) {
+  const Assignments read = ReadAssignments(circuit, assignments);
+  if (!read.error.empty()) return Failure{kUsageError, std::string(circuit.name) + ": " + read.error};
+  calculation.inputs = read.inputs;
+  if (std::string error = ReadStageSettings(circuit, settingsText, calculation.settings); !error.empty()) {
+    return Failure{kUsageError, error};
+  }
+  calculation.stage = CalculateStage(circuit, calculation.inputs, withWorking, calculation.settings);
+  if (!calculation.stage.valid) return UncalculableValues(circuit.name);
+  return std::nullopt;
 }
 
 StageOperands ReadStageOperands(std::span<const std::string> operands) {
@@ -67,6 +87,23 @@ std::optional<Failure> WriteFile(const std::string& name, std::string_view text,
   platform::files::FileWriter writer;
   if (writer.open(name) && writer.write(text) && writer.commit()) return std::nullopt;
   return Failure{kFileFailure, Echoed(name) + ": " + writer.error().message};
+}
+
+std::optional<Failure> WriteStageFiles(const Parsed& options, const Stage& stage, std::ostream& out) {
+  if (const std::string& save = options.value("--save"); !save.empty()) {
+    if (auto failure = WriteFile(save, files::DataSetFileText(stage.dataSet), out)) return failure;
+  }
+  if (const std::string& saveStage = options.value("--save-stage"); !saveStage.empty()) {
+    return WriteFile(saveStage, StageFileText(stage), out);
+  }
+  return std::nullopt;
+}
+
+std::optional<figures::FigureFormat> FigureFormatOf(std::string_view name) {
+  if (EndsWithNoCase(name, ".svg")) return figures::FigureFormat::kSvg;
+  if (EndsWithNoCase(name, ".png")) return figures::FigureFormat::kPng;
+  if (EndsWithNoCase(name, ".pdf")) return figures::FigureFormat::kPdf;
+  return std::nullopt;
 }
 
 std::optional<Failure> ReadPictureSize(const std::string& text, int largest, int& width, int& height) {

@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 #include <utility>
 #include <nlohmann/json.hpp>
+
+#include "cli/json_number.h"
 
 namespace cli {
 
@@ -35,28 +36,21 @@ std::string BandRow(std::string_view name, const network::Band& band) {
   return line + lower + BandPoint(band.upper) + "\n";
 }
 
-// A whole number is written without ".0": 4700, not 4700.0.
-Json Number(double value) {
-  constexpr double kExactIntegers = 9007199254740992.0;  // 2^53
-  if (std::trunc(value) == value && std::fabs(value) < kExactIntegers) return Json(static_cast<std::int64_t>(value));
-  return Json(value);
-}
-
 Json FiguresJson(const std::vector<Figure>& figures) {
   Json object = Json::object();
-  for (const Figure& f : figures) object[f.name] = Number(f.value);
+  for (const Figure& f : figures) object[f.name] = JsonNumber(f.value);
   return object;
 }
 
 Json BandJson(const network::Band& band) {
-  const auto point = [](double hz) { return hz > 0 ? Number(hz) : Json(nullptr); };
+  const auto point = [](double hz) { return hz > 0 ? JsonNumber(hz) : Json(nullptr); };
   return Json{{"lower_hz", point(band.lower)}, {"upper_hz", point(band.upper)}};
 }
 
 Json BiasJson(const circuits::BiasPoint& bias) {
   Json object = Json::object();
   object["region"] = bias.region;
-  for (const circuits::BiasQuantity& q : bias.quantities) object[q.name] = Number(q.value);
+  for (const circuits::BiasQuantity& q : bias.quantities) object[q.name] = JsonNumber(q.value);
   object["is_bias_point"] = bias.isBiasPoint;
   return object;
 }
@@ -102,16 +96,8 @@ void WriteJson(const Json& j, std::string& text) {
   }
 }
 
-Quantity QuantityOfUnit(std::string_view unit) {
-  if (unit == "A") return Quantity::kCurrent;
-  if (unit == "V") return Quantity::kVoltage;
-  if (unit == "ohm") return Quantity::kResistance;
-  if (unit == "S") return Quantity::kConductance;
-  return Quantity::kNumber;
-}
-
 // A figure that may not exist: null, or "not assessed" for a person.
-Json Maybe(bool exists, double value) { return exists && std::isfinite(value) ? Number(value) : Json(nullptr); }
+Json Maybe(bool exists, double value) { return exists && std::isfinite(value) ? JsonNumber(value) : Json(nullptr); }
 
 const Figure* IntermediateNamed(const Stage& stage, std::string_view name) {
   for (const Figure& f : stage.intermediates) {
@@ -165,18 +151,18 @@ std::string CapacitancesText(const analysis::CapacitanceFindings& c) {
 Json CapacitancesJson(const analysis::CapacitanceFindings& c) {
   const auto setter = [](const analysis::PointSetter& s) {
     return Json{{"element", s.element.empty() ? Json(nullptr) : Json(s.element)},
-                {"without_hz", s.withoutHz > 0 ? Number(s.withoutHz) : Json(nullptr)}};
+                {"without_hz", s.withoutHz > 0 ? JsonNumber(s.withoutHz) : Json(nullptr)}};
   };
   Json object{{"lower_set_by", setter(c.lower)}, {"upper_set_by", setter(c.upper)}};
-  object["miller"] = c.figures.hasMiller ? Json{{"input_hz", Number(c.figures.millerInputHz)},
-                                                {"output_hz", Number(c.figures.millerOutputHz)},
-                                                {"upper_hz", Number(c.figures.millerUpperHz)}}
+  object["miller"] = c.figures.hasMiller ? Json{{"input_hz", JsonNumber(c.figures.millerInputHz)},
+                                                {"output_hz", JsonNumber(c.figures.millerOutputHz)},
+                                                {"upper_hz", JsonNumber(c.figures.millerUpperHz)}}
                                          : Json(nullptr);
   object["bypass"] = c.figures.bypassName.empty()
                          ? Json(nullptr)
                          : Json{{"name", std::string(c.figures.bypassName)},
                                 {"sees_ohm", Maybe(true, c.figures.bypassOhms)},
-                                {"suggested_f", c.bypassSuggested > 0 ? Number(c.bypassSuggested) : Json(nullptr)}};
+                                {"suggested_f", c.bypassSuggested > 0 ? JsonNumber(c.bypassSuggested) : Json(nullptr)}};
   return object;
 }
 
@@ -233,11 +219,11 @@ Json LimitsJson(const analysis::StageAnalysis& a) {
   if (a.tube) {
     const circuits::TriodeParameters& t = *a.tube;
     object["tube"] = Json{{"name", t.name.empty() ? Json(nullptr) : Json(t.name)},
-                          {"mu", Number(t.mu)},
-                          {"ex", Number(t.ex)},
-                          {"kg1", Number(t.kg1)},
-                          {"kp", Number(t.kp)},
-                          {"kvb", Number(t.kvb)}};
+                          {"mu", JsonNumber(t.mu)},
+                          {"ex", JsonNumber(t.ex)},
+                          {"kg1", JsonNumber(t.kg1)},
+                          {"kp", JsonNumber(t.kp)},
+                          {"kvb", JsonNumber(t.kvb)}};
   }
   return object;
 }
@@ -257,7 +243,7 @@ Json WorkingJson(const std::vector<circuits::WorkingLine>& working) {
     steps.push_back(Json{{"name", line.name},
                          {"formula", line.formula},
                          {"substituted", line.substituted},
-                         {"value", Number(line.value)},
+                         {"value", JsonNumber(line.value)},
                          {"unit", UnitSymbol(line.quantity)}});
   }
   return steps;
@@ -266,6 +252,14 @@ Json WorkingJson(const std::vector<circuits::WorkingLine>& working) {
 }  // namespace
 
 double GainDb(double Avs) { return 20 * std::log10(std::fabs(Avs)); }
+
+Quantity QuantityOfUnit(std::string_view unit) {
+  if (unit == "A") return Quantity::kCurrent;
+  if (unit == "V") return Quantity::kVoltage;
+  if (unit == "ohm") return Quantity::kResistance;
+  if (unit == "S") return Quantity::kConductance;
+  return Quantity::kNumber;
+}
 
 std::string StageReportText(const Stage& stage, std::string_view title) {
   const core::DataSet& ds = stage.dataSet;
@@ -314,17 +308,17 @@ std::string StageReportJson(const Stage& stage) {
   report["circuit"] = stage.circuit;
   report["comment"] = ds.comments;
   report["inputs"] = FiguresJson(stage.inputs);
-  report["results"] = Json{{"F_low1", Number(ds.F_low1)},
-                           {"F_low2", Number(ds.F_low2)},
-                           {"F_high", Number(ds.F_high)},
-                           {"Avs", Number(ds.Avs)},
-                           {"Avs_dB", Number(GainDb(ds.Avs))}};
+  report["results"] = Json{{"F_low1", JsonNumber(ds.F_low1)},
+                           {"F_low2", JsonNumber(ds.F_low2)},
+                           {"F_high", JsonNumber(ds.F_high)},
+                           {"Avs", JsonNumber(ds.Avs)},
+                           {"Avs_dB", JsonNumber(GainDb(ds.Avs))}};
   report["intermediates"] = FiguresJson(stage.intermediates);
   report["bias"] = BiasJson(a.bias);
   report["bandwidth"] = Json{{"model", BandJson(a.model)}, {"exact", BandJson(a.exact)}};
   const bool gain = HasGain(ds);
-  report["model_difference"] = Json{{"max_gain_db", gain ? Number(a.maxGainDifferenceDb) : Json(nullptr)},
-                                    {"max_phase_deg", gain ? Number(a.maxPhaseDifferenceDeg) : Json(nullptr)}};
+  report["model_difference"] = Json{{"max_gain_db", gain ? JsonNumber(a.maxGainDifferenceDb) : Json(nullptr)},
+                                    {"max_phase_deg", gain ? JsonNumber(a.maxPhaseDifferenceDeg) : Json(nullptr)}};
   Json warnings = Json::array();
   for (const circuits::Warning& w : a.warnings) warnings.push_back(Json{{"id", w.id}, {"text", w.text}});
   report["warnings"] = warnings;

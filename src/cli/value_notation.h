@@ -12,7 +12,7 @@ namespace cli {
 using core::Quantity;
 
 // The unit symbol of a quantity as the reports write it ("Ω", "F", "V", "A",
-// "S", "Hz"); empty for a plain number.
+// "S", "Hz", "W"); empty for a plain number.
 std::string_view UnitSymbol(Quantity quantity);
 
 // What a text read as a value gave: the value, or what is wrong with it.
@@ -33,7 +33,7 @@ struct ValueReading {
 // and an optional exponent, e or E, with an optional sign), an SI prefix (p n u µ
 // m k K M G, and meg for mega) after it or in place of its decimal point, R as the
 // decimal point of a resistance, and a unit that fits the quantity (ohm or Ω, F,
-// V, A, S, Hz). Its magnitude must be 0 or lie in the range of the program's
+// V, A, S, Hz, W). Its magnitude must be 0 or lie in the range of the program's
 // reals. Hexadecimal numbers, inf and nan are no values.
 ValueReading ReadValue(std::string_view text, Quantity quantity);
 // The value alone; nothing when the text is none.

@@ -54,13 +54,13 @@ struct SeriesInfo {
   std::span<const double> mantissas;
 };
 
-constexpr std::array<SeriesInfo, 6> kSeries{{
-    {"E6", kE6},
-    {"E12", kE12},
-    {"E24", kE24},
-    {"E48", kE48},
-    {"E96", kE96},
-    {"E192", kE192},
+constexpr std::array<SeriesInfo, kSeriesNames.size()> kSeries{{
+    {kSeriesNames[0], kE6},
+    {kSeriesNames[1], kE12},
+    {kSeriesNames[2], kE24},
+    {kSeriesNames[3], kE48},
+    {kSeriesNames[4], kE96},
+    {kSeriesNames[5], kE192},
 }};
 
 const SeriesInfo& InfoOf(Series series) { return kSeries[static_cast<std::size_t>(series)]; }

@@ -3,6 +3,7 @@
 // a computed value to them. Pure.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -10,6 +11,9 @@
 namespace design {
 
 enum class Series { kE6, kE12, kE24, kE48, kE96, kE192 };
+
+// The series' names in the order of Series.
+inline constexpr std::array<std::string_view, 6> kSeriesNames{"E6", "E12", "E24", "E48", "E96", "E192"};
 
 // The mantissas of one decade, from 1.0 up: E6 to E24 with two significant
 // digits, E48 to E192 with three, as the standard lists them (not the rounded

@@ -100,6 +100,16 @@ std::string_view Columns(std::string_view line, std::size_t first, std::size_t l
   return line.substr(first - 1, std::min(last, line.size()) - (first - 1));
 }
 
+bool HasDataFileLayout(std::span<const std::string> lines) {
+  constexpr std::string_view kLabels[] = {label::kLowerCutoff1, label::kLowerCutoff2,
+                                          label::kHigherCutoff, label::kGain};
+  if (lines.size() < 6) return false;
+  for (std::size_t i = 0; i < std::size(kLabels); ++i) {
+    if (!lines[i + 2].starts_with(kLabels[i])) return false;
+  }
+  return true;
+}
+
 bool IsGraphMarked(std::string_view firstLine) {
   constexpr std::string_view kGraph = "GRAPH";
   // By character code, as unsigned bytes: a line that equals the start of another

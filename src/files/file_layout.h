@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -78,6 +79,12 @@ inline constexpr int kFirstRowLine = 19;
 // Characters `first` to `last` of a line, counted from 1: a range that reaches past
 // the end takes what is there, one that starts past it is empty.
 std::string_view Columns(std::string_view line, std::size_t first, std::size_t last);
+
+// True when a file's first lines, as the loader reads them, hold the data set's
+// four value lines, each after its fixed label, on lines 3 to 6, as both kinds of
+// file do; any other text (the program's own CSV among them) would read as a data
+// set of zeros.
+bool HasDataFileLayout(std::span<const std::string> lines);
 
 // True when line 1 sorts after "GRAPH" by character code: a line that begins with
 // "GRAPH" and has anything after it; "GRAPH" alone does not.
