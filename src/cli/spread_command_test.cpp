@@ -435,6 +435,23 @@ TEST(SpreadCommand, TheSummarysValuesStandInTheirColumns) {
   EXPECT_GE(rows, 8);
 }
 
+// The triode law's ra and gm with their units, as the stage report gives them:
+// 52.77877 kOhm and 1.75517 mS for the valve's worked example with the 12AX7.
+TEST(SpreadCommand, TheValvesRaAndGmStandInTheirUnits) {
+  const Ran ran = Zorvane({"spread", "valve", "Vht=250", "Rg=1M", "Rk=1k5", "Rp=100k", "Rpl=62.5k", "u=100", "C1=100n",
+                           "C2=100n", "Cl=100p", "Rs=600", "Rl=1M", "--tube", "12AX7", "--runs", "10"});
+  ASSERT_EQ(ran.code, kSuccess) << ran.err;
+  std::istringstream lines(ran.out);
+  std::map<std::string, std::string> nominal;
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream words(line);
+    std::string name, value, unit;
+    if (words >> name >> value >> unit) nominal.emplace(name, value + " " + unit);  // the summary comes first
+  }
+  EXPECT_EQ(nominal["ra"], "52.77877 kΩ") << ran.out;
+  EXPECT_EQ(nominal["gm"], "1.75517 mS") << ran.out;
+}
+
 TEST(SpreadCommand, RepeatedOptionsMayStandAmongTheInputs) {
   std::vector<std::string> mixed = {"spread", "bjt", "--tol", "R=5%"};
   mixed.insert(mixed.end(), kBjt.begin() + 1, kBjt.begin() + 5);
