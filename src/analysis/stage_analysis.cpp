@@ -47,10 +47,7 @@ void CompareWithExactNetwork(StageAnalysis& a, double F_low1, double F_low2, dou
   };
   const NetworkSolver network(exactNetwork);
   const auto exact = [&](double f) { return ExactGainPhase(network.at(f), withPhases); };
-  if (parts.modelBand) {
-    a.model = network::HalfPowerBand([&](double f) { return std::pow(10.0, model(f).gainDb / 20); }, Avs,
-                                     lowest, highest);
-  }
+  if (parts.modelBand) a.model = ModelBand(F_low1, F_low2, F_high, Avs);
   const std::vector<double> grid = network::BandGrid(lowest, highest);
   std::vector<std::complex<double>> solutions(grid.size());
   std::vector<double> magnitudes(grid.size());
@@ -96,6 +93,14 @@ std::string Short(double value) {
 }
 
 }  // namespace
+
+network::Band ModelBand(double F_low1, double F_low2, double F_high, double Avs) {
+  const auto [lowest, highest] = network::SpanOf({F_low1, F_low2, F_high});
+  if (lowest == 0 || !response::HasResponse(F_high, Avs)) return {};
+  return network::HalfPowerBand(
+      [&](double f) { return std::pow(10.0, response::GainDbAt(F_low1, F_low2, F_high, Avs, f) / 20); }, Avs,
+      lowest, highest);
+}
 
 StageAnalysis AnalyseStage(const circuits::Evaluation& e, const AnalysisParts& parts) {
   if (!e.valid) return NotAssessed();

@@ -73,6 +73,10 @@ struct AnalysisParts {
   bool phaseDifference = true;
 };
 
+// The -3 dB points of the three-corner response model of these corners and gain;
+// none where it has no response.
+network::Band ModelBand(double F_low1, double F_low2, double F_high, double Avs);
+
 // The analysis of what a circuit's formulas gave; "not assessed" when they
 // refused the values.
 StageAnalysis AnalyseStage(const circuits::Evaluation& evaluation, const AnalysisParts& parts = {});

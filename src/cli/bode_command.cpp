@@ -7,6 +7,7 @@
 #include <thread>
 #include <ostream>
 
+#include "analysis/stage_analysis.h"
 #include "cli/bode_band.h"
 #include "cli/shown_text.h"
 #include "cli/spread_options.h"
@@ -93,7 +94,8 @@ std::optional<Failure> ReadFigureSource(const std::vector<std::string>& operands
   const Source file = ReadSource(operands);
   if (file.failure) return file.failure;
   source.response.dataSet = file.dataSet;
-  source.response.band = figures::ModelBand(file.dataSet);
+  const core::DataSet& d = file.dataSet;
+  source.response.band = analysis::ModelBand(d.F_low1, d.F_low2, d.F_high, d.Avs);
   const std::string& comment = file.dataSet.comments;
   source.title = DefaultTitle(comment.empty() ? std::filesystem::path(operands[0]).filename().string() : comment,
                               file.dataSet, source.response.band);

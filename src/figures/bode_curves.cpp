@@ -27,14 +27,6 @@ Curve CurveOf(std::string id, std::string legend, LineStyle style, int colour) {
 
 }  // namespace
 
-network::Band ModelBand(const core::DataSet& d) {
-  const network::FrequencySpan c = CornersOf(d);
-  if (c.lowest == 0 || !response::HasResponse(d.F_high, d.Avs)) return {};
-  return network::HalfPowerBand(
-      [&](double f) { return std::pow(10.0, response::ResponseAt(d.F_low1, d.F_low2, d.F_high, d.Avs, f).gainDb / 20); },
-      d.Avs, c.lowest, c.highest);
-}
-
 DecadeRange DefaultRange(const StageResponse& stage) {
   const network::FrequencySpan c = CornersOf(stage.dataSet);
   double low = stage.band.lower > 0 ? stage.band.lower : c.lowest;

@@ -27,9 +27,6 @@ struct StageResponse {
   network::Band band;
 };
 
-// The -3 dB points of the data set's response model.
-network::Band ModelBand(const core::DataSet& dataSet);
-
 // Whole decades from 10 Hz to 10 MHz, widened to a decade beyond each -3 dB point
 // (or corner, where a point does not exist).
 DecadeRange DefaultRange(const StageResponse& stage);

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "analysis/stage_analysis.h"
 #include "figures/bode_curves_test_data.h"
 
 namespace figures {
@@ -74,7 +75,8 @@ TEST(StageBode, TheExactPhaseLiesBesideTheModelsForAnInvertingStage) {
 TEST(StageBode, ADataSetWithoutComponentsIsDrawnByItsModel) {
   StageResponse fileOnly;
   fileOnly.dataSet = {100, 0, 100000, -10, "TYPED IN"};
-  fileOnly.band = ModelBand(fileOnly.dataSet);
+  const core::DataSet& d = fileOnly.dataSet;
+  fileOnly.band = analysis::ModelBand(d.F_low1, d.F_low2, d.F_high, d.Avs);
   // Corners three decades apart: each -3 dB point lies within half a percent of its corner.
   EXPECT_NEAR(fileOnly.band.lower, 100, 0.5);
   EXPECT_NEAR(fileOnly.band.upper, 100000, 500);
