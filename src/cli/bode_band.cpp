@@ -45,7 +45,7 @@ ResponseBands SpreadBands(const circuits::Circuit& circuit, const spread::MonteC
       const double phase = response::RadToDeg(std::arg(h));
       if (!std::isfinite(gain) || !std::isfinite(phase)) continue;
       row[k] = gain;
-      row[points + k] = phaseNear[k] + network::WrappedDegrees(phase - phaseNear[k]);
+      row[points + k] = network::DegreesNear(phase, phaseNear[k]);
     }
   });
 

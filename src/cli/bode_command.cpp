@@ -122,7 +122,7 @@ std::vector<double> NominalPhases(const figures::StageResponse& stage, const std
   std::vector<double> phases;
   for (const double f : frequencies) {
     const double model = modelled ? response::ResponseAt(d.F_low1, d.F_low2, d.F_high, d.Avs, f).phaseDeg : 0;
-    phases.push_back(model + network::WrappedDegrees(response::RadToDeg(std::arg(solver.at(f))) - model));
+    phases.push_back(network::DegreesNear(response::RadToDeg(std::arg(solver.at(f))), model));
   }
   return phases;
 }

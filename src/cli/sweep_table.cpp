@@ -56,7 +56,7 @@ SweptRows SweepRows(const core::DataSet& dataSet, const core::SweepSettings& swe
     if (solver) {
       const std::complex<double> h = solver->at(point.evaluateAt);
       row.gainDb = 20 * std::log10(std::abs(h));
-      row.phaseDeg += network::WrappedDegrees(response::RadToDeg(std::arg(h)) - row.phaseDeg);
+      row.phaseDeg = network::DegreesNear(response::RadToDeg(std::arg(h)), row.phaseDeg);
     }
     swept.rows.push_back(row);
   }

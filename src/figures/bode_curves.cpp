@@ -72,7 +72,7 @@ BodeFigure StageBode(const StageResponse& stage, double from, double to, const s
       const double phase = response::RadToDeg(std::arg(h));
       gainExact.points.push_back({f, 20 * std::log10(std::abs(h))});
       // Beside the model's phase, whose range says whether the stage inverts.
-      phaseExact.points.push_back({f, modelPhase + network::WrappedDegrees(phase - modelPhase)});
+      phaseExact.points.push_back({f, network::DegreesNear(phase, modelPhase)});
     }
   }
   if (solver) {
@@ -122,7 +122,7 @@ void AddOverlay(BodeFigure& figure, const Overlay& overlay, int number, const st
   if (response::HasResponse(d.F_high, d.Avs)) {
     for (CurvePoint& p : phase.points) {
       const double model = response::ResponseAt(d.F_low1, d.F_low2, d.F_high, d.Avs, p.hz).phaseDeg;
-      p.value = model + network::WrappedDegrees(p.value - model);
+      p.value = network::DegreesNear(p.value, model);
     }
   }
   figure.phase.push_back(std::move(phase));

@@ -212,6 +212,8 @@ std::vector<double> ComparisonPoints(std::span<const double> grid, double from, 
   return points;
 }
 
+double DegreesNear(double degrees, double near) { return near + WrappedDegrees(degrees - near); }
+
 Difference LargestDifference(const std::function<GainPhase(double)>& a,
                              const std::function<GainPhase(double)>& b, std::span<const double> points,
                              std::span<const GainPhase> aValues, std::span<const GainPhase> bValues,

@@ -73,4 +73,8 @@ Difference LargestDifference(const std::function<GainPhase(double)>& a,
 // The phase difference brought to -180 < d <= 180 degrees.
 double WrappedDegrees(double degrees);
 
+// A phase turned by whole turns to lie within half a turn of `near` (a model's
+// phase, whose range says whether the stage inverts).
+double DegreesNear(double degrees, double near);
+
 }  // namespace network
