@@ -479,10 +479,6 @@ std::string StatusText(cairo_status_t status) { return std::string("cairo: ") + 
 using SurfacePtr = std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)>;
 using ContextPtr = std::unique_ptr<cairo_t, decltype(&cairo_destroy)>;
 
-// Below this many rows a band of the picture is not worth a thread of its own.
-constexpr int kLeastRowsABand = 64;
-constexpr int kMostBands = 4;
-
 // The picture's lines drawn in bands of rows at once, each by a cairo context of
 // its own onto its rows of the one image (cairo draws on separate contexts and
 // surfaces from several threads); the texts then onto the whole, by this thread
@@ -494,8 +490,7 @@ std::string DrawPicture(cairo_surface_t* image, const BodeFigure& figure, const 
   const int width = cairo_image_surface_get_width(image);
   const int height = cairo_image_surface_get_height(image);
   const int stride = cairo_image_surface_get_stride(image);
-  const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-  const int bands = std::clamp(height / kLeastRowsABand, 1, std::min(cores, kMostBands));
+  const int bands = PictureBands(height);
   std::vector<std::string> errors(static_cast<std::size_t>(bands));
   {
     std::vector<std::jthread> workers;
