@@ -309,6 +309,11 @@ void DrawBands(Canvas& canvas, const std::vector<Band>& bands, const FrequencyAx
   }
 }
 
+// A dotted curve's line, drawn thinner than the others', and the radius of its
+// dots, on the curves and in the legend alike.
+double StrokeWidth(const Curve& curve, double width) { return curve.dotted ? width * 0.7 : width; }
+double DotRadius(double width) { return width * 1.8; }
+
 void DrawCurves(Canvas& canvas, const std::vector<Curve>& curves, const FrequencyAxis& f, const ValueAxis& v,
                 const Box& box, const Palette& palette, double width) {
   cairo_t* cr = canvas.cr();
@@ -317,14 +322,14 @@ void DrawCurves(Canvas& canvas, const std::vector<Curve>& curves, const Frequenc
     cairo_save(cr);
     ClipTo(cr, box);
     CurvePath(cr, curve.points, f, v);
-    SetStyle(cr, curve.style, curve.dotted ? width * 0.7 : width);
+    SetStyle(cr, curve.style, StrokeWidth(curve, width));
     SetColour(cr, CurveColour(palette, curve.colour));
     cairo_stroke(cr);
     if (curve.dotted) {
       for (const CurvePoint& p : curve.points) {
         if (!(p.hz > 0) || !std::isfinite(p.value)) continue;
         cairo_new_sub_path(cr);
-        cairo_arc(cr, f.x(p.hz), v.y(p.value), width * 1.8, 0, 2 * std::numbers::pi);
+        cairo_arc(cr, f.x(p.hz), v.y(p.value), DotRadius(width), 0, 2 * std::numbers::pi);
       }
       cairo_fill(cr);
     }
@@ -417,12 +422,12 @@ void DrawLegend(Canvas& canvas, const BodeFigure& figure, const BodeAxes& axes, 
   canvas.begin({"legend", {}});
   for (const Curve& curve : figure.gain) {
     if (curve.legend.empty()) continue;
-    SetStyle(cr, curve.style, curve.dotted ? g.lineWidth * 0.7 : g.lineWidth);
+    SetStyle(cr, curve.style, StrokeWidth(curve, g.lineWidth));
     SetColour(cr, CurveColour(palette, curve.colour));
     Line(cr, x, y, x + 2.4 * f, y);
     cairo_stroke(cr);
     if (curve.dotted) {
-      cairo_arc(cr, x + 1.2 * f, y, g.lineWidth * 1.8, 0, 2 * std::numbers::pi);
+      cairo_arc(cr, x + 1.2 * f, y, DotRadius(g.lineWidth), 0, 2 * std::numbers::pi);
       cairo_fill(cr);
     }
     canvas.text(curve.legend, x + 2.9 * f, y, 0, 0.5, palette.text);
