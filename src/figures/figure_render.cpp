@@ -444,6 +444,15 @@ void DrawLegend(Canvas& canvas, const BodeFigure& figure, const BodeAxes& axes, 
   canvas.end();
 }
 
+// The title, centred in its box in a larger bold font and cut short to the box's
+// width. It is a figure's last text, so the font is not set back.
+void DrawTitle(Canvas& canvas, const std::string& title, const Box& box, double fontPx, const Palette& palette) {
+  canvas.begin({"title", {}});
+  canvas.setFont(fontPx * 1.2, true);
+  canvas.text(title, box.left + box.width / 2, box.top + box.height / 2, 0.5, 0.5, palette.text, box.width);
+  canvas.end();
+}
+
 // Everything but the texts: lines, fills and dots, which need no font.
 void DrawGeometry(Canvas& canvas, const BodeFigure& figure, const BodeAxes& axes) {
   cairo_t* cr = canvas.cr();
@@ -470,13 +479,7 @@ void DrawTexts(Canvas& canvas, const BodeFigure& figure, const BodeAxes& axes) {
   DrawMidband(canvas, figure, axes, palette);
   DrawAxisLabels(canvas, axes, palette);
   DrawLegend(canvas, figure, axes, palette);
-
-  canvas.begin({"title", {}});
-  canvas.setFont(g.fontPx * 1.2, true);
-  canvas.text(figure.title, g.title.left + g.title.width / 2, g.title.top + g.title.height / 2, 0.5, 0.5,
-              palette.text, g.title.width);
-  canvas.setFont(g.fontPx, false);
-  canvas.end();
+  DrawTitle(canvas, figure.title, g.title, g.fontPx, palette);
 }
 
 std::string StatusText(cairo_status_t status) { return std::string("cairo: ") + cairo_status_to_string(status); }
@@ -589,7 +592,6 @@ void DrawHistogram(Canvas& canvas, const HistogramFigure& figure, const Histogra
     canvas.end();
   }
 
-  canvas.setFont(a.fontPx, false);
   for (const double c : a.count.ticks()) {
     canvas.text(NumberText(c), a.plot.left - a.fontPx * 0.5, a.count.y(c), 1, 0.5, palette.text);
   }
@@ -602,13 +604,7 @@ void DrawHistogram(Canvas& canvas, const HistogramFigure& figure, const Histogra
                 a.valueLabelsTop, 0.5, 0, palette.text);
   }
   canvas.text(figure.axisTitle, a.plot.left + a.plot.width / 2, a.axisTitleTop, 0.5, 0, palette.text);
-
-  canvas.begin({"title", {}});
-  canvas.setFont(a.fontPx * 1.2, true);
-  canvas.text(figure.title, a.title.left + a.title.width / 2, a.title.top + a.title.height / 2, 0.5, 0.5,
-              palette.text, a.title.width);
-  canvas.setFont(a.fontPx, false);
-  canvas.end();
+  DrawTitle(canvas, figure.title, a.title, a.fontPx, palette);
 }
 
 // One drawing onto the surface of `format`; the bytes, or the first failure.
