@@ -572,23 +572,19 @@ void DrawHistogram(Canvas& canvas, const HistogramFigure& figure, const Histogra
   for (const double t : a.valueTicks) Line(cr, a.value.x(t), a.plot.bottom(), a.value.x(t), a.plot.bottom() + 4);
   cairo_stroke(cr);
 
-  const std::array<LineStyle, 4> styles = {LineStyle::kSolid, LineStyle::kDashed, LineStyle::kDotted,
-                                           LineStyle::kDashed};
   for (std::size_t m = 0; m < figure.marks.size(); ++m) {
     const HistogramMark& mark = figure.marks[m];
     if (!std::isfinite(mark.value) || mark.value < a.value.low || mark.value > a.value.high) continue;
+    const HistogramMarkLook& look = a.marks[m];
     const double x = a.value.x(mark.value);
     canvas.begin({mark.id, {{"data-value", NumberText(mark.value)}}});
-    const Rgb colour = CurveColour(palette, 1 + static_cast<int>(m == 0 ? 0 : 1));
-    SetStyle(cr, styles[m % styles.size()], a.lineWidth);
+    const Rgb colour = CurveColour(palette, look.colour);
+    SetStyle(cr, look.style, a.lineWidth);
     SetColour(cr, colour);
     Line(cr, x, a.plot.top, x, a.plot.bottom());
     cairo_stroke(cr);
     cairo_set_dash(cr, nullptr, 0, 0);
-    // The first mark's label on the first row, the third's on the second and the
-    // others' on the third: the nominal value and the median often lie close.
-    const double row = m == 0 ? 0 : (m == 2 ? 1 : 2);
-    canvas.text(mark.label, x, a.plot.top + 2 + row * a.fontPx * 1.3, 0.5, 0, colour);
+    canvas.text(mark.label, x, a.plot.top + 2 + look.row * a.fontPx * 1.3, 0.5, 0, colour);
     canvas.end();
   }
 
