@@ -12,10 +12,6 @@ namespace figures {
 
 namespace {
 
-// Below this many rows a band is not worth a thread of its own.
-constexpr int kLeastRowsABand = 64;
-constexpr int kMostBands = 4;
-
 struct Compressed {
   std::string bytes;
   uLong adler = 1;
@@ -64,11 +60,15 @@ void CompressBand(const unsigned char* pixels, int width, int stride, int first,
 
 }  // namespace
 
+int PictureBands(int height) {
+  constexpr int kLeastRowsABand = 64;
+  constexpr int kMostBands = 4;
+  const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  return std::clamp(height / kLeastRowsABand, 1, std::min(cores, kMostBands));
+}
+
 std::string RgbPng(const unsigned char* pixels, int width, int height, int stride, std::string& error, int bands) {
-  if (bands <= 0) {
-    const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    bands = std::clamp(height / kLeastRowsABand, 1, std::min(cores, kMostBands));
-  }
+  if (bands <= 0) bands = PictureBands(height);
   bands = std::clamp(bands, 1, std::max(1, height));
   std::vector<Compressed> parts(static_cast<std::size_t>(bands));
   {

@@ -8,9 +8,14 @@
 
 namespace figures {
 
+// The bands of rows that a picture of `height` rows is drawn and compressed in at
+// once: one for each 64 rows, below which a band is not worth a thread of its
+// own, at least one and no more than the cores or 4.
+int PictureBands(int height);
+
 // The pixels as cairo keeps a picture without alpha: one 32-bit word each, x R G
-// B from the high byte, `stride` bytes a row. `bands` 0 chooses by the size and
-// the cores. The PNG, or empty with `error` set.
+// B from the high byte, `stride` bytes a row. `bands` 0 takes PictureBands'.
+// The PNG, or empty with `error` set.
 std::string RgbPng(const unsigned char* pixels, int width, int height, int stride, std::string& error,
                    int bands = 0);
 

@@ -309,6 +309,11 @@ void DrawBands(Canvas& canvas, const std::vector<Band>& bands, const FrequencyAx
   }
 }
 
+// A dotted curve's line, drawn thinner than the others', and the radius of its
+// dots, on the curves and in the legend alike.
+double StrokeWidth(const Curve& curve, double width) { return curve.dotted ? width * 0.7 : width; }
+double DotRadius(double width) { return width * 1.8; }
+
 void DrawCurves(Canvas& canvas, const std::vector<Curve>& curves, const FrequencyAxis& f, const ValueAxis& v,
                 const Box& box, const Palette& palette, double width) {
   cairo_t* cr = canvas.cr();
@@ -317,14 +322,14 @@ void DrawCurves(Canvas& canvas, const std::vector<Curve>& curves, const Frequenc
     cairo_save(cr);
     ClipTo(cr, box);
     CurvePath(cr, curve.points, f, v);
-    SetStyle(cr, curve.style, curve.dotted ? width * 0.7 : width);
+    SetStyle(cr, curve.style, StrokeWidth(curve, width));
     SetColour(cr, CurveColour(palette, curve.colour));
     cairo_stroke(cr);
     if (curve.dotted) {
       for (const CurvePoint& p : curve.points) {
         if (!(p.hz > 0) || !std::isfinite(p.value)) continue;
         cairo_new_sub_path(cr);
-        cairo_arc(cr, f.x(p.hz), v.y(p.value), width * 1.8, 0, 2 * std::numbers::pi);
+        cairo_arc(cr, f.x(p.hz), v.y(p.value), DotRadius(width), 0, 2 * std::numbers::pi);
       }
       cairo_fill(cr);
     }
@@ -417,12 +422,12 @@ void DrawLegend(Canvas& canvas, const BodeFigure& figure, const BodeAxes& axes, 
   canvas.begin({"legend", {}});
   for (const Curve& curve : figure.gain) {
     if (curve.legend.empty()) continue;
-    SetStyle(cr, curve.style, curve.dotted ? g.lineWidth * 0.7 : g.lineWidth);
+    SetStyle(cr, curve.style, StrokeWidth(curve, g.lineWidth));
     SetColour(cr, CurveColour(palette, curve.colour));
     Line(cr, x, y, x + 2.4 * f, y);
     cairo_stroke(cr);
     if (curve.dotted) {
-      cairo_arc(cr, x + 1.2 * f, y, g.lineWidth * 1.8, 0, 2 * std::numbers::pi);
+      cairo_arc(cr, x + 1.2 * f, y, DotRadius(g.lineWidth), 0, 2 * std::numbers::pi);
       cairo_fill(cr);
     }
     canvas.text(curve.legend, x + 2.9 * f, y, 0, 0.5, palette.text);
@@ -436,6 +441,15 @@ void DrawLegend(Canvas& canvas, const BodeFigure& figure, const BodeAxes& axes, 
     canvas.text(band.legend, x + 2.9 * f, y, 0, 0.5, palette.text);
     x += 2.9 * f + canvas.textWidth(band.legend) + 1.4 * f;
   }
+  canvas.end();
+}
+
+// The title, centred in its box in a larger bold font and cut short to the box's
+// width. It is a figure's last text, so the font is not set back.
+void DrawTitle(Canvas& canvas, const std::string& title, const Box& box, double fontPx, const Palette& palette) {
+  canvas.begin({"title", {}});
+  canvas.setFont(fontPx * 1.2, true);
+  canvas.text(title, box.left + box.width / 2, box.top + box.height / 2, 0.5, 0.5, palette.text, box.width);
   canvas.end();
 }
 
@@ -465,23 +479,13 @@ void DrawTexts(Canvas& canvas, const BodeFigure& figure, const BodeAxes& axes) {
   DrawMidband(canvas, figure, axes, palette);
   DrawAxisLabels(canvas, axes, palette);
   DrawLegend(canvas, figure, axes, palette);
-
-  canvas.begin({"title", {}});
-  canvas.setFont(g.fontPx * 1.2, true);
-  canvas.text(figure.title, g.title.left + g.title.width / 2, g.title.top + g.title.height / 2, 0.5, 0.5,
-              palette.text, g.title.width);
-  canvas.setFont(g.fontPx, false);
-  canvas.end();
+  DrawTitle(canvas, figure.title, g.title, g.fontPx, palette);
 }
 
 std::string StatusText(cairo_status_t status) { return std::string("cairo: ") + cairo_status_to_string(status); }
 
 using SurfacePtr = std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)>;
 using ContextPtr = std::unique_ptr<cairo_t, decltype(&cairo_destroy)>;
-
-// Below this many rows a band of the picture is not worth a thread of its own.
-constexpr int kLeastRowsABand = 64;
-constexpr int kMostBands = 4;
 
 // The picture's lines drawn in bands of rows at once, each by a cairo context of
 // its own onto its rows of the one image (cairo draws on separate contexts and
@@ -494,8 +498,7 @@ std::string DrawPicture(cairo_surface_t* image, const BodeFigure& figure, const 
   const int width = cairo_image_surface_get_width(image);
   const int height = cairo_image_surface_get_height(image);
   const int stride = cairo_image_surface_get_stride(image);
-  const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-  const int bands = std::clamp(height / kLeastRowsABand, 1, std::min(cores, kMostBands));
+  const int bands = PictureBands(height);
   std::vector<std::string> errors(static_cast<std::size_t>(bands));
   {
     std::vector<std::jthread> workers;
@@ -569,27 +572,22 @@ void DrawHistogram(Canvas& canvas, const HistogramFigure& figure, const Histogra
   for (const double t : a.valueTicks) Line(cr, a.value.x(t), a.plot.bottom(), a.value.x(t), a.plot.bottom() + 4);
   cairo_stroke(cr);
 
-  const std::array<LineStyle, 4> styles = {LineStyle::kSolid, LineStyle::kDashed, LineStyle::kDotted,
-                                           LineStyle::kDashed};
   for (std::size_t m = 0; m < figure.marks.size(); ++m) {
     const HistogramMark& mark = figure.marks[m];
     if (!std::isfinite(mark.value) || mark.value < a.value.low || mark.value > a.value.high) continue;
+    const HistogramMarkLook& look = a.marks[m];
     const double x = a.value.x(mark.value);
     canvas.begin({mark.id, {{"data-value", NumberText(mark.value)}}});
-    const Rgb colour = CurveColour(palette, 1 + static_cast<int>(m == 0 ? 0 : 1));
-    SetStyle(cr, styles[m % styles.size()], a.lineWidth);
+    const Rgb colour = CurveColour(palette, look.colour);
+    SetStyle(cr, look.style, a.lineWidth);
     SetColour(cr, colour);
     Line(cr, x, a.plot.top, x, a.plot.bottom());
     cairo_stroke(cr);
     cairo_set_dash(cr, nullptr, 0, 0);
-    // The first mark's label on the first row, the third's on the second and the
-    // others' on the third: the nominal value and the median often lie close.
-    const double row = m == 0 ? 0 : (m == 2 ? 1 : 2);
-    canvas.text(mark.label, x, a.plot.top + 2 + row * a.fontPx * 1.3, 0.5, 0, colour);
+    canvas.text(mark.label, x, a.plot.top + 2 + look.row * a.fontPx * 1.3, 0.5, 0, colour);
     canvas.end();
   }
 
-  canvas.setFont(a.fontPx, false);
   for (const double c : a.count.ticks()) {
     canvas.text(NumberText(c), a.plot.left - a.fontPx * 0.5, a.count.y(c), 1, 0.5, palette.text);
   }
@@ -602,13 +600,7 @@ void DrawHistogram(Canvas& canvas, const HistogramFigure& figure, const Histogra
                 a.valueLabelsTop, 0.5, 0, palette.text);
   }
   canvas.text(figure.axisTitle, a.plot.left + a.plot.width / 2, a.axisTitleTop, 0.5, 0, palette.text);
-
-  canvas.begin({"title", {}});
-  canvas.setFont(a.fontPx * 1.2, true);
-  canvas.text(figure.title, a.title.left + a.title.width / 2, a.title.top + a.title.height / 2, 0.5, 0.5,
-              palette.text, a.title.width);
-  canvas.setFont(a.fontPx, false);
-  canvas.end();
+  DrawTitle(canvas, figure.title, a.title, a.fontPx, palette);
 }
 
 // One drawing onto the surface of `format`; the bytes, or the first failure.

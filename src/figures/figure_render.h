@@ -1,6 +1,7 @@
-// A Bode figure drawn by cairo, its texts set by pango in a DejaVu font from
-// fontconfig, into an SVG, a PNG or a PDF from the one drawing code. The picture
-// comes back as bytes, so that a file is written only once it is complete.
+// The Bode figure and the spread's histogram drawn by cairo, their texts set by
+// pango in a DejaVu font from fontconfig, into an SVG, a PNG or a PDF from the
+// one drawing code. The picture comes back as bytes, so that a file is written
+// only once it is complete.
 #pragma once
 
 #include <string>

@@ -1,6 +1,7 @@
 #include "figures/histogram_figure.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace figures {
@@ -47,6 +48,16 @@ HistogramAxes HistogramAxesFor(const HistogramFigure& figure, int width, int hei
   const double countStep = std::max(1.0, RoundStep(static_cast<double>(tallest), 5));
   a.count = {0, std::ceil(static_cast<double>(tallest) / countStep) * countStep, countStep, a.plot.top,
              a.plot.bottom()};
+
+  // The first mark (the nominal value) solid in a colour of its own, the others
+  // dashed, dotted and dashed in the next. The first mark's label on the first
+  // row, the third's on the second and the others' on the third: the nominal
+  // value and the median often lie close.
+  const std::array<LineStyle, 4> styles = {LineStyle::kSolid, LineStyle::kDashed, LineStyle::kDotted,
+                                           LineStyle::kDashed};
+  for (std::size_t m = 0; m < figure.marks.size(); ++m) {
+    a.marks.push_back({styles[m % styles.size()], m == 0 ? 1 : 2, m == 0 ? 0 : (m == 2 ? 1 : 2)});
+  }
   return a;
 }
 

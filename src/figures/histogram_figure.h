@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "figures/bode_figure.h"
 #include "figures/bode_layout.h"
 
 namespace figures {
@@ -39,8 +40,17 @@ struct LinearAxis {
   double x(double value) const;
 };
 
+// How a mark is drawn: its line's style, its colour among the palette's curve
+// colours, and the row its label stands on from the plot's top down.
+struct HistogramMarkLook {
+  LineStyle style = LineStyle::kSolid;
+  int colour = 1;
+  int row = 0;
+};
+
 // Where everything goes on a picture of width x height pixels: the title's line,
-// the plot with the bars, the value labels and the axis title under it.
+// the plot with the bars, the value labels and the axis title under it, and how
+// each of the figure's marks is drawn.
 struct HistogramAxes {
   double fontPx = 12;
   double lineWidth = 1.5;
@@ -51,6 +61,7 @@ struct HistogramAxes {
   LinearAxis value;
   ValueAxis count;  // runs per bar, from 0 upwards
   std::vector<double> valueTicks;
+  std::vector<HistogramMarkLook> marks;  // one for each of the figure's, in their order
 };
 
 // The least of 1, 2 and 5 times a power of ten that divides `span` into at most

@@ -43,5 +43,21 @@ TEST(HistogramAxesFor, AllValuesAlikeStillGiveAnAxisOfSomeWidth) {
   EXPECT_DOUBLE_EQ(a.count.high, 1);
 }
 
+TEST(HistogramAxesFor, TheNominalMarkSolidOnTheFirstRowAndTheMedianAboveThePercentiles) {
+  HistogramFigure figure;
+  figure.marks = {{"nominal", 1, "nominal"}, {"p1", 0, "1 %"}, {"p50", 1, "50 %"}, {"p99", 2, "99 %"}};
+  const HistogramAxes a = HistogramAxesFor(figure, 640, 400);
+  ASSERT_EQ(a.marks.size(), 4u);
+  const std::vector<LineStyle> styles = {LineStyle::kSolid, LineStyle::kDashed, LineStyle::kDotted,
+                                         LineStyle::kDashed};
+  const std::vector<int> colours = {1, 2, 2, 2};
+  const std::vector<int> rows = {0, 2, 1, 2};
+  for (std::size_t m = 0; m < a.marks.size(); ++m) {
+    EXPECT_EQ(a.marks[m].style, styles[m]) << figure.marks[m].id;
+    EXPECT_EQ(a.marks[m].colour, colours[m]) << figure.marks[m].id;
+    EXPECT_EQ(a.marks[m].row, rows[m]) << figure.marks[m].id;
+  }
+}
+
 }  // namespace
 }  // namespace figures

@@ -1,5 +1,6 @@
 #include "graphs/graph.h"
 
+#include "graphs/graph_layout.h"
 #include "graphs/plots.h"
 
 namespace graphs {
@@ -18,6 +19,14 @@ void DeriveGraphSettings(core::AppState& app) {
   }
 }
 
+// The layout's share of the graph settings: the mark step and the gain step.
+GraphLayout LayoutFor(const core::GraphSettings& graph) {
+  GraphLayout layout;
+  layout.markStep = MarkStepFor(graph.valuesBetweenMarks);
+  layout.gainStep = (graph.maxGainDb - graph.minGainDb) / 10;
+  return layout;
+}
+
 }  // namespace
 
 void SettleGraphSettings(core::AppState& app) {
@@ -25,13 +34,6 @@ void SettleGraphSettings(core::AppState& app) {
   app.sweep.lowerLimit = app.table.row(1).frequency;
   app.sweep.upperLimit = app.table.row(app.table.rowCount).frequency;
   if (!app.tableFromFile) DeriveGraphSettings(app);
-}
-
-GraphLayout LayoutFor(const core::GraphSettings& graph) {
-  GraphLayout layout;
-  layout.markStep = MarkStepFor(graph.valuesBetweenMarks);
-  layout.gainStep = (graph.maxGainDb - graph.minGainDb) / 10;
-  return layout;
 }
 
 void DrawGraph(const core::AppState& app, platform::graphics::Graphics& graphics, GraphKind kind) {

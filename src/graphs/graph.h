@@ -3,7 +3,6 @@
 #pragma once
 
 #include "core/app_state.h"
-#include "graphs/graph_layout.h"
 #include "platform/console/console.h"
 #include "platform/graphics/graphics.h"
 
@@ -16,9 +15,6 @@ enum class GraphKind { kGain, kPhase };
 // range and mark spacing derived from the table (its smallest and largest gain, and
 // the values per decade). The table must hold at least one row.
 void SettleGraphSettings(core::AppState& app);
-
-// The layout's share of the graph settings: the mark step and the gain step.
-GraphLayout LayoutFor(const core::GraphSettings& graph);
 
 // The graph of the kind from the table and the settings as they stand, drawn on a
 // screen that enters graphics mode afresh and is left in it. The table must hold a
