@@ -1,45 +1,20 @@
 #include "circuits/design_procedure.h"
 
-#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <utility>
 
 #include "circuits/circuit_math.h"
+#include "core/number_text.h"
 
 namespace circuits {
 
-namespace {
-
-struct Prefix {
-  int exponent;
-  std::string_view text;
-};
-constexpr std::array<Prefix, 8> kPrefixes{{
-    {-12, "p"}, {-9, "n"}, {-6, "µ"}, {-3, "m"}, {0, ""}, {3, "k"}, {6, "M"}, {9, "G"}}};
-
-std::string_view UnitOf(core::Quantity quantity) {
-  switch (quantity) {
-    case core::Quantity::kResistance: return "Ω";
-    case core::Quantity::kCapacitance: return "F";
-    case core::Quantity::kVoltage: return "V";
-    case core::Quantity::kCurrent: return "A";
-    case core::Quantity::kConductance: return "S";
-    case core::Quantity::kFrequency: return "Hz";
-    case core::Quantity::kPower: return "W";
-    case core::Quantity::kNumber: break;
-  }
-  return "";
-}
-
-}  // namespace
-
 std::string DesignText(double value, core::Quantity quantity) {
-  std::array<char, 48> buffer{};
-  const std::string_view unit = UnitOf(quantity);
+  const std::string_view unit = core::UnitSymbol(quantity);
+  // 0 and a value that is not finite take no prefix: "0 Ω", "inf Ω".
   if (unit.empty() || !std::isfinite(value) || value == 0) {
+    std::array<char, 48> buffer{};
     std::snprintf(buffer.data(), buffer.size(), "%.4g", value);
     std::string text(buffer.data());
     if (!unit.empty()) {
@@ -48,19 +23,7 @@ std::string DesignText(double value, core::Quantity quantity) {
     }
     return text;
   }
-  const int decade = static_cast<int>(std::floor(std::log10(std::fabs(value)) + 1e-12));
-  int index = (decade >= 0 ? decade / 3 : -((-decade + 2) / 3)) + 4;
-  index = std::max(0, std::min(index, static_cast<int>(kPrefixes.size()) - 1));
-  double mantissa = value / std::pow(10.0, kPrefixes[static_cast<std::size_t>(index)].exponent);
-  std::snprintf(buffer.data(), buffer.size(), "%.4g", mantissa);
-  // Four digits can carry into the next prefix: 999.97 k is 1 M.
-  if (std::fabs(std::strtod(buffer.data(), nullptr)) >= 1000 && index + 1 < static_cast<int>(kPrefixes.size())) {
-    ++index;
-    mantissa = value / std::pow(10.0, kPrefixes[static_cast<std::size_t>(index)].exponent);
-    std::snprintf(buffer.data(), buffer.size(), "%.4g", mantissa);
-  }
-  return std::string(buffer.data()) + " " + std::string(kPrefixes[static_cast<std::size_t>(index)].text) +
-         std::string(unit);
+  return core::EngineeringText(value, quantity, 4);
 }
 
 double RequestedGain(const DesignRequest& request, double stageSign) {

@@ -1,11 +1,7 @@
 #include "cli/value_notation.h"
 
-#include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "cli/shown_text.h"
@@ -33,9 +29,6 @@ constexpr std::array<Prefix, 11> kPrefixes = {{{"meg", 6},
                                                {"K", 3},
                                                {"M", 6},
                                                {"G", 9}}};
-
-constexpr std::array<Prefix, 8> kReportPrefixes = {
-    {{"p", -12}, {"n", -9}, {"µ", -6}, {"m", -3}, {"", 0}, {"k", 3}, {"M", 6}, {"G", 9}}};
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -95,14 +88,6 @@ std::optional<int> TakeMultiplier(std::string_view& rest, Quantity quantity) {
   }
   return std::nullopt;
 }
-
-}  // namespace
-
-std::string_view UnitSymbol(Quantity quantity) {
-  return quantity == Quantity::kResistance ? "Ω" : UnitsOf(quantity)[0];
-}
-
-namespace {
 
 constexpr Quantity kQuantities[] = {Quantity::kResistance, Quantity::kCapacitance, Quantity::kVoltage,
                                     Quantity::kCurrent,    Quantity::kConductance, Quantity::kFrequency};
@@ -247,35 +232,9 @@ bool EndsWithNoCase(std::string_view text, std::string_view end) {
   return text.size() >= end.size() && EqualNoCase(text.substr(text.size() - end.size()), end);
 }
 
-std::string ShortestText(double value) {
-  std::array<char, 32> buffer{};
-  const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-  return std::string(buffer.data(), result.ptr);
-}
-
 std::string EngineeringText(double value, Quantity quantity) {
   if (std::isnan(value)) return "no value";
-  std::array<char, 48> buffer{};
-  const std::string_view unit = UnitSymbol(quantity);
-  if (unit.empty()) {
-    std::snprintf(buffer.data(), buffer.size(), "%.7g", value);
-    return buffer.data();
-  }
-  std::size_t index = 4;  // no prefix
-  if (std::isfinite(value) && value != 0) {
-    const int decade = static_cast<int>(std::floor(std::log10(std::fabs(value))));
-    const int wanted = decade >= 0 ? decade / 3 : -((-decade + 2) / 3);
-    index = static_cast<std::size_t>(std::clamp(wanted + 4, 0, static_cast<int>(kReportPrefixes.size()) - 1));
-  }
-  double mantissa = value / std::pow(10.0, kReportPrefixes[index].exponent);
-  std::snprintf(buffer.data(), buffer.size(), "%.7g", mantissa);
-  // Rounding to 7 digits can carry into the next prefix: 999.99999 k is 1 M.
-  if (std::fabs(std::strtod(buffer.data(), nullptr)) >= 1000 && index + 1 < kReportPrefixes.size()) {
-    ++index;
-    mantissa = value / std::pow(10.0, kReportPrefixes[index].exponent);
-    std::snprintf(buffer.data(), buffer.size(), "%.7g", mantissa);
-  }
-  return std::string(buffer.data()) + " " + std::string(kReportPrefixes[index].text) + std::string(unit);
+  return core::EngineeringText(value, quantity, 7);
 }
 
 }  // namespace cli

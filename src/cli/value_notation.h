@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/number_text.h"
 #include "core/quantity.h"
 
 namespace cli {
@@ -13,7 +14,7 @@ using core::Quantity;
 
 // The unit symbol of a quantity as the reports write it ("Ω", "F", "V", "A",
 // "S", "Hz", "W"); empty for a plain number.
-std::string_view UnitSymbol(Quantity quantity);
+using core::UnitSymbol;
 
 // What a text read as a value gave: the value, or what is wrong with it.
 struct ValueReading {
@@ -47,11 +48,11 @@ std::string ValueProblem(std::string_view name, std::string_view text, Quantity 
 
 // A value for a person to read: at most 7 significant digits, with an SI prefix
 // between 1e-12 and 1e9 when the quantity has a unit ("1.188427 mA", "4.7 kΩ"),
-// plain otherwise ("-22.77963").
+// plain otherwise ("-22.77963"); "no value" for NaN.
 std::string EngineeringText(double value, Quantity quantity);
 
 // The shortest text that reads back as exactly this number ("4700", "2.2e-09").
-std::string ShortestText(double value);
+using core::ShortestText;
 
 // Names, prefixes and file endings as the command line reads them: ASCII letters
 // in any case.

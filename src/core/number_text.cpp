@@ -4,6 +4,8 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <system_error>
 
 namespace core {
@@ -264,6 +266,61 @@ NumberResult NumberFromText(std::string_view text) {
 bool EqualNoCase(std::string_view a, std::string_view b) {
   const auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
   return std::equal(a.begin(), a.end(), b.begin(), b.end(), [&](char x, char y) { return lower(x) == lower(y); });
+}
+
+std::string_view UnitSymbol(Quantity quantity) {
+  switch (quantity) {
+    case Quantity::kResistance: return "Ω";
+    case Quantity::kCapacitance: return "F";
+    case Quantity::kVoltage: return "V";
+    case Quantity::kCurrent: return "A";
+    case Quantity::kConductance: return "S";
+    case Quantity::kFrequency: return "Hz";
+    case Quantity::kPower: return "W";
+    case Quantity::kNumber: break;
+  }
+  return "";
+}
+
+namespace {
+
+struct Prefix {
+  std::string_view text;
+  int exponent;
+};
+constexpr std::array<Prefix, 8> kReportPrefixes = {
+    {{"p", -12}, {"n", -9}, {"µ", -6}, {"m", -3}, {"", 0}, {"k", 3}, {"M", 6}, {"G", 9}}};
+
+}  // namespace
+
+std::string EngineeringText(double value, Quantity quantity, int digits) {
+  std::array<char, 48> buffer{};
+  const std::string_view unit = UnitSymbol(quantity);
+  if (unit.empty()) {
+    std::snprintf(buffer.data(), buffer.size(), "%.*g", digits, value);
+    return buffer.data();
+  }
+  std::size_t index = 4;  // no prefix
+  if (std::isfinite(value) && value != 0) {
+    const int decade = static_cast<int>(std::floor(std::log10(std::fabs(value))));
+    const int wanted = decade >= 0 ? decade / 3 : -((-decade + 2) / 3);
+    index = static_cast<std::size_t>(std::clamp(wanted + 4, 0, static_cast<int>(kReportPrefixes.size()) - 1));
+  }
+  double mantissa = value / std::pow(10.0, kReportPrefixes[index].exponent);
+  std::snprintf(buffer.data(), buffer.size(), "%.*g", digits, mantissa);
+  // Rounding to the digits can carry into the next prefix.
+  if (std::fabs(std::strtod(buffer.data(), nullptr)) >= 1000 && index + 1 < kReportPrefixes.size()) {
+    ++index;
+    mantissa = value / std::pow(10.0, kReportPrefixes[index].exponent);
+    std::snprintf(buffer.data(), buffer.size(), "%.*g", digits, mantissa);
+  }
+  return std::string(buffer.data()) + " " + std::string(kReportPrefixes[index].text) + std::string(unit);
+}
+
+std::string ShortestText(double value) {
+  std::array<char, 32> buffer{};
+  const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+  return std::string(buffer.data(), result.ptr);
 }
 
 }  // namespace core

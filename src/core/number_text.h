@@ -1,13 +1,16 @@
 // The two text forms in which numbers are written everywhere (screens, printer,
 // data files, graph labels), the rule for texts of limited capacity, the number
-// syntax of typed numbers and of numbers read from files, and how typed names
-// are compared. Pure.
+// syntax of typed numbers and of numbers read from files, the forms in which
+// reports write values (with an SI prefix and a unit, and the shortest that reads
+// back), and how typed names are compared. Pure.
 #pragma once
 
 #include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "core/quantity.h"
 
 namespace core {
 
@@ -57,6 +60,19 @@ struct NumberResult {
 };
 // As the program's loaders use it: the value and true, or zero and false.
 NumberResult NumberFromText(std::string_view text);
+
+// The unit symbol of a quantity as the reports write it ("Ω", "F", "V", "A",
+// "S", "Hz", "W"); empty for a plain number.
+std::string_view UnitSymbol(Quantity quantity);
+
+// A value with at most `digits` significant digits (printf's %g) and, when the
+// quantity has a unit, an SI prefix from p to G and the unit ("1.188427 mA",
+// "4.7 kΩ"); plain otherwise ("-22.77963"). A value that rounds up to 1000 of its
+// prefix takes the next one: 999.99999 k at 4 digits is "1 MΩ".
+std::string EngineeringText(double value, Quantity quantity, int digits);
+
+// The shortest text that reads back as exactly this number ("4700", "2.2e-09").
+std::string ShortestText(double value);
 
 // Two names the same but for the case of their ASCII letters ("E12" and "e12",
 // "12AX7" and "12ax7"); every other character must be the same.

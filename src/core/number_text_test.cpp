@@ -257,6 +257,35 @@ TEST(NumberSyntax, LongMantissasAreExact) {
   EXPECT_FALSE(NumberFromText("1" + std::string(39, '0')).ok);
 }
 
+TEST(EngineeringText, WritesThePrefixAndUnitToTheDigitsAsked) {
+  EXPECT_EQ(EngineeringText(0.001188427, Quantity::kCurrent, 7), "1.188427 mA");
+  EXPECT_EQ(EngineeringText(0.001188427, Quantity::kCurrent, 4), "1.188 mA");
+  EXPECT_EQ(EngineeringText(4700, Quantity::kResistance, 4), "4.7 kΩ");
+  EXPECT_EQ(EngineeringText(2.2e-12, Quantity::kCapacitance, 4), "2.2 pF");
+  EXPECT_EQ(EngineeringText(0, Quantity::kVoltage, 4), "0 V");
+  EXPECT_EQ(EngineeringText(-22.77963391326217, Quantity::kNumber, 7), "-22.77963");
+  EXPECT_EQ(EngineeringText(-22.77963391326217, Quantity::kNumber, 4), "-22.78");
+  // Rounding up to 1000 of a prefix writes the next one; beyond G it stays.
+  EXPECT_EQ(EngineeringText(999.97e3, Quantity::kResistance, 4), "1 MΩ");
+  EXPECT_EQ(EngineeringText(999.97e3, Quantity::kResistance, 7), "999.97 kΩ");
+  EXPECT_EQ(EngineeringText(9.9996e-7, Quantity::kCapacitance, 4), "1 µF");
+  EXPECT_EQ(EngineeringText(1e12, Quantity::kFrequency, 4), "1000 GHz");
+  EXPECT_EQ(EngineeringText(1e-15, Quantity::kCapacitance, 4), "0.001 pF");
+}
+
+TEST(UnitSymbol, IsTheSymbolTheReportsWrite) {
+  EXPECT_EQ(UnitSymbol(Quantity::kResistance), "Ω");
+  EXPECT_EQ(UnitSymbol(Quantity::kFrequency), "Hz");
+  EXPECT_EQ(UnitSymbol(Quantity::kNumber), "");
+}
+
+TEST(ShortestText, ReadsBackAsTheSameNumber) {
+  EXPECT_EQ(ShortestText(4700), "4700");
+  EXPECT_EQ(ShortestText(2.2e-9), "2.2e-09");
+  EXPECT_EQ(ShortestText(1.0 / 3), "0.3333333333333333");
+  EXPECT_EQ(ShortestText(-0.5), "-0.5");
+}
+
 TEST(EqualNoCase, OnlyTheCaseOfAsciiLettersMayDiffer) {
   EXPECT_TRUE(EqualNoCase("E12", "e12"));
   EXPECT_TRUE(EqualNoCase("12ax7", "12AX7"));

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <initializer_list>
 
+#include "core/number_text.h"
 #include "network/frequency_search.h"
 #include "network/spice_text.h"
 
@@ -86,12 +87,13 @@ std::string SmallSignalDeck(std::string_view comment, const Network& network, co
          "* the same at mid-band: the coupling capacitors shorted, the load capacitance open\n" +
          NetworkLines(midband, "_m") +
          Measurements("let midband_db = vdb(" + midbandOut + ")[0]\n",
-                      Shortest(20 * std::log10(std::fabs(Avs)) - kHalfPowerDb), sweep);
+                      core::ShortestText(20 * std::log10(std::fabs(Avs)) - kHalfPowerDb), sweep);
 }
 
 std::string RealCircuitDeck(std::string_view comment, std::string_view circuitLines, const Sweep& sweep) {
   return std::string(comment) + std::string(circuitLines) +
-         Measurements("meas ac midband_db max vdb(out)\nlet threshold = midband_db - " + Shortest(kHalfPowerDb) + "\n",
+         Measurements("meas ac midband_db max vdb(out)\nlet threshold = midband_db - " +
+                          core::ShortestText(kHalfPowerDb) + "\n",
                       "threshold", sweep);
 }
 

@@ -1,16 +1,11 @@
 #include "network/spice_text.h"
 
 #include <array>
-#include <charconv>
 #include <cmath>
 
-namespace network {
+#include "core/number_text.h"
 
-std::string Shortest(double value) {
-  std::array<char, 32> text{};
-  const auto result = std::to_chars(text.data(), text.data() + text.size(), value);
-  return std::string(text.data(), result.ptr);
-}
+namespace network {
 
 namespace {
 
@@ -30,10 +25,10 @@ std::string SpiceNumber(double value) {
   for (const Suffix& s : kSuffixes) {
     if (size >= std::pow(10.0, s.exponent) && size < std::pow(10.0, s.exponent + 3)) {
       const double mantissa = s.exponent >= 0 ? value / std::pow(10.0, s.exponent) : value * std::pow(10.0, -s.exponent);
-      return Shortest(mantissa) + std::string(s.text);
+      return core::ShortestText(mantissa) + std::string(s.text);
     }
   }
-  return Shortest(value);
+  return core::ShortestText(value);
 }
 
 std::string SpiceResistor(std::string_view name, std::string_view a, std::string_view b, double ohms) {
@@ -72,7 +67,8 @@ std::string NpnModel(std::string_view name, double beta, double Vbe, double IE, 
   std::string capacitances;
   if (Cbc > 0) capacitances += " CJC=" + SpiceNumber(Cbc) + " MJC=0";
   if (Cbe > 0) capacitances += " CJE=" + SpiceNumber(Cbe) + " MJE=0";
-  return ".model " + std::string(name) + " NPN(BF=" + SpiceNumber(beta) + " IS=" + Shortest(IS) + capacitances + ")\n";
+  return ".model " + std::string(name) + " NPN(BF=" + SpiceNumber(beta) + " IS=" + core::ShortestText(IS) +
+         capacitances + ")\n";
 }
 
 }  // namespace network

@@ -8,10 +8,6 @@
 
 namespace network {
 
-// The shortest text that reads back as the value, with no suffix: 4700, 1e-07,
-// 1.5e-18.
-std::string Shortest(double value);
-
 // The shortest text that reads back as the value: 4.7k, 1meg, 100n, 2.2u, 0.5,
 // 1.5e-18; "0" for zero.
 std::string SpiceNumber(double value);
